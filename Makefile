@@ -1,0 +1,35 @@
+# The two set-up commands of the README: `make run` and `make test`.
+JOBS     ?= $(shell nproc)
+BUILD    ?= build
+SANBUILD ?= build-san
+GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+LAUNCHER  = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+.PHONY: run test deps build build-san test-main test-san clean
+
+run: build
+	scripts/run-demo.sh $(BUILD)
+
+test: test-main test-san
+
+deps:
+	scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Second build with clang: AddressSanitizer, UndefinedBehaviorSanitizer and the libFuzzer targets.
+build-san: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANBUILD) $(GENERATOR) $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=Debug -DVELODAT_SANITIZE=ON -DVELODAT_FUZZ=ON -DVELODAT_BENCH=OFF
+	cmake --build $(SANBUILD) -j $(JOBS)
+
+test-main: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-san: build-san
+	cd $(SANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

@@ -1,0 +1,25 @@
+# Helpers shared by the folders' CMakeLists.
+
+# velodat_add_gtest(NAME SOURCES... [LIBS libs...]): one GoogleTest program run by ctest.
+function(velodat_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VELODAT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             VELODAT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# velodat_add_fuzzer(NAME SOURCE CORPUS_DIR): a libFuzzer target, run briefly by ctest on its seed corpus.
+function(velodat_add_fuzzer name source corpus)
+  if(NOT VELODAT_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE velodat_core)
+  add_test(NAME ${name}
+           COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus})
+endfunction()
