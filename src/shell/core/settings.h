@@ -1,0 +1,56 @@
+// The program's settings: every key of the settings file with its default.
+//
+// Sections "OPTIONS", "DEVICE" and "REGION" are read when the main window is created and written
+// when it is destroyed; section "USER" (the rider) is read and written by the tour code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tour/units.h"
+
+namespace vd::platform {
+class IniFile;
+}
+
+namespace vd::shell {
+
+enum OptionFlags : std::uint32_t {
+    kOptBackup = 0x00000001,         // backup copy after each download
+    kOptPrintLandscape = 0x00000002, // print graphics in landscape
+    kOptPrintLogo = 0x00000004,      // the user's logo in the page header
+    kOptBlackWhite = 0x40000000,     // black-and-white printing
+    kOptNamesInDiagram = 0x80000000, // channel name inside each diagram
+};
+
+struct Settings {
+    // "OPTIONS"
+    int ComPort = 1; // COM port number, -1 = USB cable
+    std::uint32_t Flags = kOptNamesInDiagram;
+    std::string BackupName;
+    std::string LogoName;
+    int RawFile = 0; // reference date of a raw file: 0 creation time, 1 modification time
+    int Filter = 0;  // filter index of the open dialog
+    // "DEVICE"
+    int DeviceMode = 3; // 0 TAV5, 1 TAV4 family, 2 VX8.x, 3 ask
+    int AskDevice = 2;  // last choice in the device dialog
+    int Baud = 4800;
+    // "REGION": the four unit choices live in TUnits.
+};
+
+// The rider's data, section "USER"; weights and limits kept as the texts written.
+struct UserSettings {
+    std::string Name, FirstName, Birthday, Union, Material;
+    std::string BodyWeight = "75", MatWeight = "10";
+    std::string UHeart = "150", LHeart = "110";
+};
+
+// Reads sections "OPTIONS", "DEVICE" and "REGION" (defaults for what is missing).
+Settings readSettings(const platform::IniFile& ini, tour::TUnits& units);
+// Writes them; "TSET" is always written as "1".
+void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits& units);
+
+UserSettings readUser(const platform::IniFile& ini);
+void writeUser(platform::IniFile& ini, const UserSettings& u);
+
+} // namespace vd::shell
