@@ -1,5 +1,6 @@
 #include "json.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,8 @@ JsonWriter& JsonWriter::value(bool b) {
 JsonWriter& JsonWriter::value(float f) {
     separate();
     if (!std::isfinite(f)) return out_ += "null", *this;
+    // The no-value mark keeps its full nine digits, as scripts look for it by that text.
+    if (f == FLT_MAX) return out_ += "3.40282347e+38", *this;
     char buf[32];
     for (int prec = 1; prec <= 9; ++prec) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, double(f));
