@@ -1,7 +1,9 @@
-// The sample table of one tour slot: texts plus a 32-bit value per cell.
+// The sample table of one tour slot: a 32-bit value per cell.
 //
-// Rows 0 and 1 are fixed (channel name and unit); sample k is in row k + 2. The windows show the
-// texts; the evaluation, the views and the file writer read the 32-bit values back.
+// Rows 0 and 1 are fixed (channel name and unit); sample k is in row k + 2. The evaluation, the
+// views and the file writer read the 32-bit values back. Cell texts are not stored: they are
+// formatted when a cell is shown (GridCellText in tour/grid_text.h), so that loading and
+// evaluating a long tour does not format hundreds of thousands of texts nobody looks at.
 #pragma once
 
 #include <array>
@@ -29,11 +31,18 @@ inline constexpr int kGridColumns = 11;
 inline constexpr int kFirstDataRow = 2;
 
 struct GridCell {
-    std::string text;
     std::uint32_t raw = 0;
+    bool set = false; // a cell never written shows no text
 
-    void setInt(std::int32_t v) { raw = static_cast<std::uint32_t>(v); }
-    void setFloat(float v) { raw = std::bit_cast<std::uint32_t>(v); }
+    void setInt(std::int32_t v) {
+        raw = static_cast<std::uint32_t>(v);
+        set = true;
+    }
+    void setFloat(float v) {
+        raw = std::bit_cast<std::uint32_t>(v);
+        set = true;
+    }
+    void clear() { *this = GridCell{}; }
     std::int32_t asInt() const { return static_cast<std::int32_t>(raw); }
     float asFloat() const { return std::bit_cast<float>(raw); }
 };

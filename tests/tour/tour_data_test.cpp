@@ -118,3 +118,28 @@ TEST(DeviceCodes, ModeTexts) {
     EXPECT_EQ(ModeText(3, 0, 5), "");
     EXPECT_EQ(ModeText(9, 0, 0), "");
 }
+
+#include "tour/grid_text.h"
+
+TEST(TourGrid, TextsAreFormattedFromValuesWhenShown) {
+    TTourData t;
+    TTourSample s = NewSample(kFirstDataRow);
+    s.Dist = 1000;
+    t.AddSample(0, s);
+    TTourGrid& g = t.slot(0).Grid;
+    g.at(2, colNr).setInt(86400);
+    g.at(2, colTime).setInt(27 * 3600 + 5);
+    g.at(2, colDist).setInt(621);
+    g.at(2, colGrad).setFloat(-3.25f);
+    g.at(2, colPuls).setFloat(kNoValue);
+    TUnits miles;
+    miles.SetDistUnit(1);
+    EXPECT_EQ(GridCellText(t, 0, 2, colNr, miles), "1");
+    EXPECT_EQ(GridCellText(t, 0, 2, colTime, miles), "27:00:05");
+    EXPECT_EQ(GridCellText(t, 0, 2, colDist, miles), "6.22"); // from the sample, not the truncated 621
+    EXPECT_EQ(GridCellText(t, 0, 2, colGrad, miles), "-3.3");
+    EXPECT_EQ(GridCellText(t, 0, 2, colPuls, miles), "");
+    EXPECT_EQ(GridCellText(t, 0, 2, colTemp, miles), "");
+    EXPECT_EQ(GridCellText(t, 0, 1, colDist, miles), "[mi]");
+    EXPECT_EQ(GridCellText(t, 0, 0, colAlti, miles), "H\xC3\xB6he");
+}
