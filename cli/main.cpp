@@ -9,7 +9,23 @@
 namespace vd::cli {
 
 // One line per command; each command's file defines its function.
+int cmdKind(const Options& o);
+int cmdTour(const Options& o);
+int cmdSave(const Options& o);
+int cmdExport(const Options& o);
+int cmdVxConvert(const Options& o);
+int cmdVxList(const Options& o);
+int cmdTours(const Options& o);
+int cmdRaw(const Options& o);
 static const Command kCommands[] = {
+    {"kind", "velodat-cli kind FILE", cmdKind},
+    {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
+    {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave},
+    {"export", "velodat-cli export IN --format csv|tcx [-o OUT] [--number N]", cmdExport},
+    {"vx-convert", "velodat-cli vx-convert RECORDING [-o OUT.txt]", cmdVxConvert},
+    {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList},
+    {"tours", "velodat-cli tours FILE [--json]", cmdTours},
+    {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw},
     {"help", "velodat-cli help", nullptr},
 };
 

@@ -3,6 +3,7 @@ set(core_dirs common tour shell/core device/core vx/core platform antlink/core t
 set(bad "")
 foreach(dir ${core_dirs})
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  list(FILTER files EXCLUDE REGEX "/platform/zirkoimport/") # a stand-in library with its own window
   foreach(f ${files})
     file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")
     if(hits)

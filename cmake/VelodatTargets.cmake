@@ -21,6 +21,11 @@ function(velodat_add_fuzzer name source corpus)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE velodat_core)
+  # New inputs go to a scratch folder in the build tree; the committed seeds are only read.
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${scratch})
   add_test(NAME ${name}
-           COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus})
+           COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${scratch} ${corpus})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

@@ -1,6 +1,59 @@
+// Velodat: starts the main window and opens the file named on the command line.
+//
+//   velodat [--ini PATH] [--data DIR] [FILE]
+//   velodat --screenshot OUT.png [--ini PATH] [--data DIR] [FILE]
+//       opens FILE, renders the main window to OUT.png and exits (works without a display)
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "platform/version_info.h"
+#include "shell/ui/main_form.h"
+
+VD_VERSION_BLOCK("Velodat", "velodat");
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName("Zirko");
+    QApplication::setApplicationName("Velodat");
+    QApplication::setApplicationVersion("2.3");
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption screenshot("screenshot", "Render the main window to a PNG file and exit.",
+                                  "OUT.png");
+    QCommandLineOption ini("ini", "Settings file to use instead of the user's.", "PATH");
+    QCommandLineOption data("data", "Data folder to use instead of the documents folder.", "DIR");
+    parser.addOptions({screenshot, ini, data});
+    parser.addPositionalArgument("file", "File to open by its content.");
+    parser.process(app);
+
+    const bool shot = parser.isSet(screenshot);
+    vd::shell::TMainForm form({parser.value(ini), parser.value(data), QString()}, !shot);
+    if (!parser.positionalArguments().isEmpty())
+        form.setStartFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+
+    if (shot) {
+        form.setMessageSink([](QMessageBox::Icon, const QString&, const QString& text,
+                               QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "velodat: %s\n", qPrintable(text));
+            return QMessageBox::Cancel;
+        });
+        form.show();
+        // Let layouts and the idle update settle before grabbing.
+        QTimer::singleShot(200, &form, [&] {
+            form.idleUpdate();
+            const bool saved = form.grab().save(parser.value(screenshot), "PNG");
+            if (!saved)
+                std::fprintf(stderr, "velodat: cannot write %s\n",
+                             qPrintable(parser.value(screenshot)));
+            QApplication::exit(saved ? 0 : 1);
+        });
+    } else {
+        form.show();
+    }
+    return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "common/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,12 @@ std::string formatFixed(double value, int decimals) {
     out += intPart;
     if (decimals > 0) out += "." + fracPart;
     return out;
+}
+
+std::string formatGeneral6(double value) {
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
 }
 
 } // namespace vd

@@ -11,4 +11,8 @@ namespace vd {
 // rounds to zero never shows a minus sign. Decimal separator ".".
 std::string formatFixed(double value, int decimals);
 
+// General format with 6 significant digits, as tour files store floats: "134.568", "0",
+// "1e+06". Independent of the process locale; decimal separator ".".
+std::string formatGeneral6(double value);
+
 } // namespace vd

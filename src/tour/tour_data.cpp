@@ -1,5 +1,7 @@
 #include "tour/tour_data.h"
 
+#include "tour/derived/saturate.h"
+
 namespace vd::tour {
 
 void TTourData::AddSample(int s, TTourSample sample) {
@@ -90,20 +92,22 @@ FoundSample TTourData::FindSample(int s, bool byDistance, int key) const {
     const TTourSample& p = list[lo];
     const TTourSample& q = list[hi];
     TTourSample n;
+    // Wide arithmetic: times and distances of a damaged file can be anywhere in the int range.
     if (byDistance) {
         n.Dist = key;
         n.Time = p.Time;
-        if (p.Speed != 0) n.Time = p.Time + int((key - p.Dist) / p.Speed * 36);
+        if (p.Speed != 0)
+            n.Time = saturatingTrunc(p.Time + (double(key) - p.Dist) / p.Speed * 36);
     } else {
         n.Time = key;
-        n.Dist = p.Dist + int((key - p.Time) * p.Speed / 36);
+        n.Dist = saturatingTrunc(p.Dist + (double(key) - p.Time) * p.Speed / 36);
     }
-    if (p.Stamp != 0) n.Stamp = p.Stamp + (n.Time - p.Time);
-    const int span = q.Time - p.Time;
+    if (p.Stamp != 0) n.Stamp = saturatingInt(0LL + p.Stamp + n.Time - p.Time);
+    const double span = double(q.Time) - p.Time;
     // A missing value at either end is not interpolated: the earlier sample's value stands.
     auto lerp = [&](float a, float b) {
         if (span == 0 || !hasValue(a) || !hasValue(b)) return a;
-        return a + (b - a) * float(n.Time - p.Time) / float(span);
+        return float(a + (double(b) - a) * (double(n.Time) - p.Time) / span);
     };
     n.Alti = lerp(p.Alti, q.Alti);
     n.Puls = lerp(p.Puls, q.Puls);

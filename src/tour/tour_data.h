@@ -12,6 +12,7 @@
 
 #include "common/datetime.h"
 #include "tour/channels.h"
+#include "tour/derived/derived_state.h"
 #include "tour/sample.h"
 #include "tour/tour_grid.h"
 #include "tour/value_stat.h"
@@ -53,6 +54,7 @@ struct TTourSlot {
     std::array<TValueStat, kChannelCount> Stats{};
     std::vector<TTourSample> Samples;
     TTourGrid Grid;
+    TZoneTimes Zone; // heart-rate zone of this slot
 };
 
 // Result of FindSample.
@@ -91,6 +93,7 @@ public:
 
     std::array<TTourSlot, 2> Slots;
     std::vector<TTourSample> Marks; // slot 0 only, in Time order
+    TDerivedState Derived;
 
     static bool validSlot(int slot) { return slot == 0 || slot == 1; }
     TTourSlot& slot(int s) { return Slots[s == 1 ? 1 : 0]; }

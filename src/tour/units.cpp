@@ -13,7 +13,7 @@ std::string bracket(const char* unit, bool bracketed) {
 } // namespace
 
 ValueText TUnits::DistText(double dist10m) const {
-    double v = miles() ? dist10m * kMilesPerKm : dist10m;
+    double v = DistValue(dist10m);
     return {v, formatFixed(v / 100.0, 2)};
 }
 

@@ -52,6 +52,8 @@ public:
     ValueText TempText(double celsius) const;
     double AltiToMetres(double display) const;
     double TempToCelsius(double display) const;
+    // Distance in hundredths of km or mi, the value DistText shows.
+    double DistValue(double dist10m) const { return miles() ? dist10m * kMilesPerKm : dist10m; }
     double SpeedValue(double kmh) const { return miles() ? kmh * kMilesPerKm : kmh; }
     double AltiValue(double metres) const { return feet() ? metres * kFeetPerMetre : metres; }
     double TempValue(double celsius) const { return fahrenheit() ? celsius * 9 * 0.2 + 32 : celsius; }

@@ -51,6 +51,7 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units);
 void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits& units);
 
 UserSettings readUser(const platform::IniFile& ini);
+// Writes all nine keys of "USER" (the rider's data and the pulse limits).
 void writeUser(platform::IniFile& ini, const UserSettings& u);
 
 } // namespace vd::shell

@@ -1,0 +1,52 @@
+// Loading and evaluating a long tour: 24 h recorded every 2 s (43,200 samples) from a tour file
+// held in memory, as opening it in a tour window does.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "common/stamp.h"
+#include "tour/derived/calculate.h"
+#include "tour/device_codes.h"
+#include "tour/files/tour_file.h"
+
+namespace {
+
+using namespace vd::tour;
+
+std::string longTourFile() {
+    TTourData t;
+    t.DeviceType = kFamilyTav5;
+    t.TourFlags = kFlagStamps;
+    t.RecStart = *vd::encodeDate(2008, 6, 21) + *vd::encodeTime(6, 0, 0);
+    t.StartStamp = vd::encodeStamp(21, 6, 2008, 6, 0, 0);
+    for (int i = 0; i < 43200; ++i) {
+        TTourSample s = NewSample(kFirstDataRow + i);
+        s.Time = i * 2;
+        s.Stamp = t.StartStamp + s.Time;
+        s.Dist = i * 2 / 3;
+        s.Alti = float(400 + 150 * std::sin(i / 900.0));
+        s.Puls = float(130 + 20 * std::sin(i / 300.0));
+        s.Cad = i % 97 == 0 ? kCadMissing : 85;
+        s.Temp = 18;
+        t.AddSample(0, s);
+    }
+    CalculateValues(t, 0, cvAll, TUnits{});
+    return TourFileBytes(t, -1);
+}
+
+void BM_LoadLongTour(benchmark::State& state) {
+    const std::string file = longTourFile();
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const TUnits units;
+    for (auto _ : state) {
+        TTourData t;
+        loadTourFile(bytes, t, LoadContext{units});
+        benchmark::DoNotOptimize(t.Slots[0].TotalDist);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+}
+BENCHMARK(BM_LoadLongTour)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// velodat-cli export IN --format csv|tcx [-o OUT]: a tour for other training software.
+#include <iostream>
+
+#include "commands.h"
+#include "common/file_io.h"
+#include "tour/files/export.h"
+#include "tour_input.h"
+
+namespace vd::cli {
+
+int cmdExport(const Options& o) {
+    static const char* kUsage = "velodat-cli export IN --format csv|tcx [-o OUT] [--number N]";
+    auto files = positional(o);
+    const std::string format = optionValue(o, "--format");
+    if (files.size() != 1 || (format != "csv" && format != "tcx")) return usage(kUsage);
+    tour::TTourData t;
+    tour::TUnits units;
+    if (int rc = loadTour(o, files[0], t, units)) return rc;
+    const std::string text = format == "csv" ? tour::TourCsv(t) : tour::TourTcx(t);
+    const std::string out = optionValue(o, "-o");
+    if (out.empty()) {
+        std::cout << text;
+        return 0;
+    }
+    return writeFileAtomic(out, text) ? 0 : fail(out, "cannot be written");
+}
+
+} // namespace vd::cli

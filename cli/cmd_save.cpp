@@ -1,0 +1,20 @@
+// velodat-cli save IN -o OUT.tur: a tour written by the program's own tour-file writer.
+#include "commands.h"
+#include "tour/files/tour_file.h"
+#include "tour_input.h"
+
+namespace vd::cli {
+
+int cmdSave(const Options& o) {
+    auto files = positional(o);
+    const std::string out = optionValue(o, "-o");
+    if (files.size() != 1 || out.empty()) return usage("velodat-cli save IN -o OUT.tur [--number N]");
+    tour::TTourData t;
+    tour::TUnits units;
+    if (int rc = loadTour(o, files[0], t, units)) return rc;
+    if (tour::SaveTour(out, t, tour::DefaultPulsMarkIndex(t)) != Status::Ok)
+        return fail(out, "cannot be written");
+    return 0;
+}
+
+} // namespace vd::cli

@@ -1,0 +1,60 @@
+#include "raw_input.h"
+
+#include <cstdio>
+
+#include "device/core/raw_file.h"
+#include "platform/ini.h"
+#include "shell/core/settings.h"
+
+namespace vd::cli {
+
+namespace {
+
+bool parseRefDate(const std::string& text, device::DeviceDate& d) {
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &tail) != 3)
+        return false;
+    return isValidDate(d.year, d.month, d.day);
+}
+
+const char* loadFailure(Status st) {
+    switch (st) {
+    case Status::NotMine:
+        return "not a raw-data file (no \"AFRO\")";
+    case Status::Damaged:
+        return "damaged raw-data file (short, bad line or checksum mismatch)";
+    case Status::Unsupported:
+        return "raw-data file of an unknown layout";
+    case Status::IoError:
+        return "cannot be read";
+    case Status::Ok:
+        break;
+    }
+    return "cannot be loaded";
+}
+
+} // namespace
+
+int loadImage(const Options& o, const std::string& file, device::MemoryImage& image,
+              tour::TUnits& units) {
+    platform::IniFile ini;
+    if (!o.ini.empty() && !ini.load(o.ini))
+        return fail(o.ini, "settings file cannot be read");
+    const shell::Settings settings = shell::readSettings(ini, units);
+
+    device::RawLoadOptions options;
+    options.rawFileSetting = settings.RawFile;
+    if (!o.refDate.empty()) {
+        device::DeviceDate ref;
+        if (!parseRefDate(o.refDate, ref)) {
+            std::fprintf(stderr, "velodat-cli: --ref-date %s: not a date YYYY-MM-DD\n",
+                         o.refDate.c_str());
+            return 2;
+        }
+        options.refDate = ref;
+    }
+    Status st = device::loadRawFile(file, options, image);
+    return st == Status::Ok ? 0 : fail(file, loadFailure(st));
+}
+
+} // namespace vd::cli

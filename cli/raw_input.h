@@ -1,0 +1,18 @@
+// Loading a raw-data file for the commands that work on memory images (tours, raw).
+#pragma once
+
+#include <string>
+
+#include "commands.h"
+#include "device/core/memory_image.h"
+#include "tour/units.h"
+
+namespace vd::cli {
+
+// Loads FILE into image with the reference date of --ref-date, else the file's own date by the
+// "RAWFILE" setting of --ini (units from there too). Returns 0, or the exit status after
+// printing the reason (1: unreadable or undecodable input, 2: a malformed --ref-date).
+int loadImage(const Options& o, const std::string& file, device::MemoryImage& image,
+              tour::TUnits& units);
+
+} // namespace vd::cli

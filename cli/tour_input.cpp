@@ -1,0 +1,42 @@
+#include "tour_input.h"
+
+#include "platform/ini.h"
+#include "shell/core/file_kind.h"
+#include "shell/core/settings.h"
+#include "tour/files/tour_file.h"
+
+namespace vd::cli {
+
+namespace {
+
+const char* loadFailure(Status st) {
+    switch (st) {
+    case Status::NotMine: return "not a tour file of a known version";
+    case Status::Damaged: return "damaged or truncated tour file";
+    case Status::Unsupported: return "version-0 tour file: its samples cannot be decoded yet";
+    case Status::IoError: return "cannot be read";
+    case Status::Ok: break;
+    }
+    return "cannot be loaded";
+}
+
+} // namespace
+
+int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units) {
+    platform::IniFile ini;
+    if (!o.ini.empty() && !ini.load(o.ini)) return fail(o.ini, "settings file cannot be read");
+    shell::readSettings(ini, units);
+    const shell::UserSettings user = shell::readUser(ini);
+
+    switch (shell::fileKind(file)) {
+    case shell::FileKind::Tour:
+    case shell::FileKind::VxText: break;
+    case shell::FileKind::Raw: return fail(file, "tours of raw-data files cannot be loaded yet");
+    case shell::FileKind::Zip: return fail(file, "a raw-data archive holds no single tour");
+    case shell::FileKind::None: return fail(file, "not a tour file or cannot be read");
+    }
+    Status st = tour::loadTourFile(file, tour, tour::LoadContext{units, &user, {}});
+    return st == Status::Ok ? 0 : fail(file, loadFailure(st));
+}
+
+} // namespace vd::cli

@@ -1,0 +1,16 @@
+// Loading the tour a command works on (tour, save, export), as a tour window would open it.
+#pragma once
+
+#include <string>
+
+#include "commands.h"
+#include "tour/tour_data.h"
+#include "tour/units.h"
+
+namespace vd::cli {
+
+// Reads the settings given with --ini (units and rider) and loads FILE into tour. Returns 0, or
+// the exit status after printing the reason (1: unreadable or undecodable input).
+int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units);
+
+} // namespace vd::cli

@@ -1,0 +1,36 @@
+// velodat-sim: the device side of the system's protocols on a pseudo-terminal. Each mode prints
+// the path it serves on stdout (one line) and serves until it is killed or the host leaves.
+#include <cstdio>
+#include <cstring>
+
+#include "memory_mode.h"
+
+namespace {
+
+struct Mode {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+constexpr Mode kModes[] = {
+    {"memory", vd::sim::runMemory,
+     "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
+     "[--fault lost|checksum|stall|disconnect]"},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2) {
+        for (const Mode& m : kModes)
+            if (std::strcmp(argv[1], m.name) == 0) {
+                const int rc = m.run(argc - 2, argv + 2);
+                if (rc == 2) std::fprintf(stderr, "usage: velodat-sim %s\n", m.usage);
+                return rc;
+            }
+    }
+    std::fprintf(stderr, "usage:\n");
+    for (const Mode& m : kModes) std::fprintf(stderr, "  velodat-sim %s\n", m.usage);
+    return 2;
+}

@@ -1,0 +1,17 @@
+// Text encodings: files written by the Windows program hold Windows-1252 text, the program keeps
+// UTF-8 in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+// Every byte maps to one character; the five bytes that Windows-1252 leaves undefined map to the
+// control characters of the same code, so any byte string survives a round trip.
+std::string cp1252ToUtf8(std::string_view bytes);
+// Characters without a Windows-1252 byte become "?"; invalid UTF-8 bytes are taken as
+// Windows-1252 bytes, so text that was never decoded passes through unchanged.
+std::string utf8ToCp1252(std::string_view utf8);
+
+} // namespace vd

@@ -1,0 +1,57 @@
+// A serial line on a tty device (a serial port, a USB adapter or a pseudo-terminal): raw 8N1 at a
+// chosen baud rate, held exclusively while open.
+#pragma once
+
+#include <string>
+
+#include "device/link/byte_link.h"
+
+namespace vd::platform {
+
+enum class PortStatus {
+    Ok,
+    NotFound,    // no such device (ENOENT, ENODEV, ENXIO)
+    InUse,       // another program holds it (EBUSY, EACCES, or its lock is taken)
+    BadSettings, // a baud rate the line cannot run, or an empty path
+    Failed,      // any other error; lastError() tells which
+};
+
+// How an errno value of a failed open reads for the user.
+PortStatus portStatusFromErrno(int err);
+
+// Whether a baud rate can be set on a tty.
+bool isSupportedBaud(int baud);
+
+class TtyLink : public device::ByteLink {
+public:
+    TtyLink() = default;
+    ~TtyLink() override;
+    TtyLink(const TtyLink&) = delete;
+    TtyLink& operator=(const TtyLink&) = delete;
+
+    // Opens and configures the line: raw bytes, 8 data bits, no parity, one stop bit, DTR raised,
+    // both queues emptied. Fails when a line is already open.
+    PortStatus open(const std::string& path, int baud);
+    // Drops DTR and RTS and closes; nothing happens when no line is open.
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    // The file descriptor, for an event loop that waits on it; -1 while closed.
+    int fd() const { return fd_; }
+    // errno of the last failing call.
+    int lastError() const { return lastError_; }
+
+    // Whether the port can be opened now: opens it without configuring and closes it again.
+    static PortStatus probe(const std::string& path);
+
+    device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+
+private:
+    PortStatus openLocked(const std::string& path);
+    PortStatus failWith(int err);
+
+    int fd_ = -1;
+    int lastError_ = 0;
+};
+
+} // namespace vd::platform

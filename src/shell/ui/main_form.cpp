@@ -1,0 +1,410 @@
+#include "shell/ui/main_form.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "platform/ini.h"
+#include "shell/ui/info_form.h"
+#include "shell/ui/mdi_client.h"
+#include "shell/ui/options_dlg.h"
+#include "shell/ui/splash.h"
+#include "views/child_tour.h"
+
+namespace vd::shell {
+
+namespace {
+
+const char* const kIniName = "Velodat.INI";
+const char* const kBackgroundName = "ZirkoSport.png";
+const char* const kHelpFolder = "help";
+
+// Help pages beside the program, by help context.
+QString helpPage(int context) {
+    if (context >= 60 && context <= 63)
+        return "optionen.html";
+    if (context >= 70 && context <= 83)
+        return "tour.html";
+    return "index.html";
+}
+
+// The theme offers no printer symbol everywhere: a small one of our own.
+QIcon printerIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 3.5, 13, 9));
+    p.setBrush(QColor(120, 130, 145));
+    p.drawRoundedRect(QRectF(3.5, 11.5, 25, 12), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 19.5, 13, 9));
+    p.setBrush(QColor(90, 200, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(24.5, 15), 1.5, 1.5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TMainForm::TMainForm(const Places& places, bool showSplash, QWidget* parent)
+    : QMainWindow(parent), mdi_(new TMdiClient(this)) {
+    setObjectName("MainForm");
+    setWindowTitle("Velodat");
+    if (showSplash) {
+        TSplash splash(this);
+        splash.exec();
+    }
+    setAcceptDrops(true);
+    findPlaces(places);
+    static_cast<TMdiClient*>(mdi_)->setBackgroundPicture(programDir_ + "/" + kBackgroundName);
+    setCentralWidget(mdi_);
+    readSettings();
+    buildMenus();
+    buildToolBar();
+    statusBar()->setObjectName("StatusLine");
+    resize(1000, 700);
+
+    // The menu states follow the children whenever the program has nothing else to do.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainForm::idleUpdate);
+    idleUpdate();
+}
+
+TMainForm::~TMainForm() {
+    writeSettings();
+}
+
+void TMainForm::findPlaces(const Places& places) {
+    programDir_ =
+        places.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : places.programDir;
+    if (places.iniPath.isEmpty()) {
+        iniDir_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/Zirko/Velodat";
+        iniPath_ = iniDir_ + "/" + kIniName;
+    } else {
+        iniPath_ = QFileInfo(places.iniPath).absoluteFilePath();
+        iniDir_ = QFileInfo(iniPath_).absolutePath();
+    }
+    QDir().mkpath(iniDir_);
+    dataDir_ = places.dataDir.isEmpty()
+                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                   : places.dataDir;
+}
+
+void TMainForm::readSettings() {
+    platform::IniFile ini;
+    ini.load(iniPath_.toStdString());
+    settings_ = shell::readSettings(ini, units_);
+    units_.TakeChanged();
+}
+
+void TMainForm::writeSettings() {
+    // Read the file again: tour windows write the rider's section while the program runs.
+    platform::IniFile ini;
+    if (!ini.load(iniPath_.toStdString()))
+        return;
+    shell::writeSettings(ini, settings_, units_);
+    ini.save();
+}
+
+QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption,
+                            void (TMainForm::*slot)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    if (slot)
+        connect(item, &QAction::triggered, this, slot);
+    return item;
+}
+
+void TMainForm::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&Datei");
+    file->setObjectName("FileMenu");
+    QAction* connectItem =
+        addItem(file, "FileConnectItem", "&Verbinden...", &TMainForm::FileConnect);
+    connectItem->setStatusTip("Verbinden");
+    QAction* openItem = addItem(file, "FileOpenItem", "Ö&ffnen...", &TMainForm::FileOpen);
+    openItem->setStatusTip("Öffnen");
+    fileSaveItem_ = addItem(file, "FileSaveItem", "&Speichern", &TMainForm::FileSave);
+    fileSaveItem_->setStatusTip("Speichern");
+    fileSaveAsItem_ = addItem(file, "FileSaveAsItem", "Speichern &unter...", nullptr);
+    connect(fileSaveAsItem_, &QAction::triggered, this, [this] { FileSaveAs(nullptr); });
+    file->addSeparator();
+    QMenu* firmware = file->addMenu("Firmware aktualisieren");
+    firmware->menuAction()->setObjectName("mnuFirmware");
+    addItem(firmware, "FileTAV4ProFwUpdate", "TAV4Pro/TAV4000 Firmware aktualisieren...",
+            &TMainForm::FileTAV4ProFwUpdateClick);
+    QAction* tav5Fw = addItem(firmware, "FileTAV5ProFwUpdate", "TAV5 Firmware aktualisieren...",
+                              &TMainForm::FileTAV5ProFwUpdateClick);
+    tav5Fw->setVisible(platform::libraryExists(programDir_.toStdString(), "ZirkoFirmFlash.dll"));
+    addItem(file, "mnuVXServ", "VX8.x Service...", &TMainForm::mnuVXServClick);
+    QAction* tav5Serv =
+        addItem(file, "mnuTAV5Serv", "TAV5 Service...", &TMainForm::mnuTAV5ServClick);
+    tav5Serv->setVisible(platform::libraryExists(programDir_.toStdString(), "ZirkoTAV5Setup.dll"));
+    file->addSeparator();
+    filePrintItem_ = addItem(file, "FilePrintItem", "&Drucken...", &TMainForm::FilePrint);
+    filePrintItem_->setStatusTip("Drucken");
+    addItem(file, "FilePrintSetupItem", "Drucker&einrichtung...", &TMainForm::FilePrintSetup);
+    file->addSeparator();
+    QAction* exitItem = addItem(file, "FileExitItem", "&Beenden", nullptr);
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu("&Ansicht");
+    view->setObjectName("ViewMenu");
+    viewToolPanelItem_ = addItem(view, "ViewItemToolPanel", "Mauspallette", nullptr);
+    viewToolPanelItem_->setCheckable(true);
+    viewToolPanelItem_->setChecked(true);
+    viewToolPanelItem_->setShortcut(Qt::Key_F10);
+
+    QMenu* tour = menuBar()->addMenu("&Tour");
+    tour->setObjectName("TourMenu");
+    tourEditItem_ = addItem(tour, "TourEditItem", "Daten &editieren...", &TMainForm::TourEditieren);
+    tourClearItem_ = addItem(tour, "TourClearItem", "Daten &löschen...", &TMainForm::TourClearData);
+    tourCancelCompareItem_ =
+        addItem(tour, "TourCancelCompareItem", "Vergleich &beenden", &TMainForm::TourCancelCompare);
+
+    QMenu* set = menuBar()->addMenu("&Einstellungen");
+    set->setObjectName("SetMenu");
+    addItem(set, "SetInterfaceItem", "&Schnittstelle...", &TMainForm::SetInterfaceItemClick);
+    addItem(set, "SetOptionenItem", "&Optionen...", &TMainForm::SetOptionsItemClick);
+
+    windowMenu_ = menuBar()->addMenu("&Fenster");
+    windowMenu_->setObjectName("WindowMenu");
+    QAction* tile = addItem(windowMenu_, "WindowTileItem", "&Nebeneinander", nullptr);
+    connect(tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    QAction* cascade = addItem(windowMenu_, "WindowCascadeItem", "Ü&bereinander", nullptr);
+    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    // Minimised children line up along the bottom edge.
+    QAction* arrange = addItem(windowMenu_, "WindowArrangeItem", "&Symbole anordnen", nullptr);
+    connect(arrange, &QAction::triggered, this, [this] {
+        int x = 0;
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            if (!sub->isMinimized())
+                continue;
+            sub->move(x, mdi_->viewport()->height() - sub->height());
+            x += sub->width();
+        }
+    });
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::idleUpdate);
+
+    QMenu* help = menuBar()->addMenu("&Hilfe");
+    help->setObjectName("HelpMenu");
+    addItem(help, "HelpContentsItem", "&Inhalt", &TMainForm::HelpContents);
+    addItem(help, "HelpSearchItem", "&Suchen...", &TMainForm::HelpSearch);
+    addItem(help, "HelpAboutItem", "Inf&o...", &TMainForm::HelpAbout);
+}
+
+void TMainForm::buildToolBar() {
+    speedBar_ = addToolBar("Mauspallette");
+    speedBar_->setObjectName("SpeedBar");
+    speedBar_->setMovable(false);
+    struct Button {
+        const char* item;
+        const char* name;
+        QIcon icon;
+    };
+    const Button buttons[] = {
+        {"FileConnectItem", "ConnectButton", style()->standardIcon(QStyle::SP_DriveNetIcon)},
+        {"FileOpenItem", "OpenFileButton", style()->standardIcon(QStyle::SP_DialogOpenButton)},
+        {"FileSaveItem", "SaveFileButton", style()->standardIcon(QStyle::SP_DialogSaveButton)},
+        {"FilePrintItem", "PrintButton", printerIcon()},
+    };
+    for (const auto& b : buttons) {
+        auto* item = menuBar()->findChild<QAction*>(b.item);
+        item->setIcon(b.icon);
+        speedBar_->addAction(item);
+        QWidget* button = speedBar_->widgetForAction(item);
+        button->setObjectName(b.name);
+        button->setToolTip(item->statusTip());
+    }
+    connect(viewToolPanelItem_, &QAction::toggled, speedBar_, &QWidget::setVisible);
+    connect(speedBar_, &QToolBar::visibilityChanged, viewToolPanelItem_, [this](bool visible) {
+        if (!isHidden())
+            viewToolPanelItem_->setChecked(visible);
+    });
+}
+
+QMessageBox::StandardButton TMainForm::message(QMessageBox::Icon icon, const QString& caption,
+                                               const QString& text,
+                                               QMessageBox::StandardButtons buttons) {
+    if (messageSink_)
+        return messageSink_(icon, caption, text, buttons);
+    QMessageBox box(icon, caption, text, buttons, this);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (startFile_.isEmpty())
+        return;
+    QString file = std::exchange(startFile_, QString());
+    OpenByContent(file, QString(), -1);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // Children see the program ending while they close and skip their redrawing.
+    tag_ = 0;
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        tag_ = 1;
+        event->ignore();
+        return;
+    }
+    vxLib_.reset();
+    event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    OpenByContent(urls.first().toLocalFile(), QString(), -1);
+}
+
+views::TChildTour* TMainForm::tourOf(QWidget* w) const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        w = sub->widget();
+    return qobject_cast<views::TChildTour*>(w);
+}
+
+views::TChildTour* TMainForm::activeTour() const {
+    return tourOf(mdi_->currentSubWindow());
+}
+
+void TMainForm::idleUpdate() {
+    views::TChildTour* tour = activeTour();
+    tourEditItem_->setEnabled(tour && tour->tablePageActive());
+    tourClearItem_->setEnabled(tour && tour->tablePageActive());
+    tourCancelCompareItem_->setEnabled(tour && tour->comparing());
+    const bool savable = tour && !tour->comparing();
+    fileSaveItem_->setEnabled(savable);
+    fileSaveAsItem_->setEnabled(savable);
+    filePrintItem_->setEnabled(tour != nullptr);
+    updateWindowList();
+}
+
+void TMainForm::updateWindowList() {
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+    bool changed = subs.size() != qsizetype(listedWindows_.size());
+    for (qsizetype i = 0; !changed && i < subs.size(); ++i)
+        changed = listedWindows_[std::size_t(i)] != subs[i];
+    if (changed) {
+        for (QAction* item : windowItems_)
+            delete item;
+        windowItems_.clear();
+        delete windowSeparator_;
+        windowSeparator_ = nullptr;
+        listedWindows_.assign(subs.begin(), subs.end());
+        if (!subs.isEmpty())
+            windowSeparator_ = windowMenu_->addSeparator();
+        for (qsizetype i = 0; i < subs.size(); ++i) {
+            QAction* item = windowMenu_->addAction(QString());
+            item->setCheckable(true);
+            QPointer<QMdiSubWindow> sub = subs[i];
+            connect(item, &QAction::triggered, this, [this, sub] {
+                if (sub)
+                    mdi_->setActiveSubWindow(sub);
+            });
+            windowItems_.push_back(item);
+        }
+        windowListDirty_ = true;
+    }
+    if (windowListDirty_) {
+        for (qsizetype i = 0; i < subs.size(); ++i) {
+            QString caption = subs[i]->windowTitle().replace('&', "&&");
+            windowItems_[std::size_t(i)]->setText(QString("&%1 %2").arg(i + 1).arg(caption));
+        }
+        windowListDirty_ = false;
+    }
+    QMdiSubWindow* current = mdi_->currentSubWindow();
+    for (qsizetype i = 0; i < subs.size(); ++i)
+        windowItems_[std::size_t(i)]->setChecked(subs[i] == current);
+}
+
+void TMainForm::notAvailable(const QString& what) {
+    message(QMessageBox::Information, "Velodat",
+            what + " ist in dieser Version noch nicht verfügbar.", QMessageBox::Ok);
+}
+
+void TMainForm::FilePrint() {
+    notAvailable("Das Drucken");
+}
+
+void TMainForm::FilePrintSetup() {
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void TMainForm::TourEditieren() {
+    notAvailable("Das Editieren von Tourdaten");
+}
+
+void TMainForm::TourClearData() {
+    notAvailable("Das Löschen von Tourdaten");
+}
+
+void TMainForm::TourCancelCompare() {
+    notAvailable("Der Tourvergleich");
+}
+
+void TMainForm::SetInterfaceItemClick() {
+    notAvailable("Die Wahl der Schnittstelle");
+}
+
+void TMainForm::SetOptionsItemClick() {
+    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    TOptionsDlg dialog(settings_, units_, shift, this);
+    connect(&dialog, &TOptionsDlg::helpRequested, this, &TMainForm::showHelp);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    emit optionsChanged(dialog.outcome().unitsChanged, dialog.outcome().nameBitChanged);
+}
+
+void TMainForm::showHelp(int context) {
+    QString page = programDir_ + "/" + kHelpFolder + "/" + helpPage(context);
+    if (!QFileInfo::exists(page))
+        return;
+    QUrl url = QUrl::fromLocalFile(page);
+    if (context > 0)
+        url.setFragment(QString("ctx%1").arg(context));
+    QDesktopServices::openUrl(url);
+}
+
+void TMainForm::HelpContents() {
+    showHelp(0);
+}
+
+void TMainForm::HelpSearch() {
+    showHelp(0);
+}
+
+void TMainForm::HelpAbout() {
+    TInfoForm info(iniDir_, dataDir_, this);
+    info.exec();
+}
+
+} // namespace vd::shell

@@ -1,0 +1,150 @@
+// The main window: an MDI frame with the program's menus, tool bar and settings.
+//
+// It finds the settings file and the data folder, reads the settings at start and writes them at
+// the end, opens files by their content, runs the connect flow and binds the system's libraries.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/library.h"
+#include "platform/library_exports.h"
+#include "shell/core/file_kind.h"
+#include "shell/ui/main_host.h"
+#include "tour/units.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace vd::views {
+class TChildTour;
+}
+
+namespace vd::shell {
+
+class TMainForm : public QMainWindow, public TMainHost {
+    Q_OBJECT
+public:
+    // Places the program uses; an empty member takes the default (settings file below the user's
+    // config folder, data in the documents folder, libraries and pictures beside the program).
+    struct Places {
+        QString iniPath;
+        QString dataDir;
+        QString programDir;
+    };
+    using MessageSink = std::function<QMessageBox::StandardButton(
+        QMessageBox::Icon, const QString& caption, const QString& text,
+        QMessageBox::StandardButtons buttons)>;
+
+    explicit TMainForm(const Places& places = {}, bool showSplash = true,
+                       QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // TMainHost
+    QString IniPath() const override { return iniPath_; }
+    QString IniDir() const override { return iniDir_; }
+    QString DataDir() const override { return dataDir_; }
+    const Settings& settings() const override { return settings_; }
+    tour::TUnits& units() override { return units_; }
+    bool FileSaveAs(QWidget* sender) override;
+    void OpenByContent(const QString& path, const QString& name, int number) override;
+    bool closing() const override { return tag_ == 0; }
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons) override;
+
+    // Replaces the message boxes (tests read the texts instead of answering a dialog).
+    void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+    // The file to open when the window is first shown (the command line's file).
+    void setStartFile(const QString& path) { startFile_ = path; }
+    QString programDir() const { return programDir_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    // Menu and button states after the children changed; runs whenever the program is idle.
+    void idleUpdate();
+
+public slots:
+    void FileConnect();
+    void FileOpen();
+    void FileSave();
+    void FilePrint();
+    void FilePrintSetup();
+    void FileTAV4ProFwUpdateClick();
+    void FileTAV5ProFwUpdateClick();
+    void mnuVXServClick();
+    void mnuTAV5ServClick();
+    void TourEditieren();
+    void TourClearData();
+    void TourCancelCompare();
+    void SetInterfaceItemClick();
+    void SetOptionsItemClick();
+    void HelpContents();
+    void HelpSearch();
+    void HelpAbout();
+    void showHelp(int context);
+
+signals:
+    // The options dialog was confirmed: children rebuild (units) or redraw (names bit).
+    void optionsChanged(bool unitsChanged, bool nameBitChanged);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void findPlaces(const Places& places);
+    void readSettings();
+    void writeSettings();
+    void buildMenus();
+    void buildToolBar();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                     void (TMainForm::*slot)());
+    void updateWindowList();
+
+    views::TChildTour* activeTour() const;
+    views::TChildTour* tourOf(QWidget* w) const;
+    views::TChildTour* openTour(const QString& path, const QString& name, int number);
+    void download(int deviceChoice);
+    void openRawFile(const QString& path);
+    void openVxArchive(const QString& path);
+    void notAvailable(const QString& what);
+    // The VX import library, loaded at first use; nullptr when it cannot be loaded.
+    const platform::Library* vxLib();
+    void importVX();
+    void libraryError(const char* dllName);
+    platform::HostRect hostRect() const;
+
+    QString iniPath_, iniDir_, dataDir_, programDir_;
+    QString startFile_;
+    Settings settings_;
+    tour::TUnits units_;
+    std::optional<platform::Library> vxLib_;
+    bool saveConfirmed_ = false;
+    int tag_ = 1;                                        // 0 while the program ends
+    std::vector<QPointer<QMdiSubWindow>> listedWindows_; // children the window list shows
+    std::vector<QAction*> windowItems_;
+    QAction* windowSeparator_ = nullptr;
+    bool windowListDirty_ = false;
+    MessageSink messageSink_;
+
+    QMdiArea* mdi_;
+    QToolBar* speedBar_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* fileSaveItem_ = nullptr;
+    QAction* fileSaveAsItem_ = nullptr;
+    QAction* filePrintItem_ = nullptr;
+    QAction* tourEditItem_ = nullptr;
+    QAction* tourClearItem_ = nullptr;
+    QAction* tourCancelCompareItem_ = nullptr;
+    QAction* viewToolPanelItem_ = nullptr;
+};
+
+} // namespace vd::shell

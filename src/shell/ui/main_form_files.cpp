@@ -1,0 +1,138 @@
+// The main window's file commands: opening by content, Save, Save As and the connect flow.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "shell/ui/device_dlg.h"
+#include "shell/ui/file_filter.h"
+#include "shell/ui/main_form.h"
+#include "views/child_tour.h"
+
+namespace vd::shell {
+
+namespace {
+
+const char* const kOpenFilter =
+    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
+const char* const kTourFilter = "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
+constexpr int kTourFilterIndex = 3;
+
+} // namespace
+
+void TMainForm::OpenByContent(const QString& path, const QString& name, int number) {
+    switch (fileKind(path.toStdString())) {
+    case FileKind::Tour:
+        openTour(path, QString(), -1);
+        break;
+    case FileKind::VxText:
+        openTour(path, name, number);
+        break;
+    case FileKind::Raw:
+        openRawFile(path);
+        break;
+    case FileKind::Zip:
+        openVxArchive(path);
+        break;
+    case FileKind::None:
+        break;
+    }
+}
+
+views::TChildTour* TMainForm::openTour(const QString& path, const QString& name, int number) {
+    auto* tour = new views::TChildTour(*this, number, name, path);
+    QMdiSubWindow* sub = mdi_->addSubWindow(tour);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(720, 480);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    return tour;
+}
+
+void TMainForm::openRawFile(const QString&) {
+    notAvailable("Das Öffnen von Rohdaten");
+}
+
+void TMainForm::openVxArchive(const QString&) {
+    notAvailable("Das Öffnen von VX8.x Rohdaten");
+}
+
+void TMainForm::download(int) {
+    notAvailable("Das Einlesen der Gerätedaten");
+}
+
+void TMainForm::FileOpen() {
+    QFileDialog dialog(this, "Öffnen", dataDir_);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("dat");
+    const QStringList filters = qtNameFilters(kOpenFilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterAt(filters, settings_.Filter));
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    settings_.Filter = filterIndex(filters, dialog.selectedNameFilter());
+    if (ok)
+        OpenByContent(dialog.selectedFiles().first(), QString(), -1);
+}
+
+void TMainForm::FileSave() {
+    if (views::TChildTour* tour = activeTour()) {
+        // Tours from raw data, archives and VX text files have no tour file of their own yet.
+        const QString suffix =
+            QFileInfo(QString::fromStdString(tour->FileName())).suffix().toUpper();
+        if (suffix.isEmpty() || suffix == "DAT" || suffix == "DAZ" || suffix == "TXT")
+            FileSaveAs(tour);
+        else
+            tour->saveAs(QString::fromStdString(tour->FileName()));
+    }
+    windowListDirty_ = true;
+}
+
+bool TMainForm::FileSaveAs(QWidget* sender) {
+    views::TChildTour* tour = sender ? tourOf(sender) : activeTour();
+    if (!tour)
+        return false;
+    QFileDialog dialog(this, "Tour speichern unter", dataDir_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("tur");
+    const QStringList filters = qtNameFilters(kTourFilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterAt(filters, kTourFilterIndex));
+    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // A save that failed counts as not done, so that closing keeps the unsaved tour.
+    if (saveConfirmed_)
+        saveConfirmed_ = tour->saveAs(dialog.selectedFiles().first());
+    windowListDirty_ = true;
+    return saveConfirmed_;
+}
+
+void TMainForm::FileConnect() {
+    int choice = TDeviceDlg::kTav4Family;
+    switch (settings_.DeviceMode) {
+    case 0:
+        choice = TDeviceDlg::kTav5;
+        break;
+    case 2:
+        choice = TDeviceDlg::kVx8;
+        break;
+    case 3: {
+        TDeviceDlg dialog(settings_.AskDevice, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        settings_.AskDevice = dialog.selectedDevice();
+        choice = settings_.AskDevice;
+        break;
+    }
+    default:
+        break;
+    }
+    if (choice == TDeviceDlg::kVx8)
+        importVX();
+    else
+        download(choice);
+}
+
+void TMainForm::FileTAV4ProFwUpdateClick() {
+    notAvailable("Das Aktualisieren der TAV4Pro/TAV4000 Firmware");
+}
+
+} // namespace vd::shell

@@ -1,0 +1,43 @@
+// What the child windows ask of the main window: its folders and settings, the unit choice,
+// Save As and opening by content, and the one place where message boxes are shown.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include "shell/core/settings.h"
+
+class QWidget;
+
+namespace vd::tour {
+class TUnits;
+}
+
+namespace vd::shell {
+
+class TMainHost {
+public:
+    virtual ~TMainHost() = default;
+
+    virtual QString IniPath() const = 0;
+    virtual QString IniDir() const = 0;
+    virtual QString DataDir() const = 0;
+    // ComPort, Flags, LogoName and the other options.
+    virtual const Settings& settings() const = 0;
+    virtual tour::TUnits& units() = 0;
+
+    // Save As for a child window (the active one when sender is null); true when the dialog
+    // was confirmed.
+    virtual bool FileSaveAs(QWidget* sender) = 0;
+    // Opens a file by its content; name and number go to a tour made from a VX text file.
+    virtual void OpenByContent(const QString& path, const QString& name, int number) = 0;
+    // True while the program ends: children skip their redrawing.
+    virtual bool closing() const = 0;
+
+    // Shows a modal message box and returns the button chosen.
+    virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons) = 0;
+};
+
+} // namespace vd::shell

@@ -1,0 +1,131 @@
+#include "vx/core/archive.h"
+
+#include <zip.h>
+
+#include <filesystem>
+
+namespace vd::vx {
+namespace {
+
+// Characters that cannot stand in a file name here or on the system the archives come from.
+constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+
+Status openStatus(int error) {
+    switch (error) {
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_MEMORY:
+        return Status::IoError;
+    case ZIP_ER_NOZIP:
+        return Status::NotMine;
+    default:
+        return Status::Damaged;
+    }
+}
+
+} // namespace
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || kForbidden.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    return true;
+}
+
+Status ZipArchive::open(const std::string& path, std::unique_ptr<ZipArchive>& out) {
+    out.reset();
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!z) return openStatus(error);
+    out.reset(new ZipArchive(z));
+    return Status::Ok;
+}
+
+Status ZipArchive::openBytes(std::span<const std::uint8_t> bytes, std::unique_ptr<ZipArchive>& out) {
+    out.reset();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!src) return zip_error_fini(&error), Status::IoError;
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!z) {
+        zip_source_free(src);
+        Status s = openStatus(zip_error_code_zip(&error));
+        zip_error_fini(&error);
+        return s;
+    }
+    zip_error_fini(&error);
+    out.reset(new ZipArchive(z));
+    return Status::Ok;
+}
+
+ZipArchive::~ZipArchive() { zip_discard(zip_); }
+
+std::vector<std::string> ZipArchive::plainNames() const {
+    std::vector<std::string> names;
+    zip_int64_t count = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name || !isPlainFileName(name)) continue;
+        // The first entry of a name is the one read(); later ones are never offered.
+        if (zip_name_locate(zip_, name, ZIP_FL_ENC_RAW) != i) continue;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::optional<std::vector<std::uint8_t>> ZipArchive::read(const std::string& name,
+                                                          std::size_t maxBytes) const {
+    if (!isPlainFileName(name)) return std::nullopt;
+    zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_ENC_RAW);
+    if (index < 0) return std::nullopt;
+    zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+    if (!f) return std::nullopt;
+    // The size in the directory is not trusted: read until the data ends or passes the limit.
+    std::vector<std::uint8_t> data;
+    std::uint8_t chunk[16384];
+    bool ok = true;
+    for (;;) {
+        zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    zip_fclose(f);
+    if (!ok) return std::nullopt;
+    return data;
+}
+
+Status writeArchive(const std::string& archivePath, const std::vector<std::string>& files) {
+    if (files.empty()) return Status::IoError;
+    int error = 0;
+    // libzip writes to a temporary file beside the target and renames it on zip_close.
+    zip_t* z = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return Status::IoError;
+    for (const std::string& file : files) {
+        std::string name = std::filesystem::path(file).filename().string();
+        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
+        if (!isPlainFileName(name) || !src ||
+            zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return Status::IoError;
+        }
+    }
+    if (zip_close(z) != 0) {
+        zip_discard(z);
+        return Status::IoError;
+    }
+    return Status::Ok;
+}
+
+} // namespace vd::vx

@@ -1,0 +1,30 @@
+// The VX conversions on files, as the import library exports them and the CLI runs them.
+#pragma once
+
+#include <string>
+
+#include "common/status.h"
+#include "vx/core/archive.h"
+
+namespace vd::vx {
+
+// The recording's path with its extension replaced by ".txt" (added when it has none).
+std::string textPathFor(const std::string& recordingPath);
+
+// Converts a recording file into a VX text file at textPath, replacing it only when the new
+// file is complete. Refuses to write over the recording itself.
+Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath);
+
+// The tour list of an archive: one line per readable recording entry ("*.dat", any case), in
+// file-name order. A recording whose header cannot be read gives no line.
+std::string tourList(const ZipArchive& archive);
+// NotMine, Damaged or IoError when the archive cannot be opened.
+Status tourListOfFile(const std::string& archivePath, std::string& out);
+
+// Converts the archive entry with this plain name into a VX text file inside a fresh private
+// folder below the system's temporary folder, and returns the text file's path. The caller
+// deletes that folder when done. Nothing is left behind on failure.
+Status convertArchiveEntry(const std::string& archivePath, const std::string& entryName,
+                           std::string& textPath);
+
+} // namespace vd::vx

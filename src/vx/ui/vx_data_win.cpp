@@ -1,0 +1,182 @@
+#include "vx/ui/vx_data_win.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/library.h"
+#include "shell/ui/main_host.h"
+#include "tour/units.h"
+#include "vx/core/list_rows.h"
+
+namespace vd::vx {
+namespace {
+
+using GetVXListFn = std::int32_t (*)(std::int32_t maxLength, const char* archive, char* buffer);
+using GetVXFileFromRawDataFn = std::int32_t (*)(const char* archive, char* buffer);
+
+constexpr std::int32_t kConverted = 32;
+constexpr std::size_t kEntryBufferSize = 500;
+const char* const kLibError = "Invalid function call in ZirkoVXImport.dll";
+
+struct ColumnSpec {
+    const char* caption;
+    int width;
+};
+constexpr std::array<ColumnSpec, kListColumns> kColumns = {{
+    {"lfd.", 30},
+    {"Name", 0},
+    {"Datum", 70},
+    {"Uhrzeit", 50},
+    {"Rec-Zeit", 70},
+    {"Strecke", 70},
+    {"Starthöhe", 50},
+    {"Modus", 70},
+}};
+
+// The text file lies alone in a private folder the library made below the temporary folder;
+// only such a folder is ever deleted here.
+void removeTextFolder(const QString& textPath) {
+    const QFileInfo info(textPath);
+    const QDir folder = info.absoluteDir();
+    if (folder.dirName().startsWith("VX2007.") &&
+        QFileInfo(folder.absolutePath()).dir() == QDir(QDir::tempPath()))
+        QDir(folder.absolutePath()).removeRecursively();
+}
+
+} // namespace
+
+TVX2007DataWin::TVX2007DataWin(shell::TMainHost& host,
+                               std::function<const platform::Library*()> vxLib, QWidget* parent)
+    : QWidget(parent), host_(host), vxLib_(std::move(vxLib)), Panel1(new QLabel(this)),
+      StringGrid(new QTableWidget(this)) {
+    setObjectName("VX2007DataWin");
+    setAttribute(Qt::WA_DeleteOnClose);
+    Panel1->setObjectName("Panel1");
+    QFont bold("Arial");
+    bold.setPixelSize(19);
+    bold.setBold(true);
+    Panel1->setFont(bold);
+    StringGrid->setObjectName("StringGrid");
+    StringGrid->setColumnCount(kListColumns);
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(17);
+    StringGrid->setPalette(QApplication::palette("QMenu"));
+    connect(StringGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { StringGridDblClick(row + 1); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(StringGrid);
+}
+
+void TVX2007DataWin::ShowFile(const QString& path) {
+    fileName_ = path;
+    setWindowTitle(path);
+    FillGrid();
+    Panel1->setText(QString(" VX8.x ") + "Rohdaten");
+    setWindowTitle(QString("Rohdaten") + " - " + path);
+    hasData_ = true;
+}
+
+QString TVX2007DataWin::tourList() {
+    const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
+    auto getList = lib ? lib->function<GetVXListFn>("GetVXList") : nullptr;
+    if (!getList) {
+        host_.message(QMessageBox::Critical, QString(), kLibError, QMessageBox::Ok);
+        return {};
+    }
+    const QByteArray archive = QFile::encodeName(fileName_);
+    const std::int32_t length = getList(0, archive.constData(), nullptr);
+    if (!QFileInfo::exists(fileName_) || length <= 0) return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    getList(length, archive.constData(), buffer.data());
+    buffer.back() = '\0';
+    return QString::fromLocal8Bit(buffer.data());
+}
+
+void TVX2007DataWin::FillGrid() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tour::TUnits& units = host_.units();
+    int width = 10;
+    for (int c = 0; c < kListColumns; ++c) {
+        QString caption = QString::fromUtf8(kColumns[c].caption);
+        if (c == lcDist) caption += " " + QString::fromStdString(units.DistUnitText(true));
+        auto* item = new QTableWidgetItem(caption);
+        StringGrid->setHorizontalHeaderItem(c, item);
+        StringGrid->setColumnWidth(c, kColumns[c].width);
+        StringGrid->setColumnHidden(c, kColumns[c].width == 0);
+        width += kColumns[c].width;
+    }
+    const std::vector<ListRow> rows = listRows(tourList().toStdString(), units);
+    StringGrid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < kListColumns; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            StringGrid->setItem(r, c, item);
+        }
+    }
+    resize(width, height());
+    QApplication::restoreOverrideCursor();
+}
+
+void TVX2007DataWin::StringGridDblClick(int row) {
+    const QTableWidgetItem* nameItem = StringGrid->item(row - 1, lcName);
+    if (!nameItem) return;
+    const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
+    auto convert = lib ? lib->function<GetVXFileFromRawDataFn>("GetVXFileFromRawData") : nullptr;
+    if (!convert) {
+        host_.message(QMessageBox::Critical, QString(), kLibError, QMessageBox::Ok);
+        return;
+    }
+    std::array<char, kEntryBufferSize> buffer{};
+    const QByteArray name = nameItem->text().toLocal8Bit().left(kEntryBufferSize - 1);
+    std::copy(name.begin(), name.end(), buffer.begin());
+    if (convert(QFile::encodeName(fileName_).constData(), buffer.data()) != kConverted) return;
+    buffer.back() = '\0';
+    const QString textPath = QFile::decodeName(buffer.data());
+    host_.OpenByContent(textPath, fileName_, row);
+    removeTextFolder(textPath);
+}
+
+bool TVX2007DataWin::CopyTo(const QString& target) const {
+    if (target.isEmpty() || !QFileInfo::exists(fileName_) || QFileInfo::exists(target)) return false;
+    return QFile::copy(fileName_, target);
+}
+
+bool TVX2007DataWin::FormCloseQuery() {
+    if (!fileName_.isEmpty()) return true;
+    switch (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Rohdaten speichern?",
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::No:
+        return true;
+    case QMessageBox::Yes:
+        return host_.FileSaveAs(this);
+    default:
+        return false;
+    }
+}
+
+void TVX2007DataWin::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace vd::vx

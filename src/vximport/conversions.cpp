@@ -1,0 +1,52 @@
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "vx/core/vx_files.h"
+#include "vximport/exports.h"
+
+using namespace vd::vximport;
+
+std::int32_t GetVersion() { return kVersion; }
+
+std::int32_t GetVXList(std::int32_t maxLength, const char* archivePath, char* buffer) {
+    std::string list;
+    if (archivePath) vd::vx::tourListOfFile(archivePath, list);
+    const std::size_t length =
+        std::min<std::size_t>(list.size(), std::numeric_limits<std::int32_t>::max());
+    if (buffer && maxLength > 0) {
+        std::size_t n = std::min(length, static_cast<std::size_t>(maxLength));
+        std::memcpy(buffer, list.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<std::int32_t>(length);
+}
+
+std::int32_t GetVXFileFromRawData(const char* archivePath, char* buffer) {
+    if (!archivePath || !buffer) return kFailed;
+    // The buffer holds at least kMaxPath + 1 bytes; a name without a terminator there is no name.
+    std::size_t nameLength = strnlen(buffer, kMaxPath + 1);
+    if (nameLength > kMaxPath) return kFailed;
+    std::string textPath;
+    if (vd::vx::convertArchiveEntry(archivePath, std::string(buffer, nameLength), textPath) !=
+        vd::Status::Ok)
+        return kFailed;
+    if (textPath.size() > kMaxPath) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(textPath).parent_path(), ec);
+        return kFailed;
+    }
+    std::memcpy(buffer, textPath.c_str(), textPath.size() + 1);
+    return kDone;
+}
+
+std::int32_t ConvertVXFileToTxtFile(const char* recordingPath, const char*, std::int32_t) {
+    if (!recordingPath) return kFailed;
+    return vd::vx::convertRecordingFile(recordingPath, vd::vx::textPathFor(recordingPath)) ==
+                   vd::Status::Ok
+               ? kDone
+               : kFailed;
+}

@@ -1,0 +1,30 @@
+// libZirkoVXImport.so: the exports the main program calls by name.
+//
+// Texts are NUL-terminated 8-bit strings; buffers belong to the caller. The conversions return
+// kDone (32) when the text file was written.
+#pragma once
+
+#include <cstdint>
+
+#define VD_VXIMPORT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace vd::vximport {
+inline constexpr std::int32_t kVersion = 102;
+inline constexpr std::int32_t kDone = 32;
+inline constexpr std::int32_t kFailed = 0;
+// Longest path the library writes into a caller's buffer, without the terminator.
+inline constexpr std::size_t kMaxPath = 260;
+} // namespace vd::vximport
+
+VD_VXIMPORT_EXPORT std::int32_t GetVersion();
+// Returns the length of the archive's tour list; copies at most maxLength characters and a
+// terminator into buffer when buffer is given and maxLength is above 0 (buffer: maxLength + 1
+// bytes). A missing or unreadable archive gives 0.
+VD_VXIMPORT_EXPORT std::int32_t GetVXList(std::int32_t maxLength, const char* archivePath,
+                                          char* buffer);
+// buffer holds an entry name on input and receives the path of the text file (at most 260
+// characters and a terminator) in a private temporary folder the caller deletes.
+VD_VXIMPORT_EXPORT std::int32_t GetVXFileFromRawData(const char* archivePath, char* buffer);
+// Writes the text file beside the recording, with the extension ".txt".
+VD_VXIMPORT_EXPORT std::int32_t ConvertVXFileToTxtFile(const char* recordingPath,
+                                                       const char* unused, std::int32_t unused2);

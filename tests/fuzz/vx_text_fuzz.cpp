@@ -1,0 +1,20 @@
+// VX text files: the reader after the two lines that select it, and the exports of its tour.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "shell/core/settings.h"
+#include "tour/files/export.h"
+#include "tour/files/tour_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vd::tour;
+    static const TUnits units;
+    static const vd::shell::UserSettings user;
+    TTourData tour;
+    TMyFile file(std::span(data, size));
+    LoadFileVX(0, file, tour, LoadContext{units, &user, {}});
+    TourCsv(tour);
+    TourTcx(tour);
+    return 0;
+}

@@ -1,0 +1,429 @@
+#include "shell/ui/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+#include "platform/ini.h"
+#include "platform/version_info.h"
+#include "shell/core/file_kind.h"
+#include "shell/ui/device_dlg.h"
+#include "shell/ui/info_form.h"
+#include "shell/ui/mdi_client.h"
+#include "shell/ui/splash.h"
+#include "tour/files/tour_file.h"
+#include "views/child_tour.h"
+
+VD_VERSION_BLOCK("Velodat tests", "shell_main_form_test");
+
+namespace vd::shell {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "shell_main_form_test";
+    static char* argv[] = {name, nullptr};
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString caption, text;
+};
+
+// Runs action on the next modal dialog that opens.
+template <typename Dialog, typename Fn> void onModal(Fn action) {
+    QTimer::singleShot(0, [action] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            action(d);
+    });
+}
+
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("VD_STUB_LOG", path("stub.log").toLocal8Bit());
+        qunsetenv("VD_STUB_RESULT");
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    void writeIni(const char* text) {
+        QFile f(path("Velodat.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // A tour file from the program's own writer, under any name.
+    QString tourFile(const QString& name) {
+        tour::TTourData t;
+        EXPECT_EQ(tour::SaveTour(path(name).toStdString(), t, -1), Status::Ok);
+        return path(name);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path(name);
+    }
+
+    TMainForm& form(const QString& programDir = QString()) {
+        QString prog = programDir;
+        if (prog.isEmpty()) {
+            QDir(dir_.path()).mkpath("prog");
+            prog = path("prog");
+        }
+        form_ = std::make_unique<TMainForm>(
+            TMainForm::Places{path("Velodat.INI"), dir_.path(), prog}, false);
+        form_->setMessageSink([this](QMessageBox::Icon icon, const QString& caption,
+                                     const QString& text, QMessageBox::StandardButtons) {
+            shown_.push_back({icon, caption, text});
+            return answer_;
+        });
+        return *form_;
+    }
+
+    QList<views::TChildTour*> tours() const {
+        QList<views::TChildTour*> out;
+        for (QMdiSubWindow* sub : form_->mdiArea()->subWindowList())
+            if (auto* t = qobject_cast<views::TChildTour*>(sub->widget()))
+                out << t;
+        return out;
+    }
+
+    QAction* item(const char* name) const { return form_->findChild<QAction*>(name); }
+
+    QString stubLog() const {
+        QFile f(path("stub.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TMainForm> form_;
+    std::vector<Shown> shown_;
+    QMessageBox::StandardButton answer_ = QMessageBox::Ok;
+};
+
+const QString kWith = VD_STUB_DIR "/stubs_with";
+const QString kWithout = VD_STUB_DIR "/stubs_without";
+
+TEST_F(MainFormTest, UnknownFileOpensNothingAndSaysNothing) {
+    TMainForm& f = form();
+    f.OpenByContent(writeFile("notes.tur", "just some text\n"), {}, -1);
+    f.OpenByContent(path("missing.tur"), {}, -1);
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
+    TMainForm& f = form();
+    const QString file = tourFile("tour.dat");
+    f.OpenByContent(file, {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + file);
+    EXPECT_EQ(QString::fromStdString(tours()[0]->FileName()), file);
+    EXPECT_TRUE(tours()[0]->data().Saved);
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainFormTest, VxTextFileCaptions) {
+    TMainForm& f = form();
+    const QString file = writeFile("VX2007_170508_001.txt", "VXFile\r\n4\r\n");
+    f.OpenByContent(file, {}, -1);
+    f.OpenByContent(file, "Abendrunde", 3);
+    ASSERT_EQ(tours().size(), 2);
+    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_EQ(tours()[0]->FileName(), "VX2007_170508_001");
+    EXPECT_EQ(tours()[1]->windowTitle(), "Tour3 - Abendrunde");
+    EXPECT_EQ(tours()[1]->FileName(), "Abendrunde");
+    EXPECT_FALSE(tours()[1]->data().Saved);
+}
+
+TEST_F(MainFormTest, DroppedFilesOpenOnlyTheFirst) {
+    TMainForm& f = form();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(tourFile("a.tur")), QUrl::fromLocalFile(tourFile("b.tur"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &drop);
+    ASSERT_EQ(tours().size(), 1);
+    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("a.tur"));
+}
+
+TEST_F(MainFormTest, IdleUpdateFollowsTheActiveChild) {
+    TMainForm& f = form();
+    f.idleUpdate();
+    for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FilePrintItem", "TourEditItem",
+                             "TourCancelCompareItem"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    f.OpenByContent(tourFile("b.tur"), {}, -1);
+    f.idleUpdate();
+    EXPECT_TRUE(item("FileSaveItem")->isEnabled());
+    EXPECT_TRUE(item("FileSaveAsItem")->isEnabled());
+    EXPECT_TRUE(item("FilePrintItem")->isEnabled());
+    EXPECT_FALSE(item("TourEditItem")->isEnabled()); // the table page is not active
+
+    // The window list: "&n caption", the active child checked.
+    QList<QAction*> list;
+    for (QAction* a : f.findChild<QMenu*>("WindowMenu")->actions())
+        if (a->text().startsWith('&') && a->isCheckable())
+            list << a;
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0]->text(), "&1 Tour - " + path("a.tur"));
+    EXPECT_EQ(list[1]->text(), "&2 Tour - " + path("b.tur"));
+    EXPECT_FALSE(list[0]->isChecked());
+    EXPECT_TRUE(list[1]->isChecked());
+
+    // A tour that compares can be printed but not saved.
+    tours()[1]->data().TourFlags |= tour::kFlagCompare;
+    f.idleUpdate();
+    EXPECT_FALSE(item("FileSaveItem")->isEnabled());
+    EXPECT_FALSE(item("FileSaveAsItem")->isEnabled());
+    EXPECT_TRUE(item("FilePrintItem")->isEnabled());
+    EXPECT_TRUE(item("TourCancelCompareItem")->isEnabled());
+}
+
+TEST_F(MainFormTest, FirstRunWritesTheSettings) {
+    form();
+    EXPECT_EQ(form_->settings().DeviceMode, 3);
+    EXPECT_EQ(form_->settings().AskDevice, 2);
+    form_.reset();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.load(path("Velodat.INI").toStdString()));
+    EXPECT_EQ(ini.get("DEVICE", "TSET", ""), "1");
+    EXPECT_EQ(ini.get("DEVICE", "MODE", ""), "3");
+    EXPECT_EQ(ini.get("DEVICE", "DEVICE", ""), "2");
+}
+
+TEST_F(MainFormTest, DeviceDialogCancelledDoesNothing) {
+    writeIni("[DEVICE]\nTSET=1\nMODE=3\nDEVICE=1\n");
+    TMainForm& f = form(kWith);
+    bool seen = false;
+    onModal<TDeviceDlg>([&](TDeviceDlg* d) {
+        seen = true;
+        d->reject();
+    });
+    f.FileConnect();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(f.settings().AskDevice, 1);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(stubLog().isEmpty());
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainFormTest, DeviceDialogVxChoiceRunsTheImport) {
+    writeIni("[DEVICE]\nTSET=1\nMODE=3\nDEVICE=0\n");
+    qputenv("VD_STUB_RESULT", tourFile("Connect.tur").toLocal8Bit());
+    TMainForm& f = form(kWith);
+    onModal<TDeviceDlg>([](TDeviceDlg* d) {
+        for (auto* radio : d->findChildren<QRadioButton*>())
+            if (radio->text() == "VX8.x")
+                radio->setChecked(true);
+        d->accept();
+    });
+    f.FileConnect();
+    EXPECT_EQ(f.settings().AskDevice, 2);
+    EXPECT_EQ(stubLog(), "ImportVX\n");
+    ASSERT_EQ(tours().size(), 1); // the result file opened by its content
+    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("Connect.tur"));
+}
+
+TEST_F(MainFormTest, LibraryCommandsAndTheirMessages) {
+    struct Case {
+        const char* what;
+        QString folder;
+        const char* ini;
+        void (TMainForm::*command)();
+        QString message; // empty: none
+        QString log;     // calls the stand-in noted
+    };
+    const QString kEmpty; // the program folder without any library
+    const Case cases[] = {
+        {"flasher missing", kEmpty, "", &TMainForm::FileTAV5ProFwUpdateClick, "DLL Load Error", ""},
+        {"flasher without export (port)", kWithout, "", &TMainForm::FileTAV5ProFwUpdateClick,
+         "Invalid function call in ZirkoFirmFlash.dll", ""},
+        {"flasher without export (USB)", kWithout, "[OPTIONS]\nCOM=-1\n",
+         &TMainForm::FileTAV5ProFwUpdateClick, "Invalid function call in ZirkoFirmFlash.dll", ""},
+        {"flasher over a port", kWith, "", &TMainForm::FileTAV5ProFwUpdateClick, "",
+         "UpdateTav5 1\n"},
+        {"flasher over USB", kWith, "[OPTIONS]\nCOM=-1\n", &TMainForm::FileTAV5ProFwUpdateClick, "",
+         "UpdateTav5ViaUSB\n"},
+        {"setup missing", kEmpty, "", &TMainForm::mnuTAV5ServClick, "", ""},
+        {"setup without export", kWithout, "", &TMainForm::mnuTAV5ServClick,
+         "Invalid function call in ZirkoTAV5Setup.dll", ""},
+        {"setup", kWith, "", &TMainForm::mnuTAV5ServClick, "", "SetupTAV5 1\n"},
+        {"VX service missing", kEmpty, "", &TMainForm::mnuVXServClick, "", ""},
+        {"VX service without export", kWithout, "", &TMainForm::mnuVXServClick,
+         "Invalid function call in ZirkoVXImport.dll", ""},
+        {"VX import missing", kEmpty, "[DEVICE]\nTSET=1\nMODE=2\n", &TMainForm::FileConnect, "",
+         ""},
+        {"VX import without export", kWithout, "[DEVICE]\nTSET=1\nMODE=2\n",
+         &TMainForm::FileConnect, "Invalid function call in ZirkoVXImport.dll", ""},
+        {"VX import cancelled", kWith, "[DEVICE]\nTSET=1\nMODE=2\n", &TMainForm::FileConnect, "",
+         "ImportVX\n"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path("stub.log"));
+        writeIni(c.ini);
+        shown_.clear();
+        TMainForm& f = form(c.folder);
+        (f.*c.command)();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shown_.empty()) << c.what;
+        } else {
+            ASSERT_EQ(shown_.size(), 1u) << c.what;
+            EXPECT_EQ(shown_[0].text, c.message) << c.what;
+            EXPECT_EQ(shown_[0].icon, QMessageBox::Critical) << c.what;
+            EXPECT_TRUE(shown_[0].caption.isEmpty()) << c.what;
+        }
+        EXPECT_EQ(stubLog(), c.log) << c.what;
+        EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(MainFormTest, LibraryItemsHiddenWithoutTheirFiles) {
+    form();
+    EXPECT_FALSE(item("FileTAV5ProFwUpdate")->isVisible());
+    EXPECT_FALSE(item("mnuTAV5Serv")->isVisible());
+    form(kWithout);
+    EXPECT_TRUE(item("FileTAV5ProFwUpdate")->isVisible());
+    EXPECT_TRUE(item("mnuTAV5Serv")->isVisible());
+}
+
+TEST_F(MainFormTest, VxServiceOpensTheConvertedTourAndCleansUp) {
+    QDir(dir_.path()).mkpath("VX2007/4711");
+    const QString recording = writeFile("VX2007/4711/VX2007_170508_001.dat", "recording");
+    const QString other = writeFile("VX2007/4711/VX2007_160508_001.dat", "older recording");
+    qputenv("VD_STUB_RESULT", recording.toLocal8Bit());
+    TMainForm& f = form(kWith);
+    f.mnuVXServClick();
+    EXPECT_EQ(stubLog(), "ConnectToVX\nConvertVXFileToTxtFile\n");
+    ASSERT_EQ(tours().size(), 1);
+    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_FALSE(QFile::exists(recording));
+    EXPECT_FALSE(QFile::exists(path("VX2007/4711/VX2007_170508_001.txt")));
+    // Files that were not part of this download stay, and so does their folder.
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainFormTest, UnsavedTourAsksBeforeClosing) {
+    TMainForm& f = form();
+    f.OpenByContent(writeFile("tour.txt", "VXFile\r\n4\r\n"), {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    QMdiSubWindow* sub = f.mdiArea()->subWindowList().first();
+
+    answer_ = QMessageBox::Cancel;
+    EXPECT_FALSE(sub->close());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Möchten Sie die Änderungen der Tour tour speichern?");
+    EXPECT_EQ(shown_[0].caption, "Achtung");
+    EXPECT_EQ(shown_[0].icon, QMessageBox::Warning);
+
+    // Yes with a file that cannot be written: the failure is shown and the tour stays open.
+    answer_ = QMessageBox::Yes;
+    onModal<QFileDialog>([this](QFileDialog* d) {
+        d->selectFile(path("no/such/folder/tour.tur"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(tours().size(), 1);
+
+    // Yes and a good name: saved as a tour file, then closed.
+    shown_.clear();
+    onModal<QFileDialog>([this](QFileDialog* d) {
+        d->selectFile(path("saved.tur"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(sub->close());
+    EXPECT_TRUE(shown_.size() == 1u);
+    EXPECT_EQ(fileKind(path("saved.tur").toStdString()), FileKind::Tour);
+
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.load(path("Velodat.INI").toStdString()));
+    EXPECT_EQ(ini.get("USER", "UHEART", ""), "150");
+    EXPECT_EQ(ini.get("USER", "LHEART", ""), "110");
+}
+
+TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {
+    TMainForm& f = form();
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    EXPECT_TRUE(f.mdiArea()->subWindowList().first()->close());
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainFormTest, ClosingTheProgramClosesTheToursFirst) {
+    TMainForm& f = form();
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    f.OpenByContent(writeFile("vx.txt", "VXFile\r\n4\r\n"), {}, -1);
+    answer_ = QMessageBox::Cancel; // the unsaved tour keeps the program open
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.closing());
+    EXPECT_EQ(tours().size(), 1);
+    answer_ = QMessageBox::No;
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(f.closing());
+}
+
+TEST_F(MainFormTest, BackgroundPictureOnlyWhenItLoads) {
+    form();
+    EXPECT_FALSE(form_->findChild<TMdiClient*>()->hasBackgroundPicture());
+    writeFile("prog/ZirkoSport.png", "not a picture");
+    form(path("prog"));
+    EXPECT_FALSE(form_->findChild<TMdiClient*>()->hasBackgroundPicture());
+    form(VELODAT_BIN_DIR);
+    EXPECT_TRUE(form_->findChild<TMdiClient*>()->hasBackgroundPicture());
+}
+
+TEST(InfoForm, ShowsVersionAndFolders) {
+    app();
+    TInfoForm info("/home/u/.config/Zirko/Velodat", "/home/u/Dokumente");
+    EXPECT_EQ(info.windowTitle(), "Information");
+    EXPECT_EQ(info.findChild<QLabel*>("ProductName")->text(), "Velodat");
+    EXPECT_EQ(info.findChild<QLabel*>("Version")->text(),
+              versionLine(2, 3, VELODAT_VERSION_BUILD, VELODAT_VERSION_FLAGS & 2));
+    EXPECT_EQ(info.findChild<QPlainTextEdit*>("memFolders")->toPlainText(),
+              "Verzeichnis für Ini-Datei:\n/home/u/.config/Zirko/Velodat\n\n"
+              "Verzeichnis für Daten-Dateien:\n/home/u/Dokumente");
+    EXPECT_EQ(versionLine(2, 3, 17, false), "Version 2.3 (Build 17)");
+    EXPECT_EQ(versionLine(2, 4, 1, true), "Version 2.4 (Build 1), Prerelease");
+
+    TInfoForm noVersion("a", "b", nullptr, "/nonexistent");
+    EXPECT_EQ(noVersion.findChild<QLabel*>("Version")->text(), "");
+}
+
+TEST(Splash, ClosesItselfAfterFiveTicks) {
+    app();
+    TSplash splash;
+    EXPECT_EQ(splash.size(), QSize(486, 308));
+    EXPECT_EQ(splash.exec(), QDialog::Accepted);
+    EXPECT_EQ(splash.findChild<QProgressBar*>()->value(), 5);
+}
+
+} // namespace
+} // namespace vd::shell
