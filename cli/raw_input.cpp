@@ -35,15 +35,9 @@ const char* loadFailure(Status st) {
 
 } // namespace
 
-int loadImage(const Options& o, const std::string& file, device::MemoryImage& image,
-              tour::TUnits& units) {
-    platform::IniFile ini;
-    if (!o.ini.empty() && !ini.load(o.ini))
-        return fail(o.ini, "settings file cannot be read");
-    const shell::Settings settings = shell::readSettings(ini, units);
-
-    device::RawLoadOptions options;
-    options.rawFileSetting = settings.RawFile;
+int rawLoadOptions(const Options& o, const platform::IniFile& ini, device::RawLoadOptions& options) {
+    tour::TUnits ignored;
+    options.rawFileSetting = shell::readSettings(ini, ignored).RawFile;
     if (!o.refDate.empty()) {
         device::DeviceDate ref;
         if (!parseRefDate(o.refDate, ref)) {
@@ -53,6 +47,18 @@ int loadImage(const Options& o, const std::string& file, device::MemoryImage& im
         }
         options.refDate = ref;
     }
+    return 0;
+}
+
+int loadImage(const Options& o, const std::string& file, device::MemoryImage& image,
+              tour::TUnits& units) {
+    platform::IniFile ini;
+    if (!o.ini.empty() && !ini.load(o.ini))
+        return fail(o.ini, "settings file cannot be read");
+    shell::readSettings(ini, units);
+
+    device::RawLoadOptions options;
+    if (int rc = rawLoadOptions(o, ini, options)) return rc;
     Status st = device::loadRawFile(file, options, image);
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));
 }

@@ -5,9 +5,18 @@
 
 #include "commands.h"
 #include "device/core/memory_image.h"
+#include "device/core/raw_file.h"
 #include "tour/units.h"
 
+namespace vd::platform {
+class IniFile;
+}
+
 namespace vd::cli {
+
+// The reference-date choice for a raw-data file: --ref-date, else "RAWFILE" of the settings.
+// Returns 0, or 2 after printing why --ref-date is malformed.
+int rawLoadOptions(const Options& o, const platform::IniFile& ini, device::RawLoadOptions& options);
 
 // Loads FILE into image with the reference date of --ref-date, else the file's own date by the
 // "RAWFILE" setting of --ini (units from there too). Returns 0, or the exit status after

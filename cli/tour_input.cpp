@@ -3,7 +3,11 @@
 #include "platform/ini.h"
 #include "shell/core/file_kind.h"
 #include "shell/core/settings.h"
+#include "raw_input.h"
+#include "shell/core/tour_source.h"
 #include "tour/files/tour_file.h"
+
+#include <cstdlib>
 
 namespace vd::cli {
 
@@ -13,7 +17,7 @@ const char* loadFailure(Status st) {
     switch (st) {
     case Status::NotMine: return "not a tour file of a known version";
     case Status::Damaged: return "damaged or truncated tour file";
-    case Status::Unsupported: return "version-0 tour file: its samples cannot be decoded yet";
+    case Status::Unsupported: return "its samples are of a device this program cannot decode";
     case Status::IoError: return "cannot be read";
     case Status::Ok: break;
     }
@@ -28,14 +32,21 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     shell::readSettings(ini, units);
     const shell::UserSettings user = shell::readUser(ini);
 
+    shell::TourSource source{units, user};
     switch (shell::fileKind(file)) {
     case shell::FileKind::Tour:
     case shell::FileKind::VxText: break;
-    case shell::FileKind::Raw: return fail(file, "tours of raw-data files cannot be loaded yet");
+    case shell::FileKind::Raw: {
+        const std::string number = optionValue(o, "--number");
+        source.number = number.empty() ? 1 : std::atoi(number.c_str());
+        if (source.number < 1) return usage("velodat-cli tour RAWFILE --number N (N from 1)");
+        if (int rc = rawLoadOptions(o, ini, source.raw)) return rc;
+        break;
+    }
     case shell::FileKind::Zip: return fail(file, "a raw-data archive holds no single tour");
     case shell::FileKind::None: return fail(file, "not a tour file or cannot be read");
     }
-    Status st = tour::loadTourFile(file, tour, tour::LoadContext{units, &user, {}});
+    Status st = shell::loadTourFromFile(file, source, tour);
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));
 }
 

@@ -26,11 +26,13 @@ int main(int argc, char** argv) {
         for (const Mode& m : kModes)
             if (std::strcmp(argv[1], m.name) == 0) {
                 const int rc = m.run(argc - 2, argv + 2);
-                if (rc == 2) std::fprintf(stderr, "usage: velodat-sim %s\n", m.usage);
+                if (rc == 2)
+                    std::fprintf(stderr, "usage: velodat-sim %s\n", m.usage);
                 return rc;
             }
     }
     std::fprintf(stderr, "usage:\n");
-    for (const Mode& m : kModes) std::fprintf(stderr, "  velodat-sim %s\n", m.usage);
+    for (const Mode& m : kModes)
+        std::fprintf(stderr, "  velodat-sim %s\n", m.usage);
     return 2;
 }

@@ -47,22 +47,28 @@ bool parseFault(std::string_view s, Fault& f) {
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc)
+            return false;
         const std::string_view value = argv[++i];
         if (arg == "--kind") {
-            if (value == "tav4") o.family = device::kFamilyTav4Line;
-            else if (value == "tav5") o.family = device::kFamilyTav5Line;
-            else return false;
+            if (value == "tav4")
+                o.family = device::kFamilyTav4Line;
+            else if (value == "tav5")
+                o.family = device::kFamilyTav5Line;
+            else
+                return false;
         } else if (arg == "--image") {
             o.image = value;
         } else if (arg == "--baud") {
             char* end = nullptr;
             const std::string text(value);
             const long baud = std::strtol(text.c_str(), &end, 10);
-            if (*end != '\0' || baud < 300 || baud > 4000000) return false;
+            if (*end != '\0' || baud < 300 || baud > 4000000)
+                return false;
             o.baud = int(baud);
         } else if (arg == "--fault") {
-            if (!parseFault(value, o.fault)) return false;
+            if (!parseFault(value, o.fault))
+                return false;
         } else {
             return false;
         }
@@ -74,10 +80,13 @@ bool parseOptions(int argc, char** argv, Options& o) {
 enum class Action { Send, Drop, HangUp };
 
 Action applyFault(Fault fault, device::BlockDevice::Reply& reply, bool& struck) {
-    if (fault == Fault::None || reply.block < kFaultBlock) return Action::Send;
+    if (fault == Fault::None || reply.block < kFaultBlock)
+        return Action::Send;
     switch (fault) {
-    case Fault::Stall: return Action::Drop;
-    case Fault::Disconnect: return Action::HangUp;
+    case Fault::Stall:
+        return Action::Drop;
+    case Fault::Disconnect:
+        return Action::HangUp;
     case Fault::Lost:
         // Once: forty bytes from the middle of the answer never arrive.
         if (!struck && reply.bytes.size() > 140)
@@ -85,9 +94,11 @@ Action applyFault(Fault fault, device::BlockDevice::Reply& reply, bool& struck) 
         break;
     case Fault::Checksum:
         // Once: one data byte arrives with its bits flipped.
-        if (!struck && reply.bytes.size() > 50) reply.bytes[50] ^= 0xFF;
+        if (!struck && reply.bytes.size() > 50)
+            reply.bytes[50] ^= 0xFF;
         break;
-    case Fault::None: break;
+    case Fault::None:
+        break;
     }
     struck = true;
     return Action::Send;
@@ -97,7 +108,8 @@ Action applyFault(Fault fault, device::BlockDevice::Reply& reply, bool& struck) 
 
 int runMemory(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv, o)) return 2;
+    if (!parseOptions(argc, argv, o))
+        return 2;
     std::ifstream in(o.image, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
     device::RawData raw;
@@ -124,14 +136,16 @@ int runMemory(int argc, char** argv) {
     for (;;) {
         std::vector<std::uint8_t> request;
         const auto wait = pty.read(request, 500);
-        if (wait == PtyServer::Wait::HostGone) return 0;
+        if (wait == PtyServer::Wait::HostGone)
+            return 0;
         for (auto& reply : dev.receive(request)) {
             const Action a = applyFault(o.fault, reply, struck);
             if (a == Action::HangUp) {
                 pty.hangUp();
                 return 0;
             }
-            if (a == Action::Send && !pty.send(reply.bytes)) return 0;
+            if (a == Action::Send && !pty.send(reply.bytes))
+                return 0;
         }
     }
 }

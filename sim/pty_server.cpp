@@ -12,15 +12,19 @@
 
 namespace vd::sim {
 
-PtyServer::~PtyServer() { hangUp(); }
+PtyServer::~PtyServer() {
+    hangUp();
+}
 
 bool PtyServer::open(int baud) {
     termios raw{};
     ::cfmakeraw(&raw);
     raw.c_cflag |= CLOCAL | CREAD;
     int slave = -1;
-    if (::openpty(&master_, &slave, nullptr, &raw, nullptr) != 0) return false;
-    path_ = ::ttyname(slave) ? ::ttyname(slave) : "";
+    if (::openpty(&master_, &slave, nullptr, &raw, nullptr) != 0)
+        return false;
+    const char* name = ::ttyname(slave);
+    path_ = name ? name : "";
     // Only the host holds the far end, so its closing shows here as a hang-up.
     ::close(slave);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -29,9 +33,11 @@ bool PtyServer::open(int baud) {
 }
 
 PtyServer::Wait PtyServer::read(std::vector<std::uint8_t>& out, int timeoutMs) {
-    if (master_ < 0) return Wait::HostGone;
+    if (master_ < 0)
+        return Wait::HostGone;
     pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return Wait::Idle;
+    if (::poll(&p, 1, timeoutMs) <= 0)
+        return Wait::Idle;
     std::uint8_t buf[1024];
     const ssize_t n = (p.revents & POLLIN) ? ::read(master_, buf, sizeof buf) : -1;
     if (n > 0) {
@@ -40,7 +46,8 @@ PtyServer::Wait PtyServer::read(std::vector<std::uint8_t>& out, int timeoutMs) {
         return Wait::Data;
     }
     // No far end open: before the host came that means waiting, afterwards it has left.
-    if (hostSeen_) return Wait::HostGone;
+    if (hostSeen_)
+        return Wait::HostGone;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 20)));
     return Wait::Idle;
 }
@@ -53,16 +60,20 @@ bool PtyServer::send(std::span<const std::uint8_t> bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const std::size_t n = std::min(kChunk, bytes.size() - done);
         const ssize_t w = ::write(master_, bytes.data() + done, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
         done += std::size_t(w);
-        std::this_thread::sleep_until(start + std::chrono::microseconds(std::int64_t(done * byteUs)));
+        std::this_thread::sleep_until(start +
+                                      std::chrono::microseconds(std::int64_t(done * byteUs)));
     }
     return true;
 }
 
 void PtyServer::hangUp() {
-    if (master_ < 0) return;
+    if (master_ < 0)
+        return;
     ::close(master_);
     master_ = -1;
 }

@@ -10,7 +10,9 @@
 #include "shell/core/file_kind.h"
 #include "shell/core/settings.h"
 #include "shell/ui/main_host.h"
+#include "shell/core/tour_source.h"
 #include "tour/files/tour_file.h"
+#include "views/graph/graph_page.h"
 
 namespace vd::views {
 
@@ -31,7 +33,7 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     ini.load(owner_.IniPath().toStdString());
     const shell::UserSettings user = shell::readUser(ini);
     // A file that cannot be read, or reads only in part, still opens a window with what it holds.
-    tour::loadTourFile(path.toStdString(), data_, {owner_.units(), &user, {}});
+    shell::loadTourFromFile(path.toStdString(), shell::TourSource{owner_.units(), user}, data_);
     data_.FileName = path.toStdString();
     setWindowTitle("Tour - " + path);
     if (vxText) {
@@ -48,6 +50,13 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     // A tour converted from a VX recording has no tour file yet: closing asks to save it.
     data_.Saved = !vxText;
     pulsMarkIndex_ = tour::DefaultPulsMarkIndex(data_);
+    buildPages();
+}
+
+void TChildTour::buildPages() {
+    auto* graph = new TGraphPage(data_, owner_.units(), pcTour_);
+    graph->setObjectName("tsGraph");
+    pcTour_->addTab(graph, "Grafik");
 }
 
 bool TChildTour::tablePageActive() const {

@@ -40,6 +40,7 @@ protected:
 
 private:
     void load(int number, const QString& name, const QString& path);
+    void buildPages();
     bool FormCloseQuery();
     void FormClose();
     void writeRider();

@@ -15,12 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BlockDevice device(kFamilyTav4Line, input);
     device.receive(input);
 
-    std::uint8_t identify[kIdentifyPayload] = {kProtocolVersion, kFamilyTav4Line, 0, 1, 0, 0x80, 0, 0};
+    std::uint8_t identify[kIdentifyPayload] = {
+        kProtocolVersion, kFamilyTav4Line, 0, 1, 0, 0x80, 0, 0};
     for (bool identified : {false, true}) {
         BlockHost host(kFamilyTav4Line, 9600);
         BlockHost::Millis now = 0;
         host.start(now);
-        if (identified) host.receive(encodeFrame(kAnsIdentify, identify), now);
+        if (identified)
+            host.receive(encodeFrame(kAnsIdentify, identify), now);
         // Chunks of varying length, with time passing between them.
         for (std::size_t pos = 0; pos < size && host.running();) {
             const std::size_t n = std::min<std::size_t>(1 + data[pos] % 64, size - pos);

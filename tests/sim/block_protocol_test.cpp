@@ -32,7 +32,8 @@ public:
     LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override {
         deliverLate();
         if (pending_.empty()) {
-            if (hungUp_) return {0, LinkStatus::Closed};
+            if (hungUp_)
+                return {0, LinkStatus::Closed};
             now += std::max(timeoutMs, 1);
             deliverLate();
             return {0, LinkStatus::Timeout};
@@ -47,14 +48,23 @@ public:
     }
 
     bool write(std::span<const std::uint8_t> bytes) override {
-        if (hungUp_) return false;
+        if (hungUp_)
+            return false;
         for (Reply& r : device_.receive(bytes)) {
-            if (r.block >= 0) ++requestsOfBlock[r.block];
+            if (r.block >= 0)
+                ++requestsOfBlock[r.block];
             switch (script ? script(r) : Action::Send) {
-            case Action::Send: pending_.insert(pending_.end(), r.bytes.begin(), r.bytes.end()); break;
-            case Action::Drop: break;
-            case Action::Late: late_.emplace(now + 5000, r.bytes); break;
-            case Action::HangUp: hungUp_ = true; return true;
+            case Action::Send:
+                pending_.insert(pending_.end(), r.bytes.begin(), r.bytes.end());
+                break;
+            case Action::Drop:
+                break;
+            case Action::Late:
+                late_.emplace(now + 5000, r.bytes);
+                break;
+            case Action::HangUp:
+                hungUp_ = true;
+                return true;
             }
         }
         return true;
@@ -78,7 +88,8 @@ private:
 
 std::vector<std::uint8_t> patternImage(std::size_t size) {
     std::vector<std::uint8_t> image(size);
-    for (std::size_t i = 0; i < size; ++i) image[i] = std::uint8_t(i * 7 + (i >> 8));
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = std::uint8_t(i * 7 + (i >> 8));
     return image;
 }
 
@@ -99,7 +110,8 @@ Outcome download(ScriptedLine& line, int family, int baud = 9600) {
 std::function<Action(Reply&)> onceAt(int block, std::function<Action(Reply&)> what) {
     auto done = std::make_shared<bool>(false);
     return [=](Reply& r) {
-        if (r.block != block || *done) return Action::Send;
+        if (r.block != block || *done)
+            return Action::Send;
         *done = true;
         return what(r);
     };
@@ -129,19 +141,30 @@ TEST(BlockProtocol, RecoversFromDamagedLostAndLateAnswers) {
         std::function<Action(Reply&)> script;
     };
     const Case cases[] = {
-        {"bad checksum", onceAt(3, [](Reply& r) { r.bytes[40] ^= 0x10; return Action::Send; })},
-        {"bytes lost", onceAt(3, [](Reply& r) {
-             r.bytes.erase(r.bytes.begin() + 100, r.bytes.begin() + 140);
-             return Action::Send;
-         })},
+        {"bad checksum", onceAt(3,
+                                [](Reply& r) {
+                                    r.bytes[40] ^= 0x10;
+                                    return Action::Send;
+                                })},
+        {"bytes lost", onceAt(3,
+                              [](Reply& r) {
+                                  r.bytes.erase(r.bytes.begin() + 100, r.bytes.begin() + 140);
+                                  return Action::Send;
+                              })},
         {"answer lost", onceAt(3, [](Reply&) { return Action::Drop; })},
         {"answer late", onceAt(3, [](Reply&) { return Action::Late; })},
-        {"damaged length", onceAt(3, [](Reply& r) { r.bytes[3] = 0xFF; return Action::Send; })},
-        {"garbage before answer", onceAt(3, [](Reply& r) {
-             const std::uint8_t junk[] = {0x55, 0x02, 0x72, 0x10};
-             r.bytes.insert(r.bytes.begin(), std::begin(junk), std::end(junk));
-             return Action::Send;
-         })},
+        {"damaged length", onceAt(3,
+                                  [](Reply& r) {
+                                      r.bytes[3] = 0xFF;
+                                      return Action::Send;
+                                  })},
+        {"garbage before answer", onceAt(3,
+                                         [](Reply& r) {
+                                             const std::uint8_t junk[] = {0x55, 0x02, 0x72, 0x10};
+                                             r.bytes.insert(r.bytes.begin(), std::begin(junk),
+                                                            std::end(junk));
+                                             return Action::Send;
+                                         })},
     };
     const auto image = patternImage(32768);
     for (const Case& c : cases) {
@@ -168,7 +191,8 @@ TEST(BlockProtocol, FailsClearlyWhenTheDeviceGoesWrong) {
          BlockHost::Failure::Disconnected},
         {"always damaged",
          [](Reply& r) {
-             if (r.block == 5) r.bytes[10] ^= 1;
+             if (r.block == 5)
+                 r.bytes[10] ^= 1;
              return Action::Send;
          },
          BlockHost::Failure::BadAnswers},
@@ -250,7 +274,8 @@ TEST(BlockDevice, AnswersRequestsAndIgnoresDamagedOnes) {
 TEST(FrameParser, FindsFramesAmongNoise) {
     const std::uint8_t payload[] = {1, 2, 3};
     const auto frame = encodeFrame(kAnsBlock, payload);
-    std::vector<std::uint8_t> stream = {0x00, 0x02, 0x72, 0xFF, 0xFF}; // start byte, impossible length
+    std::vector<std::uint8_t> stream = {0x00, 0x02, 0x72, 0xFF,
+                                        0xFF}; // start byte, impossible length
     stream.insert(stream.end(), frame.begin(), frame.end());
 
     FrameParser p;

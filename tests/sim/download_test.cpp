@@ -39,8 +39,10 @@ std::vector<std::uint8_t> readFile(const fs::path& p) {
 // A device memory with recognisable contents; a TAV5 image carries its identification word.
 std::vector<std::uint8_t> patternImage(std::size_t size) {
     std::vector<std::uint8_t> image(size);
-    for (std::size_t i = 0; i < size; ++i) image[i] = std::uint8_t(i * 13 + (i >> 9));
-    if (size == device::kImageBytesTav5) device::setImageWord(image, 448, 0x4F42);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = std::uint8_t(i * 13 + (i >> 9));
+    if (size == device::kImageBytesTav5)
+        device::setImageWord(image, 448, 0x4F42);
     return image;
 }
 
@@ -49,18 +51,28 @@ class Simulator {
 public:
     Simulator(const std::string& kind, const fs::path& image, int baud, const std::string& fault) {
         int out[2];
-        if (::pipe(out) != 0) return;
+        if (::pipe(out) != 0)
+            return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {VELODAT_BIN_DIR "/velodat-sim", "memory", "--kind", kind,
-                                         "--image", image.string(), "--baud", std::to_string(baud)};
-        if (!fault.empty()) args.insert(args.end(), {"--fault", fault});
+        std::vector<std::string> args = {VELODAT_BIN_DIR "/velodat-sim",
+                                         "memory",
+                                         "--kind",
+                                         kind,
+                                         "--image",
+                                         image.string(),
+                                         "--baud",
+                                         std::to_string(baud)};
+        if (!fault.empty())
+            args.insert(args.end(), {"--fault", fault});
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         // The first line on its output is the path it serves.
@@ -192,7 +204,8 @@ TEST_F(Download, WritesEveryImageKindInItsLayout) {
 }
 
 TEST_F(Download, RetriesDamagedAndLostBlocks) {
-    const fs::path file = writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
     device::RawData served;
     ASSERT_EQ(device::readRawData(readFile(file), served), Status::Ok);
     for (const char* fault : {"checksum", "lost"}) {
@@ -205,7 +218,8 @@ TEST_F(Download, RetriesDamagedAndLostBlocks) {
 }
 
 TEST_F(Download, FailsWithoutWritingWhenTheDeviceStopsOrGoes) {
-    const fs::path file = writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
     for (const char* fault : {"stall", "disconnect"}) {
         SCOPED_TRACE(fault);
         Simulator sim("tav4", file, 115200, fault);
@@ -216,17 +230,18 @@ TEST_F(Download, FailsWithoutWritingWhenTheDeviceStopsOrGoes) {
 }
 
 TEST_F(Download, RefusesBadCallsAndABusyOrMissingPort) {
-    const fs::path file = writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
     Simulator sim("tav5", file, 230400, "");
     setPort("COM7", sim.path());
     TtyLink holder; // another program holds the port
     ASSERT_EQ(holder.open(sim.path(), 9600), PortStatus::Ok);
     EXPECT_EQ(readPort(7, 1, 230400), 0);
     holder.close();
-    EXPECT_EQ(readPort(7, 0, 230400), 0);  // a TAV5 is not of the TAV4 line
-    EXPECT_EQ(readPort(7, 2, 230400), 0);  // no such family
-    EXPECT_EQ(readPort(7, 1, 1234), 0);    // no such baud rate
-    EXPECT_EQ(readPort(0, 1, 230400), 0);  // no such port
+    EXPECT_EQ(readPort(7, 0, 230400), 0); // a TAV5 is not of the TAV4 line
+    EXPECT_EQ(readPort(7, 2, 230400), 0); // no such family
+    EXPECT_EQ(readPort(7, 1, 1234), 0);   // no such baud rate
+    EXPECT_EQ(readPort(0, 1, 230400), 0); // no such port
     EXPECT_EQ(read_(nullptr, nullptr, 7, 3, nullptr, 24, 1, 1, 230400), 0);
     setPort("COM7", (dir_ / "no-such-tty").string());
     EXPECT_EQ(readPort(7, 1, 230400), 0);
@@ -234,7 +249,8 @@ TEST_F(Download, RefusesBadCallsAndABusyOrMissingPort) {
 }
 
 TEST_F(Download, CancellingTheProgressWindowStopsWithoutAFile) {
-    const fs::path file = writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
     Simulator sim("tav4", file, 9600, ""); // half a minute for the whole memory
     setPort("COM7", sim.path());
     QWidget owner;
@@ -254,7 +270,8 @@ TEST_F(Download, CancellingTheProgressWindowStopsWithoutAFile) {
 }
 
 TEST_F(Download, UsbCableGoesThroughItsOwnEntry) {
-    const fs::path file = writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
     Simulator sim("tav5", file, 460800, "");
     setPort("USB", sim.path());
     const HostRect bounds{0, 0, 640, 480};
@@ -267,7 +284,8 @@ TEST_F(Download, ListsUsbAdaptersFromSysfs) {
     fs::create_directories(sys / "devices/usb1/1-1/1-1:1.0");
     std::ofstream(sys / "devices/usb1/1-1/product") << "ZIRKOSPORT\n";
     fs::create_directories(sys / "class/tty/ttyACM0");
-    fs::create_directory_symlink(sys / "devices/usb1/1-1/1-1:1.0", sys / "class/tty/ttyACM0/device");
+    fs::create_directory_symlink(sys / "devices/usb1/1-1/1-1:1.0",
+                                 sys / "class/tty/ttyACM0/device");
     ::setenv("VELODAT_SYSFS_ROOT", sys.c_str(), 1);
     const auto count = lib_.function<GetNumberOfUSBDevicesFn>("GetNumberOfUSBDevices");
     const auto describe = lib_.function<GetDeviceDescriptionFn>("GetDeviceDescription");

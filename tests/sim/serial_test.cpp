@@ -26,10 +26,15 @@ TEST(PortTable, MapsNumbersToDefaultPathsAndNames) {
         const char* key;
     };
     const Case cases[] = {
-        {1, "/dev/ttyS0", "COM1:", "COM1"},        {10, "/dev/ttyS9", "COM10:", "COM10"},
-        {11, "/dev/ttyUSB0", "COM11:", "COM11"},   {20, "/dev/ttyUSB9", "COM20:", "COM20"},
-        {21, "/dev/ttyACM0", "COM21:", "COM21"},   {30, "/dev/ttyACM9", "COM30:", "COM30"},
-        {0, "", "", ""},  {31, "", "", ""},  {-2, "", "", ""},
+        {1, "/dev/ttyS0", "COM1:", "COM1"},
+        {10, "/dev/ttyS9", "COM10:", "COM10"},
+        {11, "/dev/ttyUSB0", "COM11:", "COM11"},
+        {20, "/dev/ttyUSB9", "COM20:", "COM20"},
+        {21, "/dev/ttyACM0", "COM21:", "COM21"},
+        {30, "/dev/ttyACM9", "COM30:", "COM30"},
+        {0, "", "", ""},
+        {31, "", "", ""},
+        {-2, "", "", ""},
     };
     const PortTable table;
     for (const Case& c : cases) {
@@ -43,8 +48,10 @@ TEST(PortTable, MapsNumbersToDefaultPathsAndNames) {
 
 TEST(PortTable, SettingsOverrideSingleEntries) {
     const PortTable table([](int port) -> std::string {
-        if (port == 3) return "/dev/pts/7";
-        if (port == kUsbCablePort) return "/dev/ttyUSB4";
+        if (port == 3)
+            return "/dev/pts/7";
+        if (port == kUsbCablePort)
+            return "/dev/ttyUSB4";
         return "";
     });
     EXPECT_EQ(table.devicePath(3), "/dev/pts/7");
@@ -128,7 +135,8 @@ protected:
         ::close(slave_);
     }
     void TearDown() override {
-        if (master_ >= 0) ::close(master_);
+        if (master_ >= 0)
+            ::close(master_);
     }
     int master_ = -1, slave_ = -1;
     std::string path_;

@@ -7,14 +7,16 @@
 namespace vd::device {
 
 BlockDevice::BlockDevice(int family, std::span<const std::uint8_t> image, std::size_t blockSize)
-    : family_(family), image_(image), blockSize_(std::clamp<std::size_t>(blockSize, 16, kMaxBlockSize)) {}
+    : family_(family), image_(image),
+      blockSize_(std::clamp<std::size_t>(blockSize, 16, kMaxBlockSize)) {}
 
 std::vector<BlockDevice::Reply> BlockDevice::receive(std::span<const std::uint8_t> bytes) {
     parser_.push(bytes);
     std::vector<Reply> replies;
     Frame f;
     for (FrameParser::Result r; (r = parser_.next(f)) != FrameParser::Result::None;) {
-        if (r == FrameParser::Result::Frame) replies.push_back(answer(f));
+        if (r == FrameParser::Result::Frame)
+            replies.push_back(answer(f));
     }
     return replies;
 }
@@ -41,7 +43,8 @@ BlockDevice::Reply BlockDevice::answer(const Frame& request) const {
     case kReqBlock: {
         const std::size_t block = r.u16le();
         const std::size_t offset = block * blockSize_;
-        if (!r.ok() || offset >= image_.size()) return refuse(kRefuseBadBlock);
+        if (!r.ok() || offset >= image_.size())
+            return refuse(kRefuseBadBlock);
         const auto data = image_.subspan(offset, std::min(blockSize_, image_.size() - offset));
         std::vector<std::uint8_t> p(2 + data.size());
         putU16le(p.data(), std::uint16_t(block));
@@ -51,7 +54,8 @@ BlockDevice::Reply BlockDevice::answer(const Frame& request) const {
         reply.bytes = encodeFrame(kAnsBlock, p);
         return reply;
     }
-    default: return refuse(kRefuseUnknownRequest);
+    default:
+        return refuse(kRefuseUnknownRequest);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     };
 
     // The image is not copied; it must outlive the device.
-    BlockDevice(int family, std::span<const std::uint8_t> image, std::size_t blockSize = kBlockSize);
+    BlockDevice(int family, std::span<const std::uint8_t> image,
+                std::size_t blockSize = kBlockSize);
 
     // The answers to the complete requests among the bytes received so far.
     std::vector<Reply> receive(std::span<const std::uint8_t> bytes);

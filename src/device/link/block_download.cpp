@@ -15,7 +15,8 @@ BlockDownload::BlockDownload(BlockHost& host, ByteLink& link, Clock clock)
 
 bool BlockDownload::flush() {
     const auto out = host_.takeOutput();
-    if (out.empty() || link_.write(out)) return true;
+    if (out.empty() || link_.write(out))
+        return true;
     host_.lineClosed();
     return false;
 }
@@ -23,9 +24,11 @@ bool BlockDownload::flush() {
 bool BlockDownload::step(int waitMs) {
     if (host_.state() == BlockHost::State::Idle) {
         host_.start(clock_());
-        if (!flush()) return false;
+        if (!flush())
+            return false;
     }
-    if (!host_.running()) return false;
+    if (!host_.running())
+        return false;
 
     const auto untilDeadline = std::max<BlockHost::Millis>(0, host_.deadline() - clock_());
     const int wait = int(std::min<BlockHost::Millis>(std::max(waitMs, 0), untilDeadline));
@@ -35,7 +38,8 @@ bool BlockDownload::step(int waitMs) {
         host_.lineClosed();
         return false;
     }
-    if (got.count > 0) host_.receive(std::span(buf, got.count), clock_());
+    if (got.count > 0)
+        host_.receive(std::span(buf, got.count), clock_());
     host_.poll(clock_());
     flush();
     return host_.running();

@@ -10,8 +10,8 @@
 namespace vd::device {
 namespace {
 
-constexpr double kSlackMs = 250;    // the device's own turn-around and the OS's scheduling
-constexpr double kQuietBytes = 8;   // quiet line needed before a request is sent again
+constexpr double kSlackMs = 250;  // the device's own turn-around and the OS's scheduling
+constexpr double kQuietBytes = 8; // quiet line needed before a request is sent again
 constexpr double kQuietSlackMs = 20;
 constexpr std::size_t kRequestBytes = kFrameOverhead + 2;
 
@@ -24,7 +24,8 @@ std::size_t BlockHost::answerBytes() const {
 }
 
 void BlockHost::start(Millis now) {
-    if (state_ != State::Idle) return;
+    if (state_ != State::Idle)
+        return;
     send(now);
 }
 
@@ -46,23 +47,28 @@ void BlockHost::send(Millis now) {
 }
 
 void BlockHost::receive(std::span<const std::uint8_t> bytes, Millis now) {
-    if (bytes.empty()) return;
+    if (bytes.empty())
+        return;
     if (state_ == State::Draining) {
-        deadline_ = std::min(drainEnd_, now + Millis(std::ceil(kQuietBytes * byteMs_ + kQuietSlackMs)));
+        deadline_ =
+            std::min(drainEnd_, now + Millis(std::ceil(kQuietBytes * byteMs_ + kQuietSlackMs)));
         return;
     }
-    if (state_ != State::Waiting) return;
+    if (state_ != State::Waiting)
+        return;
     parser_.push(bytes);
     Frame f;
     for (;;) {
         const auto r = parser_.next(f);
-        if (r == FrameParser::Result::None) return;
+        if (r == FrameParser::Result::None)
+            return;
         if (r == FrameParser::Result::BadFrame) {
             attemptFailed(true, now);
             return;
         }
         handle(f, now);
-        if (state_ != State::Waiting) return;
+        if (state_ != State::Waiting)
+            return;
     }
 }
 
@@ -72,7 +78,8 @@ void BlockHost::handle(const Frame& f, Millis now) {
         return;
     }
     const bool taken = identified_ ? takeBlock(f) : takeIdentify(f);
-    if (!taken || state_ == State::Failed) return; // a late answer to an earlier request
+    if (!taken || state_ == State::Failed)
+        return; // a late answer to an earlier request
     attempts_ = 0;
     sawDamage_ = false;
     if (next_ == blocks_) {
@@ -83,7 +90,8 @@ void BlockHost::handle(const Frame& f, Millis now) {
 }
 
 bool BlockHost::takeIdentify(const Frame& f) {
-    if (f.type != kAnsIdentify) return false;
+    if (f.type != kAnsIdentify)
+        return false;
     ByteReader r(f.payload);
     const std::uint8_t version = r.u8();
     const std::uint8_t family = r.u8();
@@ -104,12 +112,15 @@ bool BlockHost::takeIdentify(const Frame& f) {
 }
 
 bool BlockHost::takeBlock(const Frame& f) {
-    if (f.type != kAnsBlock) return false;
+    if (f.type != kAnsBlock)
+        return false;
     ByteReader r(f.payload);
-    if (r.u16le() != next_ || !r.ok()) return false;
+    if (r.u16le() != next_ || !r.ok())
+        return false;
     const std::size_t offset = next_ * blockSize_;
     const std::size_t length = std::min(blockSize_, image_.size() - offset);
-    if (r.remaining() != length) return false;
+    if (r.remaining() != length)
+        return false;
     const auto data = r.bytes(length);
     std::copy(data.begin(), data.end(), image_.begin() + std::ptrdiff_t(offset));
     ++next_;
@@ -117,7 +128,8 @@ bool BlockHost::takeBlock(const Frame& f) {
 }
 
 void BlockHost::poll(Millis now) {
-    if (!running() || now < deadline_) return;
+    if (!running() || now < deadline_)
+        return;
     if (state_ == State::Waiting) {
         attemptFailed(false, now);
     } else if (now >= drainEnd_) {
@@ -141,7 +153,8 @@ void BlockHost::attemptFailed(bool damaged, Millis now) {
 }
 
 void BlockHost::lineClosed() {
-    if (running() || state_ == State::Idle) fail(Failure::Disconnected);
+    if (running() || state_ == State::Idle)
+        fail(Failure::Disconnected);
 }
 
 void BlockHost::fail(Failure why) {
@@ -150,6 +163,8 @@ void BlockHost::fail(Failure why) {
     image_.clear();
 }
 
-std::vector<std::uint8_t> BlockHost::takeOutput() { return std::exchange(out_, {}); }
+std::vector<std::uint8_t> BlockHost::takeOutput() {
+    return std::exchange(out_, {});
+}
 
 } // namespace vd::device

@@ -4,12 +4,17 @@ namespace vd::device {
 
 bool isImageSizeOf(int family, std::size_t bytes) {
     switch (family) {
-    case kFamilyTav4Line: return bytes == 32768 || bytes == 65680;
-    case kFamilyTav5Line: return bytes == 65536;
-    default: return false;
+    case kFamilyTav4Line:
+        return bytes == 32768 || bytes == 65680;
+    case kFamilyTav5Line:
+        return bytes == 65536;
+    default:
+        return false;
     }
 }
 
-double byteMs(int baud) { return baud > 0 ? 10000.0 / baud : 0.0; }
+double byteMs(int baud) {
+    return baud > 0 ? 10000.0 / baud : 0.0;
+}
 
 } // namespace vd::device

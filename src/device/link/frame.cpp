@@ -38,12 +38,14 @@ FrameParser::Result FrameParser::next(Frame& out) {
     ByteReader r(buf_);
     r.skip(2);
     const std::size_t n = r.u16le(); // payload length, bytes
-    if (!r.ok()) return Result::None;
+    if (!r.ok())
+        return Result::None;
     if (n > kMaxPayload) {
         buf_.erase(buf_.begin());
         return Result::BadFrame;
     }
-    if (buf_.size() < kFrameOverhead + n) return Result::None;
+    if (buf_.size() < kFrameOverhead + n)
+        return Result::None;
 
     r.seek(4 + n);
     const std::uint16_t stored = r.u16le();

@@ -30,7 +30,9 @@ public:
     // no cable is plugged in.
     std::string devicePath(int port) const;
 
-    static bool isPortNumber(int port) { return port == kUsbCablePort || (port >= 1 && port <= kPortCount); }
+    static bool isPortNumber(int port) {
+        return port == kUsbCablePort || (port >= 1 && port <= kPortCount);
+    }
     // "COM1:" .. "COM30:", "USB" for the cable; empty for other numbers.
     static std::string displayName(int port);
     // The settings key of a port number ("COM7", "USB"); empty for other numbers.

@@ -35,14 +35,18 @@ bool speedCode(int baud, speed_t& code) {
 
 PortStatus portStatusFromErrno(int err) {
     switch (err) {
-    case 0: return PortStatus::Ok;
+    case 0:
+        return PortStatus::Ok;
     case ENOENT:
     case ENODEV:
-    case ENXIO: return PortStatus::NotFound;
+    case ENXIO:
+        return PortStatus::NotFound;
     case EBUSY:
     case EACCES:
-    case EWOULDBLOCK: return PortStatus::InUse;
-    default: return PortStatus::Failed;
+    case EWOULDBLOCK:
+        return PortStatus::InUse;
+    default:
+        return PortStatus::Failed;
     }
 }
 
@@ -51,7 +55,9 @@ bool isSupportedBaud(int baud) {
     return speedCode(baud, code);
 }
 
-TtyLink::~TtyLink() { close(); }
+TtyLink::~TtyLink() {
+    close();
+}
 
 PortStatus TtyLink::failWith(int err) {
     lastError_ = err;
@@ -61,8 +67,10 @@ PortStatus TtyLink::failWith(int err) {
 
 // Opens the device and takes its lock; the line stays as the last user left it.
 PortStatus TtyLink::openLocked(const std::string& path) {
-    if (fd_ >= 0) return PortStatus::Failed;
-    if (path.empty()) return PortStatus::BadSettings;
+    if (fd_ >= 0)
+        return PortStatus::Failed;
+    if (path.empty())
+        return PortStatus::BadSettings;
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         lastError_ = errno;
@@ -70,7 +78,8 @@ PortStatus TtyLink::openLocked(const std::string& path) {
     }
     // The advisory lock is what other programs honour; TIOCEXCL keeps out plain opens, but not
     // root's, so the lock decides "in use".
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return failWith(errno);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        return failWith(errno);
     ::ioctl(fd_, TIOCEXCL);
     lastError_ = 0;
     return PortStatus::Ok;
@@ -78,18 +87,23 @@ PortStatus TtyLink::openLocked(const std::string& path) {
 
 PortStatus TtyLink::open(const std::string& path, int baud) {
     speed_t code;
-    if (!speedCode(baud, code)) return PortStatus::BadSettings;
-    if (const PortStatus s = openLocked(path); s != PortStatus::Ok) return s;
+    if (!speedCode(baud, code))
+        return PortStatus::BadSettings;
+    if (const PortStatus s = openLocked(path); s != PortStatus::Ok)
+        return s;
 
     termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) return failWith(errno);
+    if (::tcgetattr(fd_, &tio) != 0)
+        return failWith(errno);
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&tio, code) != 0 || ::cfsetospeed(&tio, code) != 0) return failWith(errno);
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return failWith(errno);
+    if (::cfsetispeed(&tio, code) != 0 || ::cfsetospeed(&tio, code) != 0)
+        return failWith(errno);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
+        return failWith(errno);
     // Modem lines exist on real ports only; a pseudo-terminal has none, which is fine.
     int dtr = TIOCM_DTR;
     ::ioctl(fd_, TIOCMBIS, &dtr);
@@ -98,7 +112,8 @@ PortStatus TtyLink::open(const std::string& path, int baud) {
 }
 
 void TtyLink::close() {
-    if (fd_ < 0) return;
+    if (fd_ < 0)
+        return;
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd_, TIOCMBIC, &lines);
     ::ioctl(fd_, TIOCNXCL);
@@ -113,24 +128,29 @@ PortStatus TtyLink::probe(const std::string& path) {
 
 device::LinkRead TtyLink::read(std::span<std::uint8_t> buf, int timeoutMs) {
     using device::LinkStatus;
-    if (fd_ < 0) return {0, LinkStatus::Closed};
+    if (fd_ < 0)
+        return {0, LinkStatus::Closed};
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
     if (ready < 0) {
         lastError_ = errno;
         return {0, errno == EINTR ? LinkStatus::Timeout : LinkStatus::Closed};
     }
-    if (ready == 0) return {0, LinkStatus::Timeout};
+    if (ready == 0)
+        return {0, LinkStatus::Timeout};
     const ssize_t n = ::read(fd_, buf.data(), buf.size());
-    if (n > 0) return {std::size_t(n), LinkStatus::Ok};
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return {0, LinkStatus::Timeout};
+    if (n > 0)
+        return {std::size_t(n), LinkStatus::Ok};
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return {0, LinkStatus::Timeout};
     // End of file or EIO: the other side hung up or the adapter was pulled.
     lastError_ = n < 0 ? errno : EIO;
     return {0, LinkStatus::Closed};
 }
 
 bool TtyLink::write(std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+        return false;
     // A line that takes no byte for this long is gone (flow stopped for good or device pulled).
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     std::size_t done = 0;

@@ -19,7 +19,8 @@ fs::path sysfsRoot() {
 // "ttyUSB12" -> ("ttyUSB", 12); a name without digits sorts by its text alone.
 std::pair<std::string, unsigned long> sortKey(const std::string& name) {
     const auto digits = name.find_first_of("0123456789");
-    if (digits == std::string::npos) return {name, 0};
+    if (digits == std::string::npos)
+        return {name, 0};
     return {name.substr(0, digits), std::strtoul(name.c_str() + digits, nullptr, 10)};
 }
 
@@ -29,15 +30,18 @@ std::pair<std::string, unsigned long> sortKey(const std::string& name) {
 std::string productOf(const fs::path& ttyEntry, const fs::path& root) {
     std::error_code ec;
     fs::path dir = fs::canonical(ttyEntry / "device", ec);
-    if (ec) return {};
+    if (ec)
+        return {};
     const fs::path top = fs::canonical(root, ec);
     for (int level = 0; level < 4 && !ec && dir.has_relative_path(); ++level) {
         std::ifstream in(dir / "product");
         if (std::string text; in && std::getline(in, text)) {
-            while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+            while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+                text.pop_back();
             return text;
         }
-        if (dir == top) break;
+        if (dir == top)
+            break;
         dir = dir.parent_path();
     }
     return {};
@@ -51,12 +55,12 @@ std::vector<UsbSerialDevice> listUsbSerialDevices() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root / "class" / "tty", ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with("ttyUSB") && !name.starts_with("ttyACM")) continue;
+        if (!name.starts_with("ttyUSB") && !name.starts_with("ttyACM"))
+            continue;
         found.push_back({name, "/dev/" + name, productOf(entry.path(), root)});
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return sortKey(a.ttyName) < sortKey(b.ttyName);
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return sortKey(a.ttyName) < sortKey(b.ttyName); });
     return found;
 }
 
@@ -67,7 +71,8 @@ bool isCableDescription(std::string_view description) {
 
 std::string findCablePath() {
     for (const auto& d : listUsbSerialDevices())
-        if (isCableDescription(d.description)) return d.devicePath;
+        if (isCableDescription(d.description))
+            return d.devicePath;
     return {};
 }
 

@@ -23,7 +23,8 @@ fs::path settingsPath() {
     }
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
+    if (ec)
+        return {};
     return config / "Zirko" / "Velodat" / (exe.stem().string() + ".INI");
 }
 
@@ -34,9 +35,8 @@ PortTable portTableFromSettings() {
     if (const fs::path path = settingsPath(); path.empty() || !ini->load(path.string())) {
         return PortTable();
     }
-    return PortTable([ini](int port) {
-        return ini->get(kPortSection, PortTable::settingsKey(port), "");
-    });
+    return PortTable(
+        [ini](int port) { return ini->get(kPortSection, PortTable::settingsKey(port), ""); });
 }
 
 } // namespace vd::platform

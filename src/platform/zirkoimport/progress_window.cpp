@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -25,8 +26,11 @@ bool runWithProgress(device::BlockDownload& download, const device::BlockHost& h
 
     QEventLoop loop;
     bool cancelled = false;
+    bool stepping = false; // setValue() on a modal dialog runs the event loop, which may call back
     auto step = [&] {
-        if (cancelled) return;
+        if (cancelled || stepping)
+            return;
+        const QScopedValueRollback<bool> guard(stepping, true);
         if (dialog.wasCanceled()) { // closed by the window manager or reset from outside
             cancelled = true;
             loop.quit();

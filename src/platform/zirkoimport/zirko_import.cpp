@@ -24,12 +24,18 @@ using vd::platform::HostRect;
 const char* failureText(vd::device::BlockHost::Failure f) {
     using F = vd::device::BlockHost::Failure;
     switch (f) {
-    case F::NoAnswer: return "the device does not answer";
-    case F::BadAnswers: return "the device's answers keep arriving damaged";
-    case F::WrongDevice: return "the device is not of the family asked for";
-    case F::Refused: return "the device refused a request";
-    case F::Disconnected: return "the line went away";
-    case F::None: break;
+    case F::NoAnswer:
+        return "the device does not answer";
+    case F::BadAnswers:
+        return "the device's answers keep arriving damaged";
+    case F::WrongDevice:
+        return "the device is not of the family asked for";
+    case F::Refused:
+        return "the device refused a request";
+    case F::Disconnected:
+        return "the line went away";
+    case F::None:
+        break;
     }
     return "the download was cancelled";
 }
@@ -37,11 +43,15 @@ const char* failureText(vd::device::BlockHost::Failure f) {
 const char* openFailureText(vd::platform::PortStatus s, int err) {
     using S = vd::platform::PortStatus;
     switch (s) {
-    case S::NotFound: return "no such device";
-    case S::InUse: return "in use by another program";
-    case S::BadSettings: return "unsupported baud rate";
+    case S::NotFound:
+        return "no such device";
+    case S::InUse:
+        return "in use by another program";
+    case S::BadSettings:
+        return "unsupported baud rate";
     case S::Ok:
-    case S::Failed: break;
+    case S::Failed:
+        break;
     }
     return std::strerror(err);
 }
@@ -87,10 +97,11 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
 extern "C" {
 
 ZIRKO_EXPORT std::int32_t ReadZirkoDevice(void* appWindow, const char* dataFolder,
-                                          std::int32_t comPort, std::int32_t, const HostRect* bounds,
-                                          std::int32_t, std::int32_t, std::int32_t family,
-                                          std::int32_t baud) {
-    if (comPort < 1 || comPort > vd::platform::kPortCount) return 0;
+                                          std::int32_t comPort, std::int32_t,
+                                          const HostRect* bounds, std::int32_t, std::int32_t,
+                                          std::int32_t family, std::int32_t baud) {
+    if (comPort < 1 || comPort > vd::platform::kPortCount)
+        return 0;
     return readDevice(appWindow, dataFolder, comPort, bounds, family, baud);
 }
 
@@ -107,10 +118,12 @@ ZIRKO_EXPORT std::int32_t GetNumberOfUSBDevices() {
 
 ZIRKO_EXPORT void GetDeviceDescription(std::int32_t index, char* buffer) {
     constexpr std::size_t kBufferBytes = 255;
-    if (!buffer) return;
+    if (!buffer)
+        return;
     const auto devices = vd::platform::listUsbSerialDevices();
-    const std::string text =
-        index >= 0 && std::size_t(index) < devices.size() ? devices[std::size_t(index)].description : "";
+    const std::string text = index >= 0 && std::size_t(index) < devices.size()
+                                 ? devices[std::size_t(index)].description
+                                 : "";
     const std::size_t n = std::min(text.size(), kBufferBytes - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
