@@ -13,13 +13,13 @@ namespace {
 
 using namespace vd::tour;
 
-std::string longTourFile() {
+std::string longTourFile(int samples) {
     TTourData t;
     t.DeviceType = kFamilyTav5;
     t.TourFlags = kFlagStamps;
     t.RecStart = *vd::encodeDate(2008, 6, 21) + *vd::encodeTime(6, 0, 0);
     t.StartStamp = vd::encodeStamp(21, 6, 2008, 6, 0, 0);
-    for (int i = 0; i < 43200; ++i) {
+    for (int i = 0; i < samples; ++i) {
         TTourSample s = NewSample(kFirstDataRow + i);
         s.Time = i * 2;
         s.Stamp = t.StartStamp + s.Time;
@@ -35,7 +35,7 @@ std::string longTourFile() {
 }
 
 void BM_LoadLongTour(benchmark::State& state) {
-    const std::string file = longTourFile();
+    const std::string file = longTourFile(int(state.range(0)));
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const TUnits units;
     for (auto _ : state) {
@@ -45,7 +45,8 @@ void BM_LoadLongTour(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
 }
-BENCHMARK(BM_LoadLongTour)->Unit(benchmark::kMillisecond);
+// 43,200 samples is the 24 h tour; the other sizes show that the time grows linearly.
+BENCHMARK(BM_LoadLongTour)->Arg(21600)->Arg(43200)->Arg(86400)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

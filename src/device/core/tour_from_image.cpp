@@ -16,24 +16,6 @@ namespace vd::device {
 namespace {
 
 // The rider of section "USER"; false when a weight is not a whole number.
-bool takeRider(const shell::UserSettings& user, tour::TTourData& tour) {
-    tour::TRider& r = tour.Texts.Rider;
-    r.Name = user.Name;
-    r.FirstName = user.FirstName;
-    r.Birthday = user.Birthday;
-    r.Club = user.Union;
-    r.Material = user.Material;
-    bool ok = true;
-    for (auto [text, member] : {std::pair{&user.BodyWeight, &tour.BodyWeight},
-                                std::pair{&user.MatWeight, &tour.MatWeight}}) {
-        if (auto v = tour::wholeInt(*text))
-            *member = *v;
-        else
-            ok = false;
-    }
-    return ok;
-}
-
 int clampInt(long long v) {
     return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
@@ -78,7 +60,7 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
         tour.PulsUtg = limits->lower;
         tour.PulsOtg = limits->upper;
     }
-    build.iniFormatError = !takeRider(user, tour);
+    build.iniFormatError = !tour::ApplyUserSettings(user, tour, false);
 
     const RecordRing ring(image, k);
     const Record start = ring.at(firstWord);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tour/units.h"
+#include "tour/user_settings.h"
 
 namespace vd::platform {
 class IniFile;
@@ -38,12 +39,8 @@ struct Settings {
     // "REGION": the four unit choices live in TUnits.
 };
 
-// The rider's data, section "USER"; weights and limits kept as the texts written.
-struct UserSettings {
-    std::string Name, FirstName, Birthday, Union, Material;
-    std::string BodyWeight = "75", MatWeight = "10";
-    std::string UHeart = "150", LHeart = "110";
-};
+// The rider's data, section "USER".
+using UserSettings = tour::UserSettings;
 
 // Reads sections "OPTIONS", "DEVICE" and "REGION" (defaults for what is missing).
 Settings readSettings(const platform::IniFile& ini, tour::TUnits& units);

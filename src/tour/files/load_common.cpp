@@ -78,7 +78,7 @@ void fillSampleRow(TTourGrid& grid, const TTourSample& s, const TUnits& units) {
     auto display = [](float v, double converted) { return hasValue(v) ? float(converted) : kNoValue; };
     grid.at(row, colNr).setInt(s.Stamp);
     grid.at(row, colTime).setInt(s.Time);
-    grid.at(row, colDist).setInt(saturatingTrunc(units.DistText(s.Dist).value));
+    grid.at(row, colDist).setInt(saturatingTrunc(units.DistValue(s.Dist)));
     grid.at(row, colAlti).setFloat(display(s.Alti, units.AltiValue(s.Alti)));
     grid.at(row, colPuls).setFloat(s.Puls);
     grid.at(row, colCad).setFloat(s.Cad);

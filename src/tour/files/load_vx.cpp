@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "common/stamp.h"
-#include "shell/core/settings.h"
 #include "tour/derived/calculate.h"
 #include "tour/derived/saturate.h"
 #include "tour/derived/zones.h"
@@ -19,28 +18,11 @@
 #include "tour/files/load_common.h"
 #include "tour/files/text_fields.h"
 #include "tour/files/tour_file.h"
+#include "tour/user_settings.h"
 
 namespace vd::tour {
 
 namespace {
-
-// A weight or limit from the settings: a whole number, else the member keeps its default.
-void takeInt(const std::string& text, int& member) {
-    if (auto v = wholeInt(text)) member = *v;
-}
-
-void takeUser(const shell::UserSettings& user, TTourData& tour) {
-    TRider& r = tour.Texts.Rider;
-    r.Name = user.Name;
-    r.FirstName = user.FirstName;
-    r.Birthday = user.Birthday;
-    r.Club = user.Union;
-    r.Material = user.Material;
-    takeInt(user.BodyWeight, tour.BodyWeight);
-    takeInt(user.MatWeight, tour.MatWeight);
-    takeInt(user.UHeart, tour.PulsOtg);
-    takeInt(user.LHeart, tour.PulsUtg);
-}
 
 int seconds(std::string_view hms) {
     auto p = splitNumbers(hms, ':', 3);
@@ -52,7 +34,7 @@ int seconds(std::string_view hms) {
 Status LoadFileVX(int slot, TMyFile& file, TTourData& tour, const LoadContext& ctx) {
     if (!TTourData::validSlot(slot)) return Status::NotMine;
     tour.TourFlags = 0;
-    takeUser(ctx.user ? *ctx.user : shell::UserSettings{}, tour);
+    ApplyUserSettings(ctx.user ? *ctx.user : UserSettings{}, tour, true);
     tour.DeviceType = kFamilyVxText;
     tour.DeviceVariant = 0;
 

@@ -19,10 +19,7 @@
 #include "tour/files/my_file.h"
 #include "tour/tour_data.h"
 #include "tour/units.h"
-
-namespace vd::shell {
-struct UserSettings;
-}
+#include "tour/user_settings.h"
 
 namespace vd::tour {
 
@@ -32,12 +29,12 @@ using RawBlockDecoder =
     std::function<Status(TTourData& tour, std::span<const std::uint8_t> block, const TUnits& units)>;
 
 struct LoadContext {
-    LoadContext(const TUnits& u, const shell::UserSettings* rider = nullptr, RawBlockDecoder decoder = {})
+    LoadContext(const TUnits& u, const UserSettings* rider = nullptr, RawBlockDecoder decoder = {})
         : units(u), user(rider), decodeRawBlock(std::move(decoder)) {}
 
     const TUnits& units;
     // The rider's data, pulse limits and weights for VX text files; nothing = the defaults.
-    const shell::UserSettings* user;
+    const UserSettings* user;
     // Empty while no decoder is plugged in: a version-0 file then loads its header and its raw
     // block and reports Status::Unsupported.
     RawBlockDecoder decodeRawBlock;

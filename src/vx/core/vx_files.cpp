@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vx/core/conversion.h"
-#include "vx/core/file_write.h"
+#include "common/file_io.h"
 #include "vx/core/name_order.h"
 #include "vx/core/recording.h"
 #include "vx/core/text_file.h"
@@ -40,7 +40,8 @@ Status convertBytes(std::span<const std::uint8_t> bytes, const std::string& text
     VxRecording rec;
     Status s = readRecording(bytes, rec);
     if (s != Status::Ok) return s;
-    return writeFileReplacing(textPath, textFileContent(convertRecording(rec)));
+    return writeFileAtomic(textPath, textFileContent(convertRecording(rec))) ? Status::Ok
+                                                                              : Status::IoError;
 }
 
 } // namespace
