@@ -80,7 +80,7 @@ TMainForm::TMainForm(const Places& places, bool showSplash, QWidget* parent)
     buildMenus();
     buildToolBar();
     statusBar()->setObjectName("StatusLine");
-    resize(1000, 700);
+    resize(1280, 900);
 
     // The menu states follow the children whenever the program has nothing else to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,

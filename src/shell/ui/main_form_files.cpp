@@ -1,4 +1,6 @@
 // The main window's file commands: opening by content, Save, Save As and the connect flow.
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -43,7 +45,11 @@ views::TChildTour* TMainForm::openTour(const QString& path, const QString& name,
     auto* tour = new views::TChildTour(*this, number, name, path);
     QMdiSubWindow* sub = mdi_->addSubWindow(tour);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(720, 480);
+    // A tour window takes most of the free area: its graphs want the room.
+    const QSize area = mdi_->viewport()->size();
+    const int offset = 24 * (int(mdi_->subWindowList().size()) - 1) % 120;
+    sub->resize(std::max(720, area.width() - 40 - offset), std::max(480, area.height() - 40 - offset));
+    sub->move(offset, offset);
     sub->show();
     mdi_->setActiveSubWindow(sub);
     return tour;
