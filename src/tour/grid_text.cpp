@@ -5,14 +5,15 @@
 namespace vd::tour {
 
 std::string GridHeaderText(int row, int col, const TUnits& u) {
+    // Columns 3..10 carry the channels' short names.
     static const char* const kNames[kGridColumns] = {
-        "lfd.",         "Zeit",     "Weg",       "H\xC3\xB6he",  "Steigung",   "Herzfrequenz",
-        "Geschwindigkeit", "Skigeschwindigkeit", "Leistung", "Trittfrequenz", "Temperatur"};
+        "lfd.",       "Zeit",       "Weg",      "H\xC3\xB6he", "Steigung",  "Herzfreq.",
+        "Geschwind.", "Skigeschw.", "Leistung", "Trittfreq.",  "Temperatur"};
     if (col < 0 || col >= kGridColumns) return {};
     if (row == 0) return kNames[col];
     if (row != 1) return {};
     switch (col) {
-    case colTime: return "hh:mm:ss";
+    case colTime: return "[hh:mm:ss]";
     case colDist: return u.DistUnitText(true);
     case colAlti: return u.AltiUnitText(true);
     case colGrad: return "[%]";
@@ -25,6 +26,8 @@ std::string GridHeaderText(int row, int col, const TUnits& u) {
     default: return {};
     }
 }
+
+int GridColumnWidth(int col) { return col == colNr ? 40 : 60; }
 
 std::string GridCellText(const TTourData& tour, int slot, int row, int col, const TUnits& u) {
     if (row < kFirstDataRow) return GridHeaderText(row, col, u);

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "device/core/tour_from_image.h"
 #include "platform/ini.h"
 #include "shell/core/file_kind.h"
 #include "shell/core/settings.h"
@@ -16,15 +17,25 @@
 
 namespace vd::views {
 
-TChildTour::TChildTour(shell::TMainHost& owner, int number, const QString& name,
-                       const QString& path, QWidget* parent)
+TChildTour::TChildTour(shell::TMainHost& owner, QWidget* parent)
     : QWidget(parent), owner_(owner), pcTour_(new QTabWidget(this)) {
     setObjectName("ChildTour");
     pcTour_->setObjectName("pcTour");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcTour_);
+}
+
+TChildTour::TChildTour(shell::TMainHost& owner, int number, const QString& name,
+                       const QString& path, QWidget* parent)
+    : TChildTour(owner, parent) {
     load(number, name, path);
+}
+
+TChildTour::TChildTour(shell::TMainHost& owner, const device::TourOrigin& origin,
+                       device::ImageView image, std::size_t firstWord, QWidget* parent)
+    : TChildTour(owner, parent) {
+    loadFromImage(origin, image, firstWord);
 }
 
 void TChildTour::load(int number, const QString& name, const QString& path) {
@@ -49,6 +60,25 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     }
     // A tour converted from a VX recording has no tour file yet: closing asks to save it.
     data_.Saved = !vxText;
+    pulsMarkIndex_ = tour::DefaultPulsMarkIndex(data_);
+    buildPages();
+}
+
+void TChildTour::loadFromImage(const device::TourOrigin& origin, device::ImageView image,
+                               std::size_t firstWord) {
+    platform::IniFile ini;
+    ini.load(owner_.IniPath().toStdString());
+    const shell::UserSettings user = shell::readUser(ini);
+    const device::TourBuild build =
+        device::buildTourFromImage(image, firstWord, origin, user, owner_.units(), data_);
+    // The file name stays that of the raw-data file, so that saving asks for a tour file name.
+    data_.FileName = origin.imageName;
+    setWindowTitle(QString("Tour%1 - %2")
+                       .arg(origin.tourNumber)
+                       .arg(QString::fromStdString(origin.imageName)));
+    if (build.iniFormatError)
+        owner_.message(QMessageBox::Warning, "Achtung", "Fehlerhaftes Format in der Ini-Datei",
+                       QMessageBox::Ok);
     pulsMarkIndex_ = tour::DefaultPulsMarkIndex(data_);
     buildPages();
 }

@@ -2,13 +2,18 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 
+#include "device/core/memory_image.h"
 #include "tour/tour_data.h"
 
 class QTabWidget;
 
 namespace vd::shell {
 class TMainHost;
+}
+namespace vd::device {
+struct TourOrigin;
 }
 
 namespace vd::views {
@@ -20,6 +25,11 @@ public:
     // a VX archive (number -1: none).
     TChildTour(shell::TMainHost& owner, int number, const QString& name, const QString& path,
                QWidget* parent = nullptr);
+    // A tour window for one tour of a memory image, opened from the device memory window: the
+    // tour whose start record is at firstWord (in 16-bit words), with the header date, counters,
+    // row number and file name of origin. It has no tour file yet: closing asks to save it.
+    TChildTour(shell::TMainHost& owner, const device::TourOrigin& origin, device::ImageView image,
+               std::size_t firstWord, QWidget* parent = nullptr);
 
     tour::TTourData& data() { return data_; }
     const tour::TTourData& data() const { return data_; }
@@ -39,7 +49,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TChildTour(shell::TMainHost& owner, QWidget* parent);
     void load(int number, const QString& name, const QString& path);
+    void loadFromImage(const device::TourOrigin& origin, device::ImageView image,
+                       std::size_t firstWord);
     void buildPages();
     bool FormCloseQuery();
     void FormClose();

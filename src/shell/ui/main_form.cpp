@@ -299,10 +299,11 @@ void TMainForm::idleUpdate() {
     tourEditItem_->setEnabled(tour && tour->tablePageActive());
     tourClearItem_->setEnabled(tour && tour->tablePageActive());
     tourCancelCompareItem_->setEnabled(tour && tour->comparing());
-    const bool savable = tour && !tour->comparing();
+    const bool device = activeDevice() != nullptr;
+    const bool savable = (tour && !tour->comparing()) || device;
     fileSaveItem_->setEnabled(savable);
     fileSaveAsItem_->setEnabled(savable);
-    filePrintItem_->setEnabled(tour != nullptr);
+    filePrintItem_->setEnabled(tour != nullptr || device);
     updateWindowList();
 }
 
@@ -350,6 +351,8 @@ void TMainForm::notAvailable(const QString& what) {
 }
 
 void TMainForm::FilePrint() {
+    if (device::TTAVDataWin* win = activeDevice())
+        return printDevice(win);
     notAvailable("Das Drucken");
 }
 

@@ -26,6 +26,9 @@ class QToolBar;
 namespace vd::views {
 class TChildTour;
 }
+namespace vd::device {
+class TTAVDataWin;
+}
 
 namespace vd::shell {
 
@@ -114,6 +117,17 @@ private:
     views::TChildTour* openTour(const QString& path, const QString& name, int number);
     void download(int deviceChoice);
     void openRawFile(const QString& path);
+    device::TTAVDataWin* deviceOf(QWidget* w) const;
+    device::TTAVDataWin* activeDevice() const;
+    // The first device memory window among the children.
+    device::TTAVDataWin* firstDevice() const;
+    // A new device memory window in the frame, hidden until a load fills and shows it.
+    device::TTAVDataWin* newDevice();
+    void dropDevice(device::TTAVDataWin* win);
+    // "Es sind bereits Daten geladen..." answered with Yes.
+    bool replaceDataConfirmed();
+    bool saveDeviceAs(device::TTAVDataWin* win);
+    void printDevice(device::TTAVDataWin* win);
     void openVxArchive(const QString& path);
     void notAvailable(const QString& what);
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.

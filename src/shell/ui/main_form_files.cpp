@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "device/ui/tav_data_win.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
@@ -55,16 +56,8 @@ views::TChildTour* TMainForm::openTour(const QString& path, const QString& name,
     return tour;
 }
 
-void TMainForm::openRawFile(const QString&) {
-    notAvailable("Das Öffnen von Rohdaten");
-}
-
 void TMainForm::openVxArchive(const QString&) {
     notAvailable("Das Öffnen von VX8.x Rohdaten");
-}
-
-void TMainForm::download(int) {
-    notAvailable("Das Einlesen der Gerätedaten");
 }
 
 void TMainForm::FileOpen() {
@@ -81,7 +74,12 @@ void TMainForm::FileOpen() {
 }
 
 void TMainForm::FileSave() {
-    if (views::TChildTour* tour = activeTour()) {
+    if (device::TTAVDataWin* win = activeDevice()) {
+        if (QFileInfo(win->FileName()).fileName() == "unbenannt.dat")
+            FileSaveAs(win);
+        else
+            win->save(win->FileName(), true);
+    } else if (views::TChildTour* tour = activeTour()) {
         // Tours from raw data, archives and VX text files have no tour file of their own yet.
         const QString suffix =
             QFileInfo(QString::fromStdString(tour->FileName())).suffix().toUpper();
@@ -94,6 +92,8 @@ void TMainForm::FileSave() {
 }
 
 bool TMainForm::FileSaveAs(QWidget* sender) {
+    if (device::TTAVDataWin* win = sender ? deviceOf(sender) : activeDevice())
+        return saveDeviceAs(win);
     views::TChildTour* tour = sender ? tourOf(sender) : activeTour();
     if (!tour)
         return false;

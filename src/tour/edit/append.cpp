@@ -7,7 +7,8 @@
 namespace vd::tour::edit {
 
 EditResult AppendTour(TTourData& tour, const TTourData& source, const TUnits& units) {
-    if (tour.comparing() || source.SampleCount(0) < 2) return {};
+    if (tour.comparing() || source.SampleCount(0) < 2)
+        return {};
     // Copies first: a window may append its own tour.
     const std::vector<TTourSample> added(source.slot(0).Samples.begin() + 1,
                                          source.slot(0).Samples.end());
@@ -26,12 +27,14 @@ EditResult AppendTour(TTourData& tour, const TTourData& source, const TUnits& un
         s.Dist = saturatingInt(s.Dist + baseDist);
         return s;
     };
-    for (const TTourSample& s : added) samples.push_back(shifted(s));
-    for (const TTourSample& m : marks) tour.Marks.push_back(shifted(m));
+    for (const TTourSample& s : added)
+        samples.push_back(shifted(s));
+    for (const TTourSample& m : marks)
+        tour.Marks.push_back(shifted(m));
 
     CalculateValues(tour, 0, cvAll, units);
-    tour.slot(0).Calories = saturatingInt(static_cast<long long>(tour.slot(0).Calories) +
-                                          sourceCalories);
+    tour.slot(0).Calories =
+        saturatingInt(static_cast<long long>(tour.slot(0).Calories) + sourceCalories);
     RecomputeZone(tour, 0);
     tour.Saved = false;
     tour.TourFlags |= kFlagAppended;

@@ -7,7 +7,9 @@ namespace vd::tour::edit {
 
 namespace {
 
-std::string zoneLine(const ZoneRow& row) { return row.time + " (" + row.share + ")"; }
+std::string zoneLine(const ZoneRow& row) {
+    return row.time + " (" + row.share + ")";
+}
 
 TCompareHeader headerOf(const TTourData& source) {
     TCompareHeader h;
@@ -28,7 +30,8 @@ TCompareHeader headerOf(const TTourData& source) {
 
 CompareResult StartCompare(TTourData& tour, const TTourData& source, const TUnits& units) {
     CompareResult c;
-    if (tour.comparing() || &tour == &source) return c;
+    if (tour.comparing() || &tour == &source)
+        return c;
     c.header = headerOf(source);
     TTourSlot& s1 = tour.slot(1);
     s1.Grid = source.slot(0).Grid;
@@ -43,7 +46,8 @@ CompareResult StartCompare(TTourData& tour, const TTourData& source, const TUnit
 }
 
 EditResult EndCompare(TTourData& tour) {
-    if (!tour.comparing()) return {};
+    if (!tour.comparing())
+        return {};
     tour.TourFlags &= ~std::uint32_t(kFlagCompare);
     EditResult r;
     r.changed = true;

@@ -26,7 +26,9 @@ struct CompareResult {
 };
 
 // Whether a tour window takes a drop: not while it compares.
-inline bool AcceptsDrop(const TTourData& tour) { return !tour.comparing(); }
+inline bool AcceptsDrop(const TTourData& tour) {
+    return !tour.comparing();
+}
 
 // Puts the source's slot-0 samples and table into slot 1, computes slot 1 and its Calories and
 // sets the compare bit. Refused (changed false) while comparing or for the tour itself.

@@ -21,12 +21,16 @@ std::optional<Ends> findEnds(const TTourData& tour, const TRange& range) {
     const int from = std::min(range.from, range.to);
     const int to = std::max(range.from, range.to);
     if (range.kind != RangeKind::Rows) {
+        if (from == to)
+            return std::nullopt; // both cursors at one place: an empty stretch
         const bool byDistance = range.kind == RangeKind::Distance;
         Ends e{tour.FindSample(0, byDistance, from), tour.FindSample(0, byDistance, to)};
-        if (!e.q.found || !e.r.found) return std::nullopt;
+        if (!e.q.found || !e.r.found)
+            return std::nullopt;
         return e;
     }
-    if (from < 0 || to >= count) return std::nullopt;
+    if (from < 0 || to >= count)
+        return std::nullopt;
     auto existing = [&](int i) {
         FoundSample f;
         f.found = true;
@@ -43,7 +47,8 @@ std::optional<Ends> findEnds(const TTourData& tour, const TRange& range) {
 
 EditResult DeleteStretch(TTourData& tour, const TRange& range, const TUnits& units) {
     auto ends = findEnds(tour, range);
-    if (!ends) return {};
+    if (!ends)
+        return {};
     const FoundSample& q = ends->q;
     const FoundSample& r = ends->r;
     const int dT = saturatingInt(static_cast<long long>(r.sample.Time) - q.sample.Time);
@@ -61,7 +66,8 @@ EditResult DeleteStretch(TTourData& tour, const TRange& range, const TUnits& uni
     });
     result.marksChanged = tour.Marks.size() != marksBefore;
     for (TTourSample& m : tour.Marks) {
-        if (m.Time < r.sample.Time) continue;
+        if (m.Time < r.sample.Time)
+            continue;
         m.Time -= dT;
         m.Dist -= dD;
         result.marksChanged = result.marksChanged || dT != 0 || dD != 0;
@@ -69,14 +75,16 @@ EditResult DeleteStretch(TTourData& tour, const TRange& range, const TUnits& uni
 
     if (rIsLast) {
         samples.erase(samples.begin() + q.pos, samples.end());
-        if (q.isNew) samples.push_back(q.sample);
+        if (q.isNew)
+            samples.push_back(q.sample);
         // A mark at the removed end would point past the tour.
         const int end = samples.empty() ? INT_MIN : samples.back().Time;
         const auto kept = tour.Marks.size();
         std::erase_if(tour.Marks, [&](const TTourSample& m) { return m.Time > end; });
         result.marksChanged = result.marksChanged || tour.Marks.size() != kept;
     } else {
-        if (r.isNew) samples.insert(samples.begin() + r.pos, r.sample);
+        if (r.isNew)
+            samples.insert(samples.begin() + r.pos, r.sample);
         for (auto it = samples.begin() + r.pos; it != samples.end(); ++it) {
             it->Time -= dT;
             it->Dist -= dD;

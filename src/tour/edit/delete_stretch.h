@@ -13,7 +13,8 @@ namespace vd::tour::edit {
 // Deletes a stretch of slot 0 (the window asks "Möchten Sie die Daten löschen?" first).
 // Rows: q and r are the first and last selected samples, and r is kept (it takes q's place);
 // a single selected row deletes just that sample. A range with from > to is taken the other
-// way round. Recomputes every channel and the zone, clears Saved, sets kFlagDeleted.
+// way round; a cursor range with from = to is empty and changes nothing. Recomputes every channel
+// and the zone, clears Saved, sets kFlagDeleted.
 EditResult DeleteStretch(TTourData& tour, const TRange& range, const TUnits& units);
 
 } // namespace vd::tour::edit

@@ -13,17 +13,17 @@
 namespace vd::tour::edit {
 
 enum RefreshBits : unsigned {
-    rfEvaluation = 0x001,  // evaluation page, the groups of EditResult::channels
-    rfGraph = 0x002,       // graph page, the diagrams of EditResult::channels
-    rfPuls = 0x004,        // pulse page: zone table, recovery list, curve
-    rfInfo = 0x008,        // info page
-    rfMarks = 0x010,       // marks table (call CompleteMarks first); the marks page is shown
-                           // only while the tour has marks
-    rfTable = 0x020,       // sample table: row count and cells were rewritten
-    rfCompare = 0x040,     // compare page
-    rfTimeAxis = 0x080,    // leave the clock axis for the time axis when it is active
-    rfMarkButton = 0x100,  // enable the marks button, and press it when it was disabled
-    rfAxisButtons = 0x200, // apply the graph page's button availability again (ClockAxisOffered)
+    rfEvaluation = 0x001,    // evaluation page, the groups of EditResult::channels
+    rfGraph = 0x002,         // graph page, the diagrams of EditResult::channels
+    rfPuls = 0x004,          // pulse page: zone table, recovery list, curve
+    rfInfo = 0x008,          // info page
+    rfMarks = 0x010,         // marks table (call CompleteMarks first); the marks page is shown
+                             // only while the tour has marks
+    rfTable = 0x020,         // sample table: row count and cells were rewritten
+    rfCompare = 0x040,       // compare page
+    rfTimeAxis = 0x080,      // leave the clock axis for the time axis when it is active
+    rfMarkButton = 0x100,    // enable the marks button, and press it when it was disabled
+    rfAxisButtons = 0x200,   // apply the graph page's button availability again (ClockAxisOffered)
     rfRecoveryNames = 0x400, // names in the pulse page's mark list; it keeps its chosen item
 };
 
@@ -54,9 +54,9 @@ struct TRange {
 
 // The graph popup's three stretches.
 enum class CursorStretch {
-    StartToLeft,  // "Start bis linker Cursor..."
-    LeftToRight,  // "linker bis rechter Cursor..."
-    RightToEnd,   // "rechter Cursor bis Ende..."
+    StartToLeft, // "Start bis linker Cursor..."
+    LeftToRight, // "linker bis rechter Cursor..."
+    RightToEnd,  // "rechter Cursor bis Ende..."
 };
 
 // The range of a cursor stretch. left and right are the cursors' keys in sample units (s, or

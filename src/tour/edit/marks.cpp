@@ -11,7 +11,8 @@ constexpr const char* kMarkName = "Marke";
 // A mark's values from the sample of slot 0 at its time; its Row, Stamp, Time and Name stay.
 void takeSampleValues(const TTourData& tour, TTourSample& m) {
     auto s = tour.SampleAt(0, false, m.Time);
-    if (!s) return;
+    if (!s)
+        return;
     m.Dist = s->Dist;
     m.Alti = s->Alti;
     m.Puls = s->Puls;
@@ -42,7 +43,8 @@ float RecoveryPuls(const TTourData& tour, int time) {
 void CompleteMarks(TTourData& tour) {
     for (int i = 0; i < int(tour.Marks.size()); ++i) {
         TTourSample& m = tour.Marks[i];
-        if (m.Row == 0) takeSampleValues(tour, m);
+        if (m.Row == 0)
+            takeSampleValues(tour, m);
         m.Row = kFirstDataRow + i;
     }
 }
@@ -50,7 +52,8 @@ void CompleteMarks(TTourData& tour) {
 MarkProposal ProposeMark(const TTourData& tour, bool byDistance, int key) {
     MarkProposal p;
     auto at = tour.SampleAt(0, byDistance, key);
-    if (!at) return p;
+    if (!at)
+        return p;
     p.valid = true;
     bool exact = false;
     const int i = tour.FindMark(at->Time, &exact);
@@ -63,13 +66,13 @@ MarkProposal ProposeMark(const TTourData& tour, bool byDistance, int key) {
     }
     p.mark = std::move(*at);
     p.mark.RecPuls = 0;
-    p.name = tour.Marks.empty() ? kMarkName
-                                : kMarkName + std::to_string(tour.Marks.size() + 1);
+    p.name = tour.Marks.empty() ? kMarkName : kMarkName + std::to_string(tour.Marks.size() + 1);
     return p;
 }
 
 EditResult SetMark(TTourData& tour, const MarkProposal& proposal, const std::string& name) {
-    if (!proposal.valid) return {};
+    if (!proposal.valid)
+        return {};
     bool exact = false;
     const int i = tour.FindMark(proposal.mark.Time, &exact);
     if (exact) {
@@ -87,13 +90,15 @@ EditResult SetMark(TTourData& tour, const MarkProposal& proposal, const std::str
 
 EditResult RenameMark(TTourData& tour, int index, const std::string& name) {
     TTourSample* m = tour.GetMark(index);
-    if (!m) return {};
+    if (!m)
+        return {};
     m->Name = name;
     return marksChanged(tour, rfRecoveryNames);
 }
 
 EditResult DeleteMark(TTourData& tour, int index) {
-    if (!tour.GetMark(index)) return {};
+    if (!tour.GetMark(index))
+        return {};
     tour.DeleteMark(index);
     CompleteMarks(tour);
     return marksChanged(tour, rfGraph | rfPuls | rfMarks);

@@ -22,7 +22,7 @@ void CompleteMarks(TTourData& tour);
 
 // What the set-mark dialog shows for a time or distance ("Marke setzen").
 struct MarkProposal {
-    bool valid = false; // false: the tour has no samples
+    bool valid = false;  // false: the tour has no samples
     bool exists = false; // a mark already lies at this time: only its name can change
     int index = -1;      // that mark's index, or where the new one goes
     TTourSample mark;    // the existing mark, or the new one made from the sample there

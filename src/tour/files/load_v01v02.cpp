@@ -24,6 +24,7 @@
 #include "tour/derived/saturate.h"
 #include "tour/derived/zones.h"
 #include "tour/device_codes.h"
+#include "tour/edit/marks.h"
 #include "tour/files/load_common.h"
 #include "tour/files/text_fields.h"
 #include "tour/files/tour_file.h"
@@ -145,8 +146,7 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
             auto mark = tour.SampleAt(0, false, t);
             if (!mark) break;
             readMarkLine(nameLine, *mark);
-            if (auto after = tour.SampleAt(0, false, saturatingInt(static_cast<long long>(t) + 180)))
-                mark->RecPuls = after->Puls;
+            mark->RecPuls = edit::RecoveryPuls(tour, t);
             tour.AddMark(std::move(*mark));
         }
         RecomputeZone(tour, 0);

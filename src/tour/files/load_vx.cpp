@@ -15,6 +15,7 @@
 #include "tour/derived/saturate.h"
 #include "tour/derived/zones.h"
 #include "tour/device_codes.h"
+#include "tour/edit/marks.h"
 #include "tour/files/load_common.h"
 #include "tour/files/text_fields.h"
 #include "tour/files/tour_file.h"
@@ -87,8 +88,7 @@ Status LoadFileVX(int slot, TMyFile& file, TTourData& tour, const LoadContext& c
             auto mark = tour.SampleAt(0, false, t);
             if (!mark) break;
             mark->Name = "Marker" + std::to_string(++k);
-            if (auto after = tour.SampleAt(0, false, saturatingInt(static_cast<long long>(t) + 180)))
-                mark->RecPuls = after->Puls;
+            mark->RecPuls = edit::RecoveryPuls(tour, t);
             tour.AddMark(std::move(*mark));
         }
         RecomputeZone(tour, 0);

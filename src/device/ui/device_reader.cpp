@@ -1,0 +1,41 @@
+#include "device/ui/device_reader.h"
+
+#include "platform/library.h"
+#include "platform/serial/port_table.h"
+#include "platform/zirkoimport/zirko_import.h"
+
+namespace vd::device {
+
+namespace {
+
+// Arguments of the reader's interface that carry nothing for this program's devices.
+constexpr std::int32_t kArg3 = 3, kArg24 = 24, kArg1 = 1;
+
+} // namespace
+
+int readerBaud(int family, int baudSetting) {
+    return family == kReaderTav5 ? baudSetting : 9600;
+}
+
+ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call) {
+    const platform::Library lib(libraryDir, kReaderLibName);
+    if (!lib.loaded())
+        return ReaderResult::LibraryMissing;
+    std::int32_t result = 0;
+    if (call.port == platform::kUsbCablePort) {
+        auto read = lib.function<ReadZirkoDeviceViaUSBFn>("ReadZirkoDeviceViaUSB");
+        if (!read)
+            return ReaderResult::FunctionMissing;
+        result = read(call.appWindow, call.dataDir.c_str(), "", kArg3, &call.host, kArg24, kArg1,
+                      call.family, call.baud);
+    } else {
+        auto read = lib.function<ReadZirkoDeviceFn>("ReadZirkoDevice");
+        if (!read)
+            return ReaderResult::FunctionMissing;
+        result = read(call.appWindow, call.dataDir.c_str(), call.port, kArg3, &call.host, kArg24,
+                      kArg1, call.family, call.baud);
+    }
+    return result != 0 ? ReaderResult::Done : ReaderResult::Failed;
+}
+
+} // namespace vd::device

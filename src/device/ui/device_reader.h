@@ -1,0 +1,35 @@
+// The device reader library ("ZirkoImport.dll", here libZirkoImport.so): loaded by name from the
+// program's folder for each download, called once and freed again. On success it has written the
+// device's memory as "connect.dat" into the data folder.
+#pragma once
+
+#include <string>
+
+#include "platform/library_exports.h"
+
+namespace vd::device {
+
+inline constexpr const char* kReaderLibName = "ZirkoImport.dll";
+inline constexpr const char* kDownloadFileName = "connect.dat";
+
+// Device families the reader knows.
+enum ReaderFamily { kReaderTav4Family = 0, kReaderTav5 = 1 };
+
+enum class ReaderResult { Done, Failed, LibraryMissing, FunctionMissing };
+
+struct ReaderCall {
+    void* appWindow = nullptr; // the host's main window, owner of the library's window
+    std::string dataDir;       // where "connect.dat" goes
+    int port = 1;              // 1..30, -1 the USB cable
+    int family = kReaderTav4Family;
+    int baud = 9600;
+    platform::HostRect host{};
+};
+
+// The line speed of a download: fixed 9600 for the TAV4 family, the "Baud" setting for a TAV5.
+int readerBaud(int family, int baudSetting);
+
+// Reads the device: ReadZirkoDevice for a port, ReadZirkoDeviceViaUSB for the cable.
+ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call);
+
+} // namespace vd::device

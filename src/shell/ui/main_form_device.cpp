@@ -1,0 +1,139 @@
+// The main window's device memory commands: the download of the connect flow with its backup
+// copy, raw-data files opened by content, and saving and printing a device memory window.
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "device/ui/device_reader.h"
+#include "device/ui/tav_data_win.h"
+#include "shell/ui/device_dlg.h"
+#include "shell/ui/file_filter.h"
+#include "shell/ui/main_form.h"
+
+namespace vd::shell {
+
+namespace {
+
+const char* const kRawSaveFilter =
+    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*";
+constexpr int kRawFilterIndex = 1;
+constexpr int kDeviceWidth = 400;
+constexpr int kDeviceHeightLess = 61;
+
+QMdiSubWindow* subWindowOf(QWidget* w) {
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+}
+
+} // namespace
+
+device::TTAVDataWin* TMainForm::deviceOf(QWidget* w) const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        w = sub->widget();
+    return qobject_cast<device::TTAVDataWin*>(w);
+}
+
+device::TTAVDataWin* TMainForm::activeDevice() const {
+    return deviceOf(mdi_->currentSubWindow());
+}
+
+device::TTAVDataWin* TMainForm::firstDevice() const {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (device::TTAVDataWin* win = deviceOf(sub))
+            return win;
+    return nullptr;
+}
+
+device::TTAVDataWin* TMainForm::newDevice() {
+    auto* win = new device::TTAVDataWin(*this, programDir_);
+    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    sub->setGeometry(0, 0, kDeviceWidth,
+                     std::max(kDeviceHeightLess, mdi_->viewport()->height() - kDeviceHeightLess));
+    connect(this, &TMainForm::optionsChanged, win, [win](bool unitsChanged, bool) {
+        if (unitsChanged)
+            win->refresh();
+    });
+    return win;
+}
+
+void TMainForm::dropDevice(device::TTAVDataWin* win) {
+    delete subWindowOf(win);
+}
+
+bool TMainForm::replaceDataConfirmed() {
+    return message(QMessageBox::Warning, "Achtung",
+                   "Es sind bereits Daten geladen. Diese Daten werden nach dem\n"
+                   "Vorgang gelöscht.\nMöchten Sie den Vorgang fortsetzen?",
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+void TMainForm::openRawFile(const QString& path) {
+    device::TTAVDataWin* win = firstDevice();
+    if (win) {
+        if (win->HasData() && !replaceDataConfirmed())
+            return;
+        if (win->load(path))
+            mdi_->setActiveSubWindow(subWindowOf(win));
+        return;
+    }
+    win = newDevice();
+    if (win->load(path))
+        mdi_->setActiveSubWindow(subWindowOf(win));
+    else
+        dropDevice(win);
+}
+
+void TMainForm::download(int deviceChoice) {
+    const int family =
+        deviceChoice == TDeviceDlg::kTav5 ? device::kReaderTav5 : device::kReaderTav4Family;
+    const QString rawFile = QDir(dataDir_).filePath(device::kDownloadFileName);
+    device::TTAVDataWin* win = firstDevice();
+    if (win && win->HasData()) {
+        if (!replaceDataConfirmed())
+            return;
+        // A failed download leaves the window with the data it had.
+        if (!win->download(settings_.ComPort, family) || !win->load(rawFile))
+            return;
+    } else {
+        win = newDevice();
+        if (!win->download(settings_.ComPort, family) || !win->load(rawFile)) {
+            dropDevice(win);
+            return;
+        }
+    }
+    mdi_->setActiveSubWindow(subWindowOf(win));
+    if ((settings_.Flags & kOptBackup) && !settings_.BackupName.empty())
+        win->save(QDir(dataDir_).filePath(QString::fromStdString(settings_.BackupName)), false);
+}
+
+bool TMainForm::saveDeviceAs(device::TTAVDataWin* win) {
+    QFileDialog dialog(this, "Rohdaten speichern unter", dataDir_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("dat");
+    const QStringList filters = qtNameFilters(kRawSaveFilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterAt(filters, kRawFilterIndex));
+    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // A write that failed counts as not saved, so that closing keeps the window.
+    if (saveConfirmed_)
+        saveConfirmed_ = win->save(dialog.selectedFiles().first(), true);
+    windowListDirty_ = true;
+    return saveConfirmed_;
+}
+
+void TMainForm::printDevice(device::TTAVDataWin* win) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Drucken");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!win->print(printer))
+        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
+                QMessageBox::Ok);
+}
+
+} // namespace vd::shell

@@ -1,0 +1,80 @@
+#include "views/print/graph_print_state.h"
+
+#include <algorithm>
+
+#include "views/graph/graph_page.h"
+
+namespace vd::views {
+
+namespace {
+
+// Heart rate, both speeds and power leave values <= 0 out of the range figures.
+bool skipsNonPositive(int channel) {
+    return channel == tour::chPuls || channel == tour::chSpeed || channel == tour::chSkiSpeed ||
+           channel == tour::chLeist;
+}
+
+tour::CursorTrack track(const tour::TTourData& tour, int slot, bool distanceAxis) {
+    const tour::TTourGrid& grid = tour.slot(slot).Grid;
+    return {&grid, tour::kFirstDataRow, grid.rowCount() - 1, distanceAxis};
+}
+
+} // namespace
+
+int GraphPrintState::shownCount() const {
+    return int(std::count(shown.begin(), shown.end(), true));
+}
+
+GraphPrintState graphPrintState(const TGraphPage& page, const tour::TTourData& tour) {
+    GraphPrintState s;
+    s.distanceAxis = page.axis() == TGraphPage::Axis::Distance;
+    s.clockTime = page.axis() == TGraphPage::Axis::Clock;
+    s.rangeStart = page.rangeStart();
+    s.rangeEnd = page.rangeEnd();
+    for (int c = 0; c < kGraphChannels; ++c) {
+        s.shown[c] = page.shown(c);
+        s.yScales[c] = page.diagram(c).YScale().scale;
+    }
+    for (int c = 0; c < kGraphChannels; ++c)
+        if (s.shown[c]) {
+            s.ticks = page.diagram(c).XScale().ticks;
+            break;
+        }
+    for (bool right : {false, true}) {
+        s.cursor[right] = page.cursorPos(right);
+        if (tour.comparing()) {
+            // The compared tour's cursor stands at the same x value in its own table.
+            const double v = s.distanceAxis ? page.cursorDistance(right) : page.cursorTime(right);
+            s.compareCursor[right] =
+                tour::moveCursor(track(tour, 1, s.distanceAxis), {tour::kFirstDataRow, 0}, v);
+        }
+    }
+    s.marksShown = !tour.Marks.empty();
+    return s;
+}
+
+std::vector<QString> panelLabels(bool comparing) {
+    if (comparing)
+        return {"", "H.Links:", "U.Links:", "L.Diff:", "H.Rechts:", "U.Rechts:", "R.Diff:"};
+    return {"", "Links:", "Rechts:", "Diff:", "Mittel:", "Max:", "Min:"};
+}
+
+std::array<float, 7> panelValues(const tour::TTourData& tour, const GraphPrintState& state,
+                                 int channel) {
+    const int column = channel + 3;
+    const tour::CursorTrack own = track(tour, 0, state.distanceAxis);
+    const float left = tour::cursorValue(own, column, state.cursor[0]);
+    const float right = tour::cursorValue(own, column, state.cursor[1]);
+    if (tour.comparing()) {
+        const tour::CursorTrack other = track(tour, 1, state.distanceAxis);
+        const float otherLeft = tour::cursorValue(other, column, state.compareCursor[0]);
+        const float otherRight = tour::cursorValue(other, column, state.compareCursor[1]);
+        return {0,          left,  otherLeft, tour::valueDiff(otherLeft, left), right, otherRight,
+                tour::valueDiff(otherRight, right)};
+    }
+    const tour::RangeValues r = tour::rangeValues(own, column, state.cursor[0], left,
+                                                  state.cursor[1], right, skipsNonPositive(channel));
+    return {0, left, right, tour::valueDiff(left, right), r.mean, r.max, r.min};
+}
+
+} // namespace vd::views
