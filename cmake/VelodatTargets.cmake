@@ -8,7 +8,8 @@ function(velodat_add_gtest name)
   target_compile_definitions(${name} PRIVATE VELODAT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              VELODAT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  # A test that waits on a modal dialog must fail, not hang the run.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "TZ=UTC;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 

@@ -3,6 +3,7 @@
 //   velodat [--ini PATH] [--data DIR] [FILE]
 //   velodat --screenshot OUT.png [--ini PATH] [--data DIR] [FILE]
 //       opens FILE, renders the main window to OUT.png and exits (works without a display)
+//   velodat --print-pdf OUT.pdf [options] TOUR   prints a tour to PDF (views/print/print_cli.h)
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include "platform/version_info.h"
 #include "shell/ui/main_form.h"
+#include "views/print/print_cli.h"
 
 VD_VERSION_BLOCK("Velodat", "velodat");
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Zirko");
     QApplication::setApplicationName("Velodat");
     QApplication::setApplicationVersion("2.3");
+    // Printing straight to PDF has its own options and opens no window.
+    if (app.arguments().contains("--print-pdf"))
+        return vd::views::runPrintToPdf(app.arguments());
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -142,4 +142,39 @@ PlotMap layoutPlot(const PlotBox& box, double xMin, double xRange, double yMin, 
     return m;
 }
 
+double markX(const TTourSample& mark, bool distanceAxis, const TUnits& units) {
+    return distanceAxis ? units.DistText(mark.Dist).value : mark.Time;
+}
+
+std::vector<int> marksInRange(const std::vector<TTourSample>& marks, bool distanceAxis,
+                              const TUnits& units, double rangeStart, double rangeEnd) {
+    std::vector<int> in;
+    for (int i = 0; i < int(marks.size()); ++i) {
+        const double x = markX(marks[i], distanceAxis, units);
+        if (x >= rangeStart && x <= rangeEnd)
+            in.push_back(i);
+    }
+    return in;
+}
+
+int markBetween(const std::vector<TTourSample>& marks, bool distanceAxis, const TUnits& units,
+                double lo, double hi) {
+    for (int i = 0; i < int(marks.size()); ++i) {
+        const double x = markX(marks[i], distanceAxis, units);
+        if (x >= lo && x <= hi)
+            return i;
+    }
+    return -1;
+}
+
+PixelRows bandRows(const PlotMap& map, int plotTop, double upperLimit, double lowerLimit) {
+    if (!map.drawable())
+        return {};
+    int top = map.toPixel(map.xMin, upperLimit).y;
+    int bottom = map.toPixel(map.xMin, lowerLimit).y;
+    if (top > bottom)
+        std::swap(top, bottom);
+    return {std::max(top, plotTop), std::min(bottom, map.plotBottom)};
+}
+
 } // namespace vd::tour

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tour/sample.h"
 #include "tour/units.h"
 
 namespace vd::tour {
@@ -97,6 +98,26 @@ struct PlotMap {
 
 PlotMap layoutPlot(const PlotBox& box, double xMin, double xRange, double yMin, double yStep,
                    int yDivisions);
+
+// x value of a mark on the graph axes: its time in seconds, or on the distance axis its
+// distance in hundredths of the display unit.
+double markX(const TTourSample& mark, bool distanceAxis, const TUnits& units);
+// Marks drawn on a range: those whose x value lies within [rangeStart, rangeEnd], both ends
+// included. Returns their indices in the list.
+std::vector<int> marksInRange(const std::vector<TTourSample>& marks, bool distanceAxis,
+                              const TUnits& units, double rangeStart, double rangeEnd);
+// The first mark whose x value lies within [lo, hi]; -1 when none does.
+int markBetween(const std::vector<TTourSample>& marks, bool distanceAxis, const TUnits& units,
+                double lo, double hi);
+
+// Pixel rows top..bottom (inclusive) of the heart-rate zone band between the y pixels of the
+// upper and lower limit, kept within the plot (plotTop: the plot's top row). Empty when the band
+// lies outside the plot.
+struct PixelRows {
+    int top = 0, bottom = -1;
+    bool empty() const { return bottom < top; }
+};
+PixelRows bandRows(const PlotMap& map, int plotTop, double upperLimit, double lowerLimit);
 
 // Pixel coordinates are kept within +-kPixelLimit, a range any painter handles.
 inline constexpr int kPixelLimit = 1 << 22;

@@ -13,7 +13,16 @@
 #include "shell/ui/main_host.h"
 #include "shell/core/tour_source.h"
 #include "tour/files/tour_file.h"
+#include "tour/derived/calculate.h"
+#include "tour/edit/tour_edit.h"
 #include "views/graph/graph_page.h"
+#include "views/pages/evaluation_page.h"
+#include "views/pages/info_page.h"
+#include "views/pages/mark_page.h"
+#include "views/pages/puls_page.h"
+#include "views/pages/table_page.h"
+#include "views/pages/tour_pages.h"
+#include "views/pages/user_page.h"
 
 namespace vd::views {
 
@@ -84,9 +93,86 @@ void TChildTour::loadFromImage(const device::TourOrigin& origin, device::ImageVi
 }
 
 void TChildTour::buildPages() {
-    auto* graph = new TGraphPage(data_, owner_.units(), pcTour_);
-    graph->setObjectName("tsGraph");
-    pcTour_->addTab(graph, "Grafik");
+    graph_ = new TGraphPage(data_, owner_.units(), pcTour_);
+    graph_->setObjectName("tsGraph");
+    graph_->setNamesInDiagram(namesInDiagram());
+    graph_->setPulsMark(pulsMarkIndex_);
+    pcTour_->addTab(graph_, "Grafik");
+
+    tourPages_ = new TTourPages(data_, owner_.units(), *this, pcTour_);
+    for (QWidget* page : {static_cast<QWidget*>(tourPages_->info()),
+                          static_cast<QWidget*>(tourPages_->user()),
+                          static_cast<QWidget*>(tourPages_->evaluation()),
+                          static_cast<QWidget*>(tourPages_->puls()),
+                          static_cast<QWidget*>(tourPages_->table()),
+                          static_cast<QWidget*>(tourPages_->marks())})
+        pcTour_->addTab(page, page->windowTitle());
+    updateOptionalTabs();
+}
+
+// The pulse page is not offered for a device without heart rate, the marks page only while
+// the tour has marks.
+void TChildTour::updateOptionalTabs() {
+    auto show = [this](QWidget* page, bool on) {
+        pcTour_->setTabVisible(pcTour_->indexOf(page), on);
+    };
+    show(static_cast<QWidget*>(tourPages_->puls()), TPulsPage::offered(data_));
+    show(static_cast<QWidget*>(tourPages_->marks()), tourPages_->marks()->offered());
+}
+
+bool TChildTour::namesInDiagram() const {
+    return owner_.settings().Flags & shell::kOptNamesInDiagram;
+}
+
+bool TChildTour::CommitPendingInput() {
+    return tourPages_ ? tourPages_->CommitPendingInput() : !pendingError;
+}
+
+void TChildTour::applyOptions(bool unitsChanged, bool nameBitChanged) {
+    graph_->setNamesInDiagram(namesInDiagram());
+    if (unitsChanged) {
+        // The table grid keeps display-unit values: everything is computed anew.
+        tour::CalculateValues(data_, 0, tour::cvAll, owner_.units());
+        if (data_.comparing())
+            tour::CalculateValues(data_, 1, tour::cvAll, owner_.units());
+        tourPages_->RebuildAll();
+        graph_->RedrawAll();
+    } else if (nameBitChanged) {
+        graph_->RedrawAll();
+    }
+}
+
+QMessageBox::StandardButton TChildTour::message(QMessageBox::Icon icon, const QString& caption,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
+    return owner_.message(icon, caption, text, buttons);
+}
+
+void TChildTour::powerChanged() { graph_->RedrawChannel(tour::chLeist); }
+
+void TChildTour::pulsLimitsChanged() { graph_->PulsLimitsChanged(); }
+
+void TChildTour::tourEdited(const tour::edit::EditResult& result) {
+    graph_->UpdateAvailability();
+    graph_->UpdateMarkButton(result.marksChanged && !data_.Marks.empty());
+    graph_->RedrawAll();
+    updateOptionalTabs();
+}
+
+void TChildTour::pulsMarkChosen(int index) {
+    pulsMarkIndex_ = index;
+    graph_->setPulsMark(index);
+}
+
+void TChildTour::editRowsRequested(int, int) {
+    owner_.message(QMessageBox::Information, "Velodat",
+                   "Das Editieren von Daten ist in dieser Version noch nicht verfügbar.",
+                   QMessageBox::Ok);
+}
+
+void TChildTour::endCompareRequested() {
+    tourEdited(tour::edit::EndCompare(data_));
+    tourPages_->SetCompareMode(false);
 }
 
 bool TChildTour::tablePageActive() const {
@@ -95,6 +181,8 @@ bool TChildTour::tablePageActive() const {
 }
 
 bool TChildTour::saveAs(const QString& path) {
+    if (!CommitPendingInput())
+        return false;
     if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_) != Status::Ok) {
         owner_.message(
             QMessageBox::Warning, "Achtung",

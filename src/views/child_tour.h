@@ -6,6 +6,7 @@
 
 #include "device/core/memory_image.h"
 #include "tour/tour_data.h"
+#include "views/pages/page_host.h"
 
 class QTabWidget;
 
@@ -18,7 +19,10 @@ struct TourOrigin;
 
 namespace vd::views {
 
-class TChildTour : public QWidget {
+class TGraphPage;
+class TTourPages;
+
+class TChildTour : public QWidget, public TPageHost {
     Q_OBJECT
 public:
     // A tour window for a tour file or a VX text file. number and name name a tour taken from
@@ -44,6 +48,28 @@ public:
     bool saveAs(const QString& path);
     // The mark the pulse page evaluates (-1: none); saved with the tour.
     void setPulsMarkIndex(int index) { pulsMarkIndex_ = index; }
+    int pulsMarkIndex() const { return pulsMarkIndex_; }
+    // Runs the check of the field being edited; false while a field holds a refused value,
+    // so saving and printing wait.
+    bool CommitPendingInput();
+
+    TGraphPage* graphPage() const { return graph_; }
+    TTourPages* tourPages() const { return tourPages_; }
+
+    // The options dialog was confirmed: new units rebuild the whole window, a changed
+    // names-in-diagram option redraws the graphs.
+    void applyOptions(bool unitsChanged, bool nameBitChanged);
+
+    // The pages' host.
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons) override;
+    void powerChanged() override;
+    void pulsLimitsChanged() override;
+    void tourEdited(const tour::edit::EditResult& result) override;
+    void pulsMarkChosen(int index) override;
+    void editRowsRequested(int first, int last) override;
+    void endCompareRequested() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +80,8 @@ private:
     void loadFromImage(const device::TourOrigin& origin, device::ImageView image,
                        std::size_t firstWord);
     void buildPages();
+    void updateOptionalTabs();
+    bool namesInDiagram() const;
     bool FormCloseQuery();
     void FormClose();
     void writeRider();
@@ -62,6 +90,8 @@ private:
     shell::TMainHost& owner_;
     tour::TTourData data_;
     QTabWidget* pcTour_;
+    TGraphPage* graph_ = nullptr;
+    TTourPages* tourPages_ = nullptr;
     int pulsMarkIndex_ = -1;
 };
 

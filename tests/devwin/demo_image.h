@@ -107,9 +107,9 @@ inline std::vector<std::uint8_t> demoTav5Image(bool full = false) {
     for (const DemoRide& r : kDemoRides)
         w.ride(r);
     if (full) {
-        // 0x12: 10 s samples; a 2-hour ride takes 122 records.
-        for (int day = 1; w.recordsLeft() > 130; day = day % 28 + 1)
-            w.ride({7 + day % 5, day, 8 + day % 9, 0, 120, 0x12, 150});
+        // 0x12: 10 s samples; the longest ride (50 minutes) takes 53 records.
+        for (int day = 1; w.recordsLeft() > 55; day = day % 28 + 1)
+            w.ride({7 + day % 5, day, 8 + day % 9, 0, 20 + 10 * (day % 4), 0x12, 150});
     }
     return b.bytes;
 }

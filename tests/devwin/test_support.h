@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
-#include <chrono>
+#include <ctime>
+#include <sys/time.h>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +34,13 @@ inline std::filesystem::path writeRawFile(const std::filesystem::path& path,
                                           int month = 7) {
     const DeviceKind k = detectKind(image, image.size() == kImageBytesTav5);
     std::ofstream(path, std::ios::binary) << writeRawData(image, *layoutFor(image, k));
-    using namespace std::chrono;
-    const auto day = sys_days(std::chrono::year(year) / month / 1) + hours(12);
-    std::filesystem::last_write_time(path, clock_cast<file_clock>(day));
+    std::tm noon{};
+    noon.tm_year = year - 1900;
+    noon.tm_mon = month - 1;
+    noon.tm_mday = 1;
+    noon.tm_hour = 12;
+    const timeval times[2] = {{::timegm(&noon), 0}, {::timegm(&noon), 0}};
+    ::utimes(path.c_str(), times);
     return path;
 }
 

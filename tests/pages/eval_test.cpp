@@ -20,7 +20,8 @@ void setStat(TTourData& t, int slot, int channel, float min, float max, float su
 
 std::vector<std::string> texts(const EvalGroup& g) {
     std::vector<std::string> v;
-    for (const EvalLine& l : g.lines) v.push_back(l.text);
+    for (const EvalLine& l : g.lines)
+        v.push_back(l.text);
     return v;
 }
 
@@ -106,7 +107,9 @@ TEST(PulsLimits, TypedLimitsAreCheckedAgainstTheOtherLimit) {
     for (const Case& c : cases) {
         const LimitInput in = c.upper ? CheckUpperLimit(c.text, 110) : CheckLowerLimit(c.text, 150);
         EXPECT_EQ(in.error, c.error) << c.text;
-        if (c.error != LimitError::Malformed) EXPECT_EQ(in.value, c.value) << c.text;
+        if (c.error != LimitError::Malformed) {
+            EXPECT_EQ(in.value, c.value) << c.text;
+        }
     }
 }
 
@@ -155,8 +158,8 @@ TEST(InfoValues, DeviceCountersAtStartAndEnd) {
     TTourData t;
     t.DeviceType = 1;
     t.DeviceVariant = 2;
-    t.StartDist = 1234;          // km
-    t.StartRunTime = 50 * 3600;  // s
+    t.StartDist = 1234;         // km
+    t.StartRunTime = 50 * 3600; // s
     t.StartUpAlti = 1000;
     t.StartDownAlti = 900;
     t.Slots[0].TotalDist = 5050; // 50.5 km
@@ -179,8 +182,8 @@ TEST(InfoValues, DeviceCountersAtStartAndEnd) {
     t.StartRunTime = 0; // no riding time yet: no average
     EXPECT_EQ(StartCounterRow(t, u).avgSpeed, "0.0");
 
-    for (auto [type, variant, shown] : {std::tuple{1, 0, true}, {1, 1, false}, {1, 3, false},
-                                        {3, 0, false}, {4, 0, false}}) {
+    for (auto [type, variant, shown] :
+         {std::tuple{1, 0, true}, {1, 1, false}, {1, 3, false}, {3, 0, false}, {4, 0, false}}) {
         t.DeviceType = std::uint8_t(type);
         t.DeviceVariant = variant;
         EXPECT_EQ(HasDeviceCounters(t), shown) << type << "/" << variant;

@@ -99,15 +99,15 @@ struct Fixture {
     }
     // Keeps the first n samples of the table.
     void keepRows(int n) { tour.Slots[0].Grid.setRowCount(tour::kFirstDataRow + n); }
-    // Makes the tour compare with a copy of itself.
-    void compareWithItself(CompareHeader& header) {
-        tour.Slots[1] = tour.Slots[0];
-        tour.TourFlags |= tour::kFlagCompare;
-        header.FileName = "/daten/untertour.tur";
-        header.RecStart = tour.RecStart;
-        header.Texts = tour.Texts;
-        header.Texts.Title = "Zweite Runde";
-        header.ZoneIn = "00:10:00 (50%)";
+    // Compares the tour with a second copy of the demo tour under another name and title.
+    tour::edit::TCompareHeader compareWithCopy() {
+        tour::TTourData other;
+        EXPECT_EQ(load(other), Status::Ok);
+        other.FileName = "/daten/untertour.tur";
+        other.Texts.Title = "Zweite Runde";
+        const tour::edit::CompareResult r = tour::edit::StartCompare(tour, other, units);
+        EXPECT_TRUE(tour.comparing());
+        return r.header;
     }
 
     QStringList messages;
@@ -306,13 +306,13 @@ TEST(TourPrint, BlackAndWhitePrintsCurvesBlackButKeepsThePulseBand) {
 
 TEST(TourPrint, ComparisonPrintsBothToursAndTheirDifference) {
     Fixture f;
-    CompareHeader header;
-    f.compareWithItself(header);
+    const tour::edit::TCompareHeader header = f.compareWithCopy();
     TourPrintInput in = f.input(PrintKind::Info);
     in.compare = &header;
     const QString info = f.print(in, "info.pdf").text();
     for (const char* text : {"Vergleich", "Haupttour:", "Untertour:", "/daten/untertour.tur",
-                             "Differenz (Haupttour-Untertour)", "Zweite Runde", "00:10:00 (50%)"})
+                             "Differenz (Haupttour-Untertour)", "Zweite Runde",
+                             header.ZoneLines[0].c_str()})
         EXPECT_TRUE(info.contains(QString::fromUtf8(text))) << text;
 
     in = f.input(PrintKind::Graphic, {tour::chAlti, tour::chPuls});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tour/cursor_values.h"
 #include "tour/sample.h"
 
@@ -62,4 +64,67 @@ TEST(CursorValues, InterpolatesInTimeAndSkipsWhatHasNoValue) {
     EXPECT_FLOAT_EQ(positive.mean, (105 + 110 + 120 + 130 + 160 + 165) / 6.0f);
     EXPECT_EQ(valueDiff(105, kNoValue), kNoValue);
     EXPECT_FLOAT_EQ(valueDiff(105, 165), 60);
+}
+
+TEST(RangeIndex, AgreesWithAWalkOverEveryRow) {
+    // 1000 samples with no-values, zeros and negative values; stretches of every length,
+    // within one block, across two and across many.
+    TTourGrid g;
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int k = 0; k < 1000; ++k) {
+        const unsigned r = next() >> 16;
+        const float v = r % 17 == 0 ? kNoValue : r % 13 == 0 ? 0.0f : float(int(r % 400) - 50);
+        g.at(kFirstDataRow + k, colTime).setInt(k);
+        g.at(kFirstDataRow + k, colPuls).setFloat(v);
+    }
+    const CursorTrack t{&g, kFirstDataRow, g.rowCount() - 1, false};
+    for (bool skip : {false, true}) {
+        const RangeIndex index(t, colPuls, skip);
+        for (int trial = 0; trial < 2000; ++trial) {
+            int a = kFirstDataRow + int((next() >> 8) % 1000);
+            int b = kFirstDataRow + int((next() >> 8) % 1000);
+            if (trial % 3 == 0)
+                b = std::min(g.rowCount() - 1, a + int((next() >> 8) % 130));
+            if (a > b)
+                std::swap(a, b);
+            double sum = 0;
+            int n = 0;
+            float lo = 0, hi = 0;
+            for (int row = a; row <= b; ++row) {
+                const float v = g.cell(row, colPuls).asFloat();
+                if (!hasValue(v) || (skip && v <= 0))
+                    continue;
+                lo = n == 0 ? v : std::min(lo, v);
+                hi = n == 0 ? v : std::max(hi, v);
+                sum += v;
+                ++n;
+            }
+            const RangeIndex::Part p = index.rows(a, b);
+            ASSERT_EQ(p.n, n) << a << ".." << b;
+            EXPECT_EQ(p.sum, sum);
+            if (n > 0) {
+                EXPECT_EQ(p.lo, lo) << a << ".." << b;
+                EXPECT_EQ(p.hi, hi) << a << ".." << b;
+            }
+        }
+    }
+    EXPECT_EQ(RangeIndex(t, colPuls, false).rows(500, 400).n, 0);
+    EXPECT_FALSE(RangeIndex(CursorTrack{}, colPuls, false).usable());
+}
+
+TEST(CursorValues, ComparePanelLeavesTheOwnCellsEmptyBeyondTheOwnEnd) {
+    TTourGrid own = tourTable();
+    TTourGrid other = tourTable();
+    for (int k = 0; k <= 8; ++k)
+        other.at(kFirstDataRow + k, colPuls).setFloat(90);
+    const CursorTrack ownTrack{&own, 2, 10, false}, otherTrack{&other, 2, 10, false};
+    const PanelValues v =
+        comparePanel(ownTrack, {{3, 5}, CursorPos{}}, otherTrack, {{3, 5}, {9, 5}}, colPuls);
+    EXPECT_FLOAT_EQ(v[1], 115);
+    EXPECT_FLOAT_EQ(v[2], 90);
+    EXPECT_FLOAT_EQ(v[3], 25); // own minus compared
+    EXPECT_EQ(v[4], kNoValue); // the own tour has ended
+    EXPECT_FLOAT_EQ(v[5], 90);
+    EXPECT_EQ(v[6], kNoValue);
 }

@@ -134,3 +134,34 @@ TEST(PlotMap, MapsValuesToPixelsAndBack) {
     EXPECT_FALSE(flat.drawable());
     EXPECT_EQ(flat.toValue(100, 100).x, 0);
 }
+
+TEST(MarkPositions, RangeIncludesBothEndsAndDistancesUseDisplayUnits) {
+    std::vector<TTourSample> marks(4);
+    marks[0].Time = 599;
+    marks[1].Time = 600;
+    marks[2].Time = 1800;
+    marks[3].Time = 1801;
+    TUnits units;
+    EXPECT_EQ(marksInRange(marks, false, units, 600, 1800), (std::vector<int>{1, 2}));
+    EXPECT_EQ(markBetween(marks, false, units, 1790, 1810), 2);
+    EXPECT_EQ(markBetween(marks, false, units, 1802, 1900), -1);
+
+    TTourSample far;
+    far.Dist = 1000; // 10 km
+    TUnits miles;
+    miles.SetDistUnit(1);
+    EXPECT_DOUBLE_EQ(markX(far, true, units), 1000);
+    EXPECT_NEAR(markX(far, true, miles), 621.5, 0.01);
+}
+
+TEST(BandRows, LiesBetweenTheLimitsWithinThePlot) {
+    // Plot rows 0..100 for 0..200 bpm: 2 bpm per pixel.
+    PlotMap m = layoutPlot({0, 0, 600, 101, 40, 0, 95}, 0, 3600, 0, 20, 10);
+    PixelRows band = bandRows(m, 0, 150, 110);
+    EXPECT_EQ(band.top, 25);
+    EXPECT_EQ(band.bottom, 45);
+    PixelRows clipped = bandRows(m, 0, 260, -20);
+    EXPECT_EQ(clipped.top, 0);
+    EXPECT_EQ(clipped.bottom, 100);
+    EXPECT_TRUE(bandRows(m, 0, 300, 250).empty());
+}

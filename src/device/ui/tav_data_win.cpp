@@ -106,8 +106,8 @@ TTAVDataWin::TTAVDataWin(shell::TMainHost& owner, const QString& libraryDir, QWi
     sgData = new QTableWidget(0, kColumns, this);
     sgData->setObjectName("sgData");
     sgData->verticalHeader()->hide();
-    sgData->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgData->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    sgData->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgData->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgData->setSelectionMode(QAbstractItemView::SingleSelection);
     sgData->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -25,6 +26,9 @@
 #include "shell/ui/options_dlg.h"
 #include "shell/ui/splash.h"
 #include "views/child_tour.h"
+#include "views/graph/graph_page.h"
+#include "views/print/graph_print_state.h"
+#include "views/print/tour_print.h"
 
 namespace vd::shell {
 
@@ -302,8 +306,9 @@ void TMainForm::idleUpdate() {
     const bool device = activeDevice() != nullptr;
     const bool savable = (tour && !tour->comparing()) || device;
     fileSaveItem_->setEnabled(savable);
-    fileSaveAsItem_->setEnabled(savable);
-    filePrintItem_->setEnabled(tour != nullptr || device);
+    const bool vxWin = activeVx() != nullptr;
+    fileSaveAsItem_->setEnabled(savable || vxWin);
+    filePrintItem_->setEnabled(tour != nullptr || device || vxWin);
     updateWindowList();
 }
 
@@ -353,7 +358,33 @@ void TMainForm::notAvailable(const QString& what) {
 void TMainForm::FilePrint() {
     if (device::TTAVDataWin* win = activeDevice())
         return printDevice(win);
-    notAvailable("Das Drucken");
+    if (vx::TVX2007DataWin* win = activeVx())
+        return printVx(win);
+    if (views::TChildTour* win = activeTour())
+        return printTour(win);
+}
+
+void TMainForm::printTour(views::TChildTour* win) {
+    if (!win->CommitPendingInput())
+        return;
+    views::TourPrintInput in;
+    in.tour = &win->data();
+    in.units = &units_;
+    // The page the window shows chooses the printout.
+    QWidget* page = win->pages()->currentWidget();
+    in.kind = page == win->graphPage() ? views::PrintKind::Graphic
+              : win->tablePageActive() ? views::PrintKind::Table
+                                       : views::PrintKind::Info;
+    if (in.kind == views::PrintKind::Graphic)
+        in.graph = views::graphPrintState(*win->graphPage(), win->data());
+    in.flags = settings_.Flags;
+    in.logoName = QString::fromStdString(settings_.LogoName);
+    in.pulsMarkIndex = win->pulsMarkIndex();
+    in.message = [this](const QString& caption, const QString& text) {
+        message(QMessageBox::Warning, caption, text, QMessageBox::Ok);
+    };
+    QPrinter printer;
+    views::printTourWithDialog(this, printer, in);
 }
 
 void TMainForm::FilePrintSetup() {
@@ -384,7 +415,12 @@ void TMainForm::SetOptionsItemClick() {
     connect(&dialog, &TOptionsDlg::helpRequested, this, &TMainForm::showHelp);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    emit optionsChanged(dialog.outcome().unitsChanged, dialog.outcome().nameBitChanged);
+    const auto outcome = dialog.outcome();
+    // Tour windows are made by the main window and by the device and VX windows alike.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* tour = qobject_cast<views::TChildTour*>(sub->widget()))
+            tour->applyOptions(outcome.unitsChanged, outcome.nameBitChanged);
+    emit optionsChanged(outcome.unitsChanged, outcome.nameBitChanged);
 }
 
 void TMainForm::showHelp(int context) {

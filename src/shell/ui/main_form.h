@@ -29,6 +29,9 @@ class TChildTour;
 namespace vd::device {
 class TTAVDataWin;
 }
+namespace vd::vx {
+class TVX2007DataWin;
+}
 
 namespace vd::shell {
 
@@ -128,7 +131,16 @@ private:
     bool replaceDataConfirmed();
     bool saveDeviceAs(device::TTAVDataWin* win);
     void printDevice(device::TTAVDataWin* win);
+    void printTour(views::TChildTour* win);
+    vx::TVX2007DataWin* vxOf(QWidget* w) const;
+    vx::TVX2007DataWin* activeVx() const;
+    // The first VX data window among the children.
+    vx::TVX2007DataWin* firstVx() const;
+    // A new VX data window in the frame, hidden until an archive fills and shows it.
+    vx::TVX2007DataWin* newVx();
     void openVxArchive(const QString& path);
+    bool saveVxAs(vx::TVX2007DataWin* win);
+    void printVx(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.
     const platform::Library* vxLib();

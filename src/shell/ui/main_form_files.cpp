@@ -11,6 +11,7 @@
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
 #include "views/child_tour.h"
+#include "vx/ui/vx_data_win.h"
 
 namespace vd::shell {
 
@@ -56,10 +57,6 @@ views::TChildTour* TMainForm::openTour(const QString& path, const QString& name,
     return tour;
 }
 
-void TMainForm::openVxArchive(const QString&) {
-    notAvailable("Das Öffnen von VX8.x Rohdaten");
-}
-
 void TMainForm::FileOpen() {
     QFileDialog dialog(this, "Öffnen", dataDir_);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -94,6 +91,8 @@ void TMainForm::FileSave() {
 bool TMainForm::FileSaveAs(QWidget* sender) {
     if (device::TTAVDataWin* win = sender ? deviceOf(sender) : activeDevice())
         return saveDeviceAs(win);
+    if (vx::TVX2007DataWin* win = sender ? vxOf(sender) : activeVx())
+        return saveVxAs(win);
     views::TChildTour* tour = sender ? tourOf(sender) : activeTour();
     if (!tour)
         return false;

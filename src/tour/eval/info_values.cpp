@@ -27,7 +27,8 @@ CounterRow counterRow(double dist10m, long long seconds, double kmh, double up, 
 
 InfoTexts InfoPageTexts(const TTourData& tour, const TUnits& u) {
     InfoTexts t;
-    if (tour.TourNumber != -1) t.number = std::to_string(tour.TourNumber);
+    if (tour.TourNumber != -1)
+        t.number = std::to_string(tour.TourNumber);
     t.date = u.DateText(tour.RecStart);
     t.time = u.TimeText(tour.RecStart);
     t.mode = ModeText(tour.DeviceType, tour.DeviceVariant, tour.RecMode);
@@ -55,9 +56,8 @@ CounterRow EndCounterRow(const TTourData& tour, const TUnits& u) {
     // The average takes the tour's distance in whole km, as the device's own counter does.
     const double km = double(s.TotalDist / 100) + tour.StartDist;
     return counterRow(double(tour.StartDist) * 100 + s.TotalDist, seconds,
-                      averageKmh(km, double(seconds)),
-                      double(tour.StartUpAlti) + s.UpAlti, double(tour.StartDownAlti) + s.DownAlti,
-                      u);
+                      averageKmh(km, double(seconds)), double(tour.StartUpAlti) + s.UpAlti,
+                      double(tour.StartDownAlti) + s.DownAlti, u);
 }
 
 } // namespace vd::tour

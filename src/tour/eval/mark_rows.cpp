@@ -12,29 +12,39 @@ namespace {
 constexpr int kFirstDay = 86400; // stamp of 1 January 1970; earlier stamps carry no date
 
 std::string wholeText(float v) {
-    if (!hasValue(v) || !std::isfinite(v)) return {};
+    if (!hasValue(v) || !std::isfinite(v))
+        return {};
     return std::to_string(saturatingTrunc(v));
 }
 
 } // namespace
 
 std::string MarkHeaderText(int row, int col, const TUnits& u) {
-    static const char* const kNames[kMarkColumns] = {"lfd.", "Datum", "Uhrzeit", "Zeit", "Weg",
-                                                     "H\xC3\xB6he", "Herzfrequenz", "Bezeichnung"};
-    if (col < 0 || col >= kMarkColumns) return {};
-    if (row == 0) return kNames[col];
-    if (row != 1) return {};
+    static const char* const kNames[kMarkColumns] = {
+        "lfd.", "Datum", "Uhrzeit", "Zeit", "Weg", "H\xC3\xB6he", "Herzfrequenz", "Bezeichnung"};
+    if (col < 0 || col >= kMarkColumns)
+        return {};
+    if (row == 0)
+        return kNames[col];
+    if (row != 1)
+        return {};
     switch (col) {
-    case mcDist: return u.DistUnitText(true);
-    case mcAlti: return u.AltiUnitText(true);
-    case mcPuls: return "[bpm]";
-    default: return {};
+    case mcDist:
+        return u.DistUnitText(true);
+    case mcAlti:
+        return u.AltiUnitText(true);
+    case mcPuls:
+        return "[bpm]";
+    default:
+        return {};
     }
 }
 
 int MarkColumnWidth(int col) {
-    if (col == mcNr) return 40;
-    if (col == mcName) return 280;
+    if (col == mcNr)
+        return 40;
+    if (col == mcName)
+        return 280;
     return 70;
 }
 
@@ -47,10 +57,12 @@ MarkCell MarkCellOf(const TTourSample& m, int index, int col, const TUnits& u) {
         c.value = m.Stamp;
         break;
     case mcDate:
-        if (dated) c.text = u.DateText(stampToDateTime(m.Stamp));
+        if (dated)
+            c.text = u.DateText(stampToDateTime(m.Stamp));
         break;
     case mcClock:
-        if (dated) c.text = u.TimeText(stampToDateTime(m.Stamp));
+        if (dated)
+            c.text = u.TimeText(stampToDateTime(m.Stamp));
         break;
     case mcTime:
         c.text = DurationText(m.Time, kDurTourWindow);
@@ -71,18 +83,24 @@ MarkCell MarkCellOf(const TTourSample& m, int index, int col, const TUnits& u) {
         break;
     case mcPuls:
         c.text = wholeText(m.Puls);
-        if (!c.text.empty()) c.value = saturatingTrunc(m.Puls);
+        if (!c.text.empty())
+            c.value = saturatingTrunc(m.Puls);
         break;
-    case mcName: c.text = m.Name; break;
-    default: break;
+    case mcName:
+        c.text = m.Name;
+        break;
+    default:
+        break;
     }
     return c;
 }
 
 int ChooseMarkByName(const std::vector<TTourSample>& marks, const std::string& previous) {
-    if (marks.empty()) return -1;
+    if (marks.empty())
+        return -1;
     for (int i = int(marks.size()) - 1; i >= 0; --i)
-        if (marks[i].Name == previous) return i;
+        if (marks[i].Name == previous)
+            return i;
     return 0;
 }
 

@@ -13,14 +13,14 @@ namespace vd::tour {
 
 inline constexpr int kMarkColumns = 8;
 enum MarkColumn : int {
-    mcNr = 0,   // mark number from 1;      value: Stamp
-    mcDate = 1, // date of Stamp
+    mcNr = 0,    // mark number from 1;      value: Stamp
+    mcDate = 1,  // date of Stamp
     mcClock = 2, // time of day of Stamp
-    mcTime = 3, // "hh:mm:ss";              value: Time
-    mcDist = 4, // display units;           value: hundredths of the display unit
-    mcAlti = 5, // display units, 0 decimals; value: the same, whole
-    mcPuls = 6, // whole number;            value: the same
-    mcName = 7, // the mark's name; the only editable column
+    mcTime = 3,  // "hh:mm:ss";              value: Time
+    mcDist = 4,  // display units;           value: hundredths of the display unit
+    mcAlti = 5,  // display units, 0 decimals; value: the same, whole
+    mcPuls = 6,  // whole number;            value: the same
+    mcName = 7,  // the mark's name; the only editable column
 };
 
 // Header texts: row 0 the column name, row 1 the unit.

@@ -8,10 +8,13 @@ YScale PulsYScale(const TTourData& tour) {
     const TValueStat& st = tour.Slots[0].Stats[chPuls];
     double min = std::isfinite(st.min) ? st.min : 0;
     double max = std::isfinite(st.max) ? st.max : 0;
-    if (max == min) max += 1;
+    if (max == min)
+        max += 1;
     if (tour.PulsOtg != tour.PulsUtg) {
-        if (max < tour.PulsOtg) max = tour.PulsOtg;
-        if (min > tour.PulsUtg) min = tour.PulsUtg;
+        if (max < tour.PulsOtg)
+            max = tour.PulsOtg;
+        if (min > tour.PulsUtg)
+            min = tour.PulsUtg;
     }
     double lo = std::floor(min / 10) * 10;
     double hi = std::ceil(max / 10) * 10;

@@ -1,33 +1,49 @@
 #include "views/graph/graph_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "tour/eval/mark_rows.h"
 #include "tour/sample.h"
 #include "tour/scales.h"
+#include "views/diagram/painting.h"
+#include "views/graph/graph_glyphs.h"
 
 namespace vd::views {
 
 namespace {
 
-const char* const kValueLabels[] = {"", "Links:", "Rechts:", "Diff:", "Mittel:", "Max:", "Min:"};
+const std::vector<QString> kRangeLabels = {"",        "Links:", "Rechts:", "Diff:",
+                                           "Mittel:", "Max:",   "Min:"};
+const std::vector<QString> kCompareLabels = {"",          "H.Links:",  "U.Links:", "L.Diff:",
+                                             "H.Rechts:", "U.Rechts:", "R.Diff:"};
 
-// Heart rate, both speeds and power skip values <= 0 in the range figures.
-bool skipsNonPositive(int channel) {
-    return channel == tour::chPuls || channel == tour::chSpeed || channel == tour::chSkiSpeed ||
-           channel == tour::chLeist;
-}
+constexpr std::uint32_t kYellow = 0x00FFFF;
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr int kHintDelayMs = 500, kHintShowMs = 10000;
 
-QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent) {
+QToolButton* toolButton(const QString& hint, const QString& name, const QIcon& icon,
+                        QWidget* parent) {
     auto* b = new QToolButton(parent);
-    b->setText(text);
     b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
     b->setCheckable(true);
+    b->setAutoRaise(false);
     return b;
 }
 
@@ -51,9 +67,19 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         page_.mouseDown(e->position().toPoint(), e->button());
     }
-    void mouseMoveEvent(QMouseEvent* e) override { page_.mouseMove(e->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        page_.mouseMove(e->position().toPoint(), e->buttons());
+    }
     void mouseReleaseEvent(QMouseEvent*) override { page_.mouseUp(); }
-    void resizeEvent(QResizeEvent*) override { page_.Relayout(); }
+    void resizeEvent(QResizeEvent*) override { page_.canvasResized(); }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        page_.updatePopup();
+        page_.popup_->exec(e->globalPos());
+    }
+    void leaveEvent(QEvent*) override {
+        page_.hintTimer_->stop();
+        page_.hint_.clear();
+    }
 
 private:
     TGraphPage& page_;
@@ -65,14 +91,26 @@ TGraphPage::TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget
     setObjectName("tsGraphic");
     setWindowTitle("Grafik");
     image_.fill(Qt::white);
+    // The flag's silver pixels are transparent.
+    markFlag_ = markFlagImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < markFlag_.height(); ++y)
+        for (int x = 0; x < markFlag_.width(); ++x)
+            if (markFlag_.pixel(x, y) == bgrColour(kSilver).rgb())
+                markFlag_.setPixel(x, y, qRgba(0, 0, 0, 0));
     canvas_ = new Canvas(*this);
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setSingleShot(true);
+    connect(hintTimer_, &QTimer::timeout, this, [this] {
+        if (!hint_.isEmpty())
+            QToolTip::showText(hintPos_, hint_, canvas_, {}, kHintShowMs);
+    });
     buildButtons();
+    buildPopup();
 
     const QSize area = usable();
     infoBar_ = std::make_unique<TInfoBar>(area.width(), kInfoBarHeight);
     leftCursor_ = std::make_unique<TSlider>(kHeadHeight, 0, 0);
     rightCursor_ = std::make_unique<TSlider>(kHeadHeight, 0, 0);
-    std::vector<QString> labels(std::begin(kValueLabels), std::end(kValueLabels));
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = graphChannel(c);
         diagrams_[c] = std::make_unique<TDiagramm>(
@@ -80,12 +118,14 @@ TGraphPage::TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget
             ch.compareColour, 0, kInfoBarHeight, area.width(), 100, 0x69 | kDgFontHeight,
             DiagramExtras{kRightMargin, graphDecimals(c), nullptr, 10});
         diagrams_[c]->SetPen(kPenCurve, 2, Qt::SolidLine, 0x000000);
-        diagrams_[c]->SetValueLabels(labels);
+        diagrams_[c]->SetValueLabels(kRangeLabels);
         diagrams_[c]->SetUnits(&units_);
     }
-    shown_[tour::chAlti] = true;
+    // A device without altitude and temperature sensors opens on its heart rate.
+    const int first = altiSensorless() ? tour::chPuls : tour::chAlti;
+    shown_[first] = true;
     axisButtons_[int(Axis::Time)]->setChecked(true);
-    channelButtons_[tour::chAlti]->setChecked(true);
+    markButton_->setChecked(!tour_.Marks.empty());
     setFullRange();
     updateButtons();
     resetCursors();
@@ -102,8 +142,8 @@ void TGraphPage::buildButtons() {
     speedGroup->setExclusive(false);
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = graphChannel(c);
-        QToolButton* b = toolButton(QString::fromUtf8(ch.shortName), ch.button, this);
-        b->setToolTip(QString::fromUtf8(ch.hint));
+        QToolButton* b = toolButton(QString::fromUtf8(ch.hint), ch.button,
+                                    graphGlyph(GraphGlyph(c), ch.curveColour), this);
         connect(b, &QToolButton::clicked, this,
                 [this, c](bool down) { ClickGraphButton(c, down); });
         channelButtons_[c] = b;
@@ -112,26 +152,30 @@ void TGraphPage::buildButtons() {
     bar->addSpacing(12);
     const char* axisNames[] = {"btnGraphDist", "btnGraphTime", "btnGraphWatch"};
     const char* axisHints[] = {"Weg-Achse", "Zeit-Achse", "Uhrzeit-Achse"};
+    const GraphGlyph axisGlyphs[] = {GraphGlyph::Dist, GraphGlyph::Time, GraphGlyph::Watch};
     auto* axisGroup = new QButtonGroup(this);
     for (int a = 0; a < 3; ++a) {
-        QToolButton* b = toolButton(QString::fromUtf8(axisHints[a]), axisNames[a], this);
-        b->setToolTip(QString::fromUtf8(axisHints[a]));
+        QToolButton* b = toolButton(QString::fromUtf8(axisHints[a]), axisNames[a],
+                                    graphGlyph(axisGlyphs[a]), this);
         axisGroup->addButton(b);
         connect(b, &QToolButton::clicked, this, [this, a] { ClickXAchsenButton(Axis(a)); });
         axisButtons_[a] = b;
         bar->addWidget(b);
     }
     bar->addSpacing(12);
-    zoomIn_ = toolButton("Zoom in", "btnGraphZoomIn", this);
-    zoomOut_ = toolButton("Zoom out", "btnGraphZoomOut", this);
-    for (QToolButton* b : {zoomIn_, zoomOut_}) {
+    zoomOut_ = toolButton("Zoom out", "btnGraphZoomOut", graphGlyph(GraphGlyph::ZoomOut), this);
+    zoomIn_ = toolButton("Zoom in", "btnGraphZoomIn", graphGlyph(GraphGlyph::ZoomIn), this);
+    for (QToolButton* b : {zoomOut_, zoomIn_}) {
         b->setCheckable(false);
-        b->setToolTip(b->text());
         bar->addWidget(b);
     }
     connect(zoomIn_, &QToolButton::clicked, this, &TGraphPage::ClickZoomIn);
     connect(zoomOut_, &QToolButton::clicked, this, &TGraphPage::ClickZoomOut);
     zoomOut_->setEnabled(false);
+    bar->addSpacing(12);
+    markButton_ = toolButton("Marken ein/aus", "btnGraphMarke", graphGlyph(GraphGlyph::Marke), this);
+    connect(markButton_, &QToolButton::clicked, this, &TGraphPage::btnGraphMarkeClick);
+    bar->addWidget(markButton_);
     bar->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -139,6 +183,48 @@ void TGraphPage::buildButtons() {
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(canvas_, 1);
+}
+
+void TGraphPage::buildPopup() {
+    using tour::edit::CursorStretch;
+    popup_ = new QMenu(this);
+    popup_->setObjectName("PopupMenuGraphic");
+    const std::pair<const char*, CursorStretch> stretches[] = {
+        {"Start bis linker Cursor...", CursorStretch::StartToLeft},
+        {"linker bis rechter Cursor...", CursorStretch::LeftToRight},
+        {"rechter Cursor bis Ende...", CursorStretch::RightToEnd},
+    };
+    editMenu_ = popup_->addMenu("Daten editieren");
+    deleteMenu_ = popup_->addMenu("Daten löschen");
+    for (auto [text, stretch] : stretches) {
+        connect(editMenu_->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, stretch = stretch] { emit editRequested(stretch); });
+        connect(deleteMenu_->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, stretch = stretch] { emit deleteRequested(stretch); });
+    }
+    markMenu_ = popup_->addMenu("Marke setzen");
+    connect(markMenu_->addAction("am linken Cursor..."), &QAction::triggered, this,
+            [this] { emit setMarkRequested(false); });
+    connect(markMenu_->addAction("am rechten Cursor..."), &QAction::triggered, this,
+            [this] { emit setMarkRequested(true); });
+    popup_->addSeparator();
+    endCompare_ = popup_->addAction("Vergleich beenden");
+    connect(endCompare_, &QAction::triggered, this, &TGraphPage::endCompareRequested);
+    updatePopup();
+}
+
+void TGraphPage::updatePopup() {
+    const bool comparing = tour_.comparing();
+    const bool clock = axis_ == Axis::Clock;
+    editMenu_->menuAction()->setEnabled(editCommands_ && !comparing);
+    deleteMenu_->menuAction()->setEnabled(editCommands_ && !comparing && !clock);
+    markMenu_->menuAction()->setEnabled(editCommands_ && !clock);
+    endCompare_->setEnabled(comparing);
+}
+
+void TGraphPage::setEditCommandsAvailable(bool on) {
+    editCommands_ = on;
+    updatePopup();
 }
 
 QSize TGraphPage::usable() const {
@@ -175,8 +261,14 @@ bool TGraphPage::buttonEnabled(int channel) const {
     return channelButtons_[channel]->isEnabled();
 }
 
+bool TGraphPage::altiSensorless() const {
+    return tour_.DeviceType == 4 && tour_.Slots[0].DownAlti == 0 &&
+           tour_.Derived.SegHeight == 0 && tour_.FirstAlti == 0 && tour_.FirstTemp == 0;
+}
+
 void TGraphPage::updateButtons() {
     const bool hasDist = tour_.Slots[0].TotalDist != 0;
+    const bool sensorless = altiSensorless();
     const int n = shownCount();
     for (int c = 0; c < kGraphChannels; ++c) {
         bool on = true;
@@ -186,19 +278,37 @@ void TGraphPage::updateButtons() {
             on = false;
         if (c == tour::chPuls && tour_.DeviceType == 2)
             on = false;
+        if (sensorless && (c == tour::chAlti || c == tour::chTemp || c == tour::chGrad))
+            on = false;
         if (shown_[c] && n <= 1)
             on = false; // the last diagram stays
         channelButtons_[c]->setEnabled(on);
         channelButtons_[c]->setChecked(shown_[c]);
     }
-    // Only one of the two speed diagrams is shown.
+    // Only one of the two speed diagrams is shown; either button switches to the other.
     if (shown_[tour::chSkiSpeed])
         channelButtons_[tour::chSpeed]->setEnabled(hasDist);
     if (shown_[tour::chSpeed])
         channelButtons_[tour::chSkiSpeed]->setEnabled(true);
     axisButtons_[int(Axis::Distance)]->setEnabled(hasDist);
-    axisButtons_[int(Axis::Clock)]->setEnabled(
-        !(tour_.TourFlags & (tour::kFlagDeleted | tour::kFlagAppended)));
+    axisButtons_[int(Axis::Clock)]->setEnabled(tour::edit::ClockAxisOffered(tour_));
+    markButton_->setEnabled(!tour_.Marks.empty());
+}
+
+void TGraphPage::UpdateAvailability() {
+    updateButtons();
+}
+
+void TGraphPage::UpdateMarkButton(bool pressIfOff) {
+    const bool wasDisabled = !markButton_->isEnabled();
+    markButton_->setEnabled(!tour_.Marks.empty());
+    if (pressIfOff && wasDisabled && markButton_->isEnabled())
+        markButton_->setChecked(true);
+    compose();
+}
+
+bool TGraphPage::marksShown() const {
+    return markButton_->isEnabled() && markButton_->isChecked() && !tour_.Marks.empty();
 }
 
 void TGraphPage::setFullRange() {
@@ -282,24 +392,26 @@ void TGraphPage::layoutDiagrams() {
     applyXScale();
 }
 
-void TGraphPage::drawAll() {
+void TGraphPage::drawDiagram(int c) {
     const int xColumn = axis_ == Axis::Distance ? tour::colDist : tour::colTime;
-    for (int c = 0; c < kGraphChannels; ++c) {
-        if (!shown_[c])
-            continue;
-        TDiagramm& dg = *diagrams_[c];
-        if (namesInDiagram_)
-            dg.SetDisplayFlags(kDgTitle);
-        else
-            dg.ClearDisplayFlags(kDgTitle);
-        const tour::TTourGrid& own = tour_.Slots[0].Grid;
-        dg.SetCurve(&own, c + 3, xColumn, tour::kFirstDataRow, own.rowCount() - 1, false);
-        if (tour_.comparing()) {
-            const tour::TTourGrid& other = tour_.Slots[1].Grid;
-            dg.SetCompareCurve(&other, tour::kFirstDataRow, other.rowCount() - 1, false);
-        }
-        dg.Redraw();
+    TDiagramm& dg = *diagrams_[c];
+    if (namesInDiagram_)
+        dg.SetDisplayFlags(kDgTitle);
+    else
+        dg.ClearDisplayFlags(kDgTitle);
+    const tour::TTourGrid& own = tour_.Slots[0].Grid;
+    dg.SetCurve(&own, c + 3, xColumn, tour::kFirstDataRow, own.rowCount() - 1, false);
+    if (tour_.comparing()) {
+        const tour::TTourGrid& other = tour_.Slots[1].Grid;
+        dg.SetCompareCurve(&other, tour::kFirstDataRow, other.rowCount() - 1, false);
     }
+    dg.Redraw();
+}
+
+void TGraphPage::drawAll() {
+    for (int c = 0; c < kGraphChannels; ++c)
+        if (shown_[c])
+            drawDiagram(c);
 }
 
 void TGraphPage::compose() {
@@ -310,14 +422,66 @@ void TGraphPage::compose() {
         if (shown_[c])
             p.drawImage(0, diagramTop_[c], diagrams_[c]->surface());
     p.end();
+    paintPulsBand();
+    if (marksShown())
+        paintMarks();
     updateValuePanels();
     placeCursors();
     canvas_->update();
 }
 
-int TGraphPage::cursorPixel(bool right) const {
+void TGraphPage::paintPulsBand() {
+    if (!shown_[tour::chPuls])
+        return;
+    const TDiagramm& dg = *diagrams_[tour::chPuls];
+    const tour::PlotMap& m = dg.plot();
+    const tour::PixelRows rows = tour::bandRows(m, 0, tour_.PulsOtg, tour_.PulsUtg);
+    if (rows.empty())
+        return;
+    // White becomes yellow; grid, curves and the title stay on top of the band. The value
+    // panel's white edge at plotRight is not part of the plot.
+    const QRgb white = qRgb(255, 255, 255), yellow = bgrColour(kYellow).rgb();
+    const int top = diagramTop_[tour::chPuls];
+    const int x0 = std::max(0, m.plotLeft), x1 = std::min(image_.width(), m.plotRight());
+    for (int y = rows.top; y <= rows.bottom; ++y) {
+        if (top + y < 0 || top + y >= image_.height())
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(top + y));
+        for (int x = x0; x < x1; ++x)
+            if (line[x] == white)
+                line[x] = yellow;
+    }
+}
+
+void TGraphPage::paintMarks() {
+    const bool distance = axis_ == Axis::Distance;
+    const TDiagramm& first = *diagrams_[firstShown()];
+    QPainter p(&image_);
+    p.setPen(QPen(bgrColour(kRed), 1, Qt::DotLine));
+    for (int i : tour::marksInRange(tour_.Marks, distance, units_, rangeStart_, rangeEnd_)) {
+        const int x = first.ValueToPixel(tour::markX(tour_.Marks[i], distance, units_), 0).x;
+        p.drawLine(x, kInfoBarHeight, x, plotsBottom_);
+        p.drawImage(x, 1, markFlag_);
+    }
+}
+
+void TGraphPage::btnGraphMarkeClick(bool down) {
+    markButton_->setChecked(down);
+    compose();
+}
+
+void TGraphPage::PulsLimitsChanged() {
+    if (shown_[tour::chPuls])
+        compose();
+}
+
+double TGraphPage::cursorValueX(bool right) const {
     const TSlider& s = slider(right);
-    const double v = axis_ == Axis::Distance ? s.distanceValue() : s.timeValue();
+    return axis_ == Axis::Distance ? s.distanceValue() : s.timeValue();
+}
+
+int TGraphPage::cursorPixel(bool right) const {
+    const double v = cursorValueX(right);
     return diagrams_[firstShown()]->ValueToPixel(std::clamp(v, rangeStart_, rangeEnd_), 0).x;
 }
 
@@ -351,14 +515,44 @@ void TGraphPage::resetCursors() {
     setCursorReadout(true);
 }
 
+void TGraphPage::findCursorRows() {
+    // The tables may have changed under the cursors: a row the own table no longer holds is
+    // found again at the cursor's value, and so is the compared tour's row.
+    const tour::CursorPos start{tour::kFirstDataRow, 0};
+    const tour::CursorTrack own = track(0);
+    for (bool right : {false, true}) {
+        const double v = cursorValueX(right);
+        if (!cursor_[right].beyond() && cursor_[right].row > own.lastRow) {
+            cursor_[right] = tour::moveCursor(own, start, v);
+            setCursorReadout(right);
+        }
+        compareCursor_[right] =
+            tour_.comparing() ? tour::moveCursor(track(1), start, v) : tour::CursorPos{};
+    }
+}
+
+void TGraphPage::setPanelLabels() {
+    const bool comparing = tour_.comparing();
+    if (comparing == compareLabels_)
+        return;
+    compareLabels_ = comparing;
+    for (auto& dg : diagrams_)
+        dg->SetValueLabels(comparing ? kCompareLabels : kRangeLabels);
+}
+
+const tour::RangeIndex& TGraphPage::rangeIndex(int c) {
+    if (!rangeIndex_[c])
+        rangeIndex_[c].emplace(track(0), c + 3, tour::skipsNonPositive(c));
+    return *rangeIndex_[c];
+}
+
 QRect TGraphPage::updateValuePanel(int c) {
-    const tour::CursorTrack t = track(0);
-    const int column = c + 3;
-    const float left = tour::cursorValue(t, column, cursor_[0]);
-    const float right = tour::cursorValue(t, column, cursor_[1]);
-    const tour::RangeValues r =
-        tour::rangeValues(t, column, cursor_[0], left, cursor_[1], right, skipsNonPositive(c));
-    const float values[7] = {0, left, right, tour::valueDiff(left, right), r.mean, r.max, r.min};
+    const tour::CursorPair own{cursor_[0], cursor_[1]};
+    const tour::PanelValues values =
+        tour_.comparing()
+            ? tour::comparePanel(track(0), own, track(1),
+                                 {compareCursor_[0], compareCursor_[1]}, c + 3)
+            : tour::rangePanel(track(0), rangeIndex(c), own);
     QRect rect = diagrams_[c]->ShowValues(values);
     if (rect.isEmpty())
         return {};
@@ -394,8 +588,7 @@ void TGraphPage::MoveCursor(bool right, int x) {
     s.Lift(image_);
     s.SetX(x);
     s.Place(image_);
-    QRect dirty = before | s.footprint();
-    canvas_->update(dirty);
+    canvas_->update(before | s.footprint());
     const QRect cells = updateValuePanels();
     if (!cells.isEmpty())
         canvas_->update(cells);
@@ -412,10 +605,6 @@ void TGraphPage::ClickGraphButton(int channel, bool down) {
     if (down && channel == tour::chSkiSpeed)
         shown_[tour::chSpeed] = false;
     updateButtons();
-    RedrawAll();
-}
-
-void TGraphPage::RedrawAll() {
     layoutDiagrams();
     for (int c = 0; c < kGraphChannels; ++c)
         if (shown_[c])
@@ -424,12 +613,50 @@ void TGraphPage::RedrawAll() {
     compose();
 }
 
+void TGraphPage::RedrawAll() {
+    for (auto& index : rangeIndex_)
+        index.reset();
+    setPanelLabels();
+    findCursorRows();
+    updateButtons();
+    updatePopup();
+    layoutDiagrams();
+    for (int c = 0; c < kGraphChannels; ++c)
+        if (shown_[c])
+            applyYScale(c);
+    drawAll();
+    compose();
+}
+
+void TGraphPage::RedrawChannel(int channel) {
+    if (channel < 0 || channel >= kGraphChannels)
+        return;
+    rangeIndex_[channel].reset();
+    if (!shown_[channel])
+        return;
+    drawDiagram(channel);
+    compose();
+}
+
 void TGraphPage::Relayout() {
     if (!diagrams_.back())
         return; // still being built
+    graphDirty_ = false;
     layoutDiagrams();
     drawAll();
     compose();
+}
+
+void TGraphPage::canvasResized() {
+    graphDirty_ = true;
+    if (isVisible())
+        Relayout();
+}
+
+void TGraphPage::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (graphDirty_)
+        Relayout();
 }
 
 void TGraphPage::ClickXAchsenButton(Axis axis) {
@@ -437,13 +664,13 @@ void TGraphPage::ClickXAchsenButton(Axis axis) {
     axisButtons_[int(axis)]->setChecked(true);
     setFullRange();
     resetCursors();
+    updatePopup();
     Relayout();
 }
 
 void TGraphPage::ClickZoomIn() {
-    const bool distance = axis_ == Axis::Distance;
-    const double from = distance ? leftCursor_->distanceValue() : leftCursor_->timeValue();
-    const double to = distance ? rightCursor_->distanceValue() : rightCursor_->timeValue();
+    const double from = cursorValueX(false);
+    const double to = cursorValueX(true);
     if (!(from < to))
         return;
     rangeStart_ = from;
@@ -462,6 +689,63 @@ void TGraphPage::setNamesInDiagram(bool on) {
     RedrawAll();
 }
 
+QString TGraphPage::markHint(QPoint pos) const {
+    if (!marksShown())
+        return {};
+    const tour::PlotMap& m = diagrams_[firstShown()]->plot();
+    if (!m.drawable())
+        return {};
+    auto value = [&](int px) { return m.toValue(px, 0).x; };
+    double lo, hi;
+    if (pos.y() < kInfoBarHeight) {
+        lo = value(pos.x() - 16); // the flag reaches 16 pixels right of its mark
+        hi = value(pos.x() + 2);
+    } else if (pos.y() <= plotsBottom_) {
+        lo = value(pos.x() - 2);
+        hi = value(pos.x() + 2);
+    } else {
+        // Below the plots only a mark on this very pixel column.
+        lo = value(pos.x());
+        hi = std::nextafter(value(pos.x() + 1), lo);
+    }
+    lo = std::max(lo, rangeStart_);
+    hi = std::min(hi, rangeEnd_);
+    const bool distance = axis_ == Axis::Distance;
+    const int i = tour::markBetween(tour_.Marks, distance, units_, lo, hi);
+    if (i < 0)
+        return {};
+    const tour::TTourSample& mark = tour_.Marks[i];
+    auto cell = [&](int col) {
+        return QString::fromStdString(tour::MarkCellOf(mark, i, col, units_).text);
+    };
+    QString hint = cell(tour::mcDate) + ", " + cell(tour::mcClock) + ", '" +
+                   QString::fromStdString(mark.Name) + "', " + cell(tour::mcDist) + " " +
+                   QString::fromStdString(units_.DistUnitText());
+    if (i == pulsMark_) {
+        const QString unit = graphUnit(tour::chPuls, units_);
+        auto whole = [](float v) { return tour::hasValue(v) && std::isfinite(v) ? int(v) : 0; };
+        hint += ": " + QString("Ausgangspuls=%1 %2; Erholungspuls=%3 %4")
+                           .arg(whole(mark.Puls))
+                           .arg(unit)
+                           .arg(whole(mark.RecPuls))
+                           .arg(unit);
+    }
+    return hint;
+}
+
+void TGraphPage::showHint(QPoint pos) {
+    const QString hint = markHint(pos);
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    QToolTip::hideText();
+    hintTimer_->stop();
+    if (!hint_.isEmpty()) {
+        hintPos_ = canvas_->mapToGlobal(pos);
+        hintTimer_->start(kHintDelayMs);
+    }
+}
+
 void TGraphPage::mouseDown(QPoint pos, Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
@@ -475,14 +759,23 @@ void TGraphPage::mouseDown(QPoint pos, Qt::MouseButton button) {
         grabbed_ = 1;
     else if (hits(*leftCursor_))
         grabbed_ = 0;
-    else
+    else {
+        dragStart_ = pos;
         return;
+    }
     grabOffset_ = pos.x() - slider(grabbed_ == 1).x();
 }
 
-void TGraphPage::mouseMove(QPoint pos) {
+void TGraphPage::mouseMove(QPoint pos, Qt::MouseButtons buttons) {
     if (grabbed_ >= 0) {
         MoveCursor(grabbed_ == 1, pos.x() - grabOffset_);
+        return;
+    }
+    if (dragStart_ && (buttons & Qt::LeftButton)) {
+        if ((pos - *dragStart_).manhattanLength() >= kDragThreshold) {
+            dragStart_.reset();
+            startTourDrag();
+        }
         return;
     }
     auto over = [&](const TSlider& s) {
@@ -490,10 +783,43 @@ void TGraphPage::mouseMove(QPoint pos) {
     };
     canvas_->setCursor(over(*leftCursor_) || over(*rightCursor_) ? Qt::SizeHorCursor
                                                                  : Qt::ArrowCursor);
+    showHint(pos);
 }
 
 void TGraphPage::mouseUp() {
     grabbed_ = -1;
+    dragStart_.reset();
+}
+
+namespace {
+
+// Payload of a tour drag: "graph <process id> <address of the tour record>", so that a drop
+// from another running program is never taken for one of ours.
+QByteArray dragPayload(const void* tour) {
+    return "graph " + QByteArray::number(QCoreApplication::applicationPid()) + " " +
+           QByteArray::number(quintptr(tour), 16);
+}
+
+} // namespace
+
+void TGraphPage::startTourDrag() {
+    auto* data = new QMimeData;
+    data->setData(kTourMimeType, dragPayload(&tour_));
+    auto* drag = new QDrag(canvas_);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+const void* TGraphPage::draggedTour(const QMimeData* data) {
+    if (!data || !data->hasFormat(kTourMimeType))
+        return nullptr;
+    const QList<QByteArray> parts = data->data(kTourMimeType).split(' ');
+    if (parts.size() != 3 || parts[0] != "graph" ||
+        parts[1] != QByteArray::number(QCoreApplication::applicationPid()))
+        return nullptr;
+    bool ok = false;
+    const quintptr address = parts[2].toULongLong(&ok, 16);
+    return ok ? reinterpret_cast<const void*>(address) : nullptr;
 }
 
 } // namespace vd::views

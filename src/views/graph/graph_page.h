@@ -1,17 +1,23 @@
 // TGraphPage: the graph page of a tour window. Up to eight diagrams of one tour stacked over a
-// common x axis (distance, elapsed time or clock time), two cursors selecting a stretch, zoom.
+// common x axis (distance, elapsed time or clock time), two cursors selecting a stretch, zoom,
+// the tour's marks as flags and dotted lines, the heart-rate zone band and, while comparing,
+// the compared tour's curves.
 //
 // All drawing goes to one 1280 x 1024 image; the usable part is the smaller of the image and the
 // page's canvas. Moving a cursor never redraws a diagram: only the cursor's head and line and
-// the value cells that changed are repainted.
+// the value cells that changed are repainted; the range figures come from per-channel indexes
+// of the sample table, so a step costs the same anywhere on a long tour.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "tour/cursor_values.h"
+#include "tour/edit/edit_result.h"
 #include "tour/tour_data.h"
 #include "tour/units.h"
 #include "views/diagram/diagram.h"
@@ -19,7 +25,10 @@
 #include "views/diagram/slider.h"
 #include "views/graph/graph_channels.h"
 
-class QAbstractButton;
+class QAction;
+class QMenu;
+class QMimeData;
+class QTimer;
 class QToolButton;
 
 namespace vd::views {
@@ -32,20 +41,44 @@ public:
     static constexpr int kInfoBarHeight = 30, kXAxisHeight = 22, kRightMargin = 95;
     static constexpr int kHeadHeight = 28;
 
+    // Drags of a whole tour carry this type; the data name the source (see draggedTour).
+    static constexpr const char* kTourMimeType = "application/x-velodat-tour";
+    static constexpr int kDragThreshold = 5; // pixels before a press becomes a tour drag
+
     TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget* parent = nullptr);
     ~TGraphPage() override;
 
+    // Identity of the tour record whose graph image started a drag in this program (null for
+    // other data): compare it with the open windows' records, never dereference it.
+    static const void* draggedTour(const QMimeData* data);
+
     // Channel name and unit as a title inside each diagram (the program's option).
     void setNamesInDiagram(bool on);
-    // Full redraw keeping the current x range (after edits, options, comparisons).
+    // Full redraw keeping the current x range (after edits, options, comparisons): the sample
+    // table may have changed, so the range indexes, y scales and compare state are taken anew.
     void RedrawAll();
+    // Redraws one channel's diagram after its values were recomputed (power after a weight).
+    void RedrawChannel(int channel);
+    // The heart-rate limits changed: the zone band is painted anew.
+    void PulsLimitsChanged();
     // Re-layout after a size change.
     void Relayout();
+    // Button availability again (after appending or deleting: the clock axis, distances).
+    void UpdateAvailability();
+    // The marks button follows the tour's marks; with pressIfOff a button that was off (or
+    // disabled) is pressed, so that new marks are shown.
+    void UpdateMarkButton(bool pressIfOff);
+    // The mark evaluated on the pulse page (-1: none); its hint adds the heart-rate values.
+    void setPulsMark(int index) { pulsMark_ = index; }
+    // Enables the popup's edit, delete and set-mark items once their dialogs are wired.
+    void setEditCommandsAvailable(bool on);
+    QMenu* popupMenu() const { return popup_; }
 
     void ClickGraphButton(int channel, bool down);
     void ClickXAchsenButton(Axis axis);
     void ClickZoomIn();
     void ClickZoomOut();
+    void btnGraphMarkeClick(bool down);
     // Moves a cursor to pixel x of the graph image, clamped as dragging does.
     void MoveCursor(bool right, int x);
 
@@ -65,6 +98,19 @@ public:
     const QImage& image() const { return image_; }
     int plotsTop() const { return kInfoBarHeight; }
     int plotsBottom() const { return plotsBottom_; }
+    bool marksShown() const;
+    // The hint the graph image shows for a pointer position ("" = none).
+    QString markHint(QPoint pos) const;
+
+signals:
+    // Popup menu commands for the host's dialogs and operations.
+    void editRequested(vd::tour::edit::CursorStretch stretch);  // "Daten editieren"
+    void deleteRequested(vd::tour::edit::CursorStretch stretch); // "Daten löschen"
+    void setMarkRequested(bool rightCursor);                     // "Marke setzen"
+    void endCompareRequested();                                  // "Vergleich beenden"
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     class Canvas;
@@ -77,13 +123,24 @@ private:
     int firstShown() const;
     int lastShown() const;
     void buildButtons();
+    void buildPopup();
+    void updatePopup();
     void updateButtons();
+    bool altiSensorless() const;
     void setFullRange();
     void applyXScale();
     void applyYScale(int channel);
     void layoutDiagrams();
     void drawAll();
+    void drawDiagram(int channel);
     void compose();
+    void paintPulsBand();
+    void paintMarks();
+    void canvasResized();
+    void setPanelLabels();
+    void findCursorRows();
+    const tour::RangeIndex& rangeIndex(int channel);
+    double cursorValueX(bool right) const;
     void resetCursors();
     void placeCursors();
     int cursorPixel(bool right) const;
@@ -92,8 +149,10 @@ private:
     QRect updateValuePanel(int channel);
 
     void mouseDown(QPoint pos, Qt::MouseButton button);
-    void mouseMove(QPoint pos);
+    void mouseMove(QPoint pos, Qt::MouseButtons buttons);
     void mouseUp();
+    void startTourDrag();
+    void showHint(QPoint pos);
 
     tour::TTourData& tour_;
     const tour::TUnits& units_;
@@ -103,6 +162,14 @@ private:
     std::array<QToolButton*, 3> axisButtons_{};
     QToolButton* zoomIn_ = nullptr;
     QToolButton* zoomOut_ = nullptr;
+    QToolButton* markButton_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* deleteMenu_ = nullptr;
+    QMenu* markMenu_ = nullptr;
+    QAction* endCompare_ = nullptr;
+    QTimer* hintTimer_ = nullptr;
+    QImage markFlag_; // 16 x 16, silver where transparent
 
     std::array<std::unique_ptr<TDiagramm>, kGraphChannels> diagrams_;
     std::array<bool, kGraphChannels> shown_{};
@@ -111,6 +178,15 @@ private:
     std::unique_ptr<TSlider> leftCursor_, rightCursor_;
     std::array<tour::CursorPos, 2> cursor_{};
     std::array<tour::CursorPos, 2> compareCursor_{};
+    // Range figures of slot 0 per channel, built on first use after the table changed.
+    std::array<std::optional<tour::RangeIndex>, kGraphChannels> rangeIndex_;
+    bool editCommands_ = false;
+    bool graphDirty_ = false;
+    bool compareLabels_ = false; // the value panels carry the comparison's labels
+    int pulsMark_ = -1;
+    std::optional<QPoint> dragStart_; // press outside the cursors: a tour drag may follow
+    QString hint_;
+    QPoint hintPos_;
     bool namesInDiagram_ = true;
     Axis axis_ = Axis::Time;
     double rangeStart_ = 0, rangeEnd_ = 0, xOffset_ = 0;

@@ -84,7 +84,9 @@ void TEvaluationPage::SetCompareMode(bool comparing) {
     Refresh();
 }
 
-void TEvaluationPage::cbEvaluationChange() { Refresh(); }
+void TEvaluationPage::cbEvaluationChange() {
+    Refresh();
+}
 
 void TEvaluationPage::Refresh(unsigned flags) {
     for (auto& [channel, group] : groups_) {

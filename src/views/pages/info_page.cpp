@@ -33,7 +33,9 @@ QLineEdit* lineEdit(const char* name, int maxLength, QWidget* parent) {
     return e;
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -141,15 +143,18 @@ void TInfoPage::Build() {
                                  "Geschwind.-Mittel " + qs(units_.SpeedUnitText(true)),
                                  "Höhenmeter auf " + qs(units_.AltiUnitText(true)),
                                  "Höhenmeter ab " + qs(units_.AltiUnitText(true))};
-    for (int c = 0; c < 5; ++c) counterCaptions_[c]->setText(captions[c]);
+    for (int c = 0; c < 5; ++c)
+        counterCaptions_[c]->setText(captions[c]);
     const bool counters = tour::HasDeviceCounters(tour_);
     for (int r = 0; r < 2; ++r) {
         tour::CounterRow row;
         if (counters)
-            row = r == 0 ? tour::StartCounterRow(tour_, units_) : tour::EndCounterRow(tour_, units_);
+            row =
+                r == 0 ? tour::StartCounterRow(tour_, units_) : tour::EndCounterRow(tour_, units_);
         const std::string* cells[5] = {&row.dist, &row.runTime, &row.avgSpeed, &row.upAlti,
                                        &row.downAlti};
-        for (int c = 0; c < 5; ++c) counterValues_[r][c]->setText(qs(*cells[c]));
+        for (int c = 0; c < 5; ++c)
+            counterValues_[r][c]->setText(qs(*cells[c]));
     }
     counters_->setVisible(counters);
 
@@ -158,12 +163,15 @@ void TInfoPage::Build() {
     startPlace_->setText(qs(texts.StartPlace));
     destination_->setText(qs(texts.Destination));
     QStringList lines;
-    for (const std::string& line : texts.Note) lines << qs(line);
+    for (const std::string& line : texts.Note)
+        lines << qs(line);
     memo_->setPlainText(lines.join('\n'));
     filling_ = false;
 }
 
-bool TInfoPage::countersShown() const { return !counters_->isHidden(); }
+bool TInfoPage::countersShown() const {
+    return !counters_->isHidden();
+}
 
 void TInfoPage::textsEdited() {
     if (filling_)
@@ -182,7 +190,8 @@ void TInfoPage::textsEdited() {
     texts.Destination = destination_->text().toStdString();
     texts.Note.clear();
     if (!note.isEmpty())
-        for (const QString& line : note.split('\n')) texts.Note.push_back(line.toStdString());
+        for (const QString& line : note.split('\n'))
+            texts.Note.push_back(line.toStdString());
     tour_.Saved = false;
     host_.tourChanged();
 }

@@ -25,14 +25,15 @@ TMarkPage::TMarkPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     sgMark_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     sgMark_->verticalHeader()->hide();
+    sgMark_->verticalHeader()->setDefaultSectionSize(sgMark_->fontMetrics().height() + 6);
     sgMark_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    sgMark_->horizontalHeader()->setHighlightSections(false);
     sgMark_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     popup_->setObjectName("PopupMenuMarke");
     popup_->addAction("Marke löschen...", this, &TMarkPage::ItemMarkDeleteClick);
-    connect(sgMark_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        popup_->popup(sgMark_->viewport()->mapToGlobal(pos));
-    });
+    connect(sgMark_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popup_->popup(sgMark_->viewport()->mapToGlobal(pos)); });
     connect(model_, &TMarkTableModel::renamed, this, &TMarkPage::renamed);
 
     auto* layout = new QVBoxLayout(this);
@@ -50,6 +51,10 @@ void TMarkPage::Refresh() {
         int textWidth = 0;
         for (const QString& line : text.split('\n'))
             textWidth = std::max(textWidth, header->fontMetrics().horizontalAdvance(line));
+        // Dates and names may be wider than the column in the system's font; marks are few.
+        for (int r = 0; r < model_->rowCount(); ++r)
+            textWidth = std::max(textWidth, sgMark_->fontMetrics().horizontalAdvance(
+                                                model_->index(r, c).data().toString()));
         header->resizeSection(c, std::max(tour::MarkColumnWidth(c), textWidth + 12));
     }
     if (model_->rowCount() > 0)
@@ -64,8 +69,7 @@ void TMarkPage::ItemMarkDeleteClick() {
     const QString clock = model_->index(row, tour::mcClock).data().toString();
     if (host_.message(QMessageBox::Warning, "Achtung",
                       QString("Möchten Sie die Marke %1, %2 Uhr löschen").arg(name, clock),
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
-        QMessageBox::Yes)
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     const tour::edit::EditResult result = tour::edit::DeleteMark(tour_, row);
     if (result.changed)

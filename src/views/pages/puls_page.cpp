@@ -193,10 +193,10 @@ void TPulsPage::drawDiagram() {
     const int w = area.width(), h = area.height();
     TInfoBar bar(w, kBarHeight);
     const GraphChannel& ch = graphChannel(tour::chPuls);
-    diagram_ = std::make_unique<TDiagramm>(
-        graphName(tour::chPuls), QString::fromUtf8(ch.shortName), graphUnit(tour::chPuls, units_),
-        ch.curveColour, ch.compareColour, 0, kBarHeight, w, h - kBarHeight, 0x69,
-        DiagramExtras{kRightMargin, -1, nullptr, 10});
+    diagram_ = std::make_unique<TDiagramm>(graphName(tour::chPuls), QString::fromUtf8(ch.shortName),
+                                           graphUnit(tour::chPuls, units_), ch.curveColour,
+                                           ch.compareColour, 0, kBarHeight, w, h - kBarHeight, 0x69,
+                                           DiagramExtras{kRightMargin, -1, nullptr, 10});
     diagram_->SetPen(kPenCurve, 2, Qt::SolidLine, 0x000000);
     diagram_->SetUnits(&units_);
     const tour::YScale y = tour::PulsYScale(tour_);
@@ -300,8 +300,12 @@ void TPulsPage::applyLimit(bool upper, int value) {
     host_.tourChanged();
 }
 
-bool TPulsPage::ExitPulsOtg() { return checkLimit(true); }
-bool TPulsPage::ExitPulsUtg() { return checkLimit(false); }
+bool TPulsPage::ExitPulsOtg() {
+    return checkLimit(true);
+}
+bool TPulsPage::ExitPulsUtg() {
+    return checkLimit(false);
+}
 
 bool TPulsPage::EnterPulsOtg() {
     const bool ok = checkLimit(true);
@@ -332,8 +336,8 @@ void TPulsPage::ChangeUtgPuls(int position) {
 void TPulsPage::RefreshMarks() {
     const auto& marks = tour_.Marks;
     pnErholung_->setVisible(!marks.empty());
-    const int chosen = chosenName_ ? tour::ChooseMarkByName(marks, *chosenName_)
-                                   : (marks.empty() ? -1 : 0);
+    const int chosen =
+        chosenName_ ? tour::ChooseMarkByName(marks, *chosenName_) : (marks.empty() ? -1 : 0);
     {
         const QSignalBlocker block(cbPulsMarke_);
         cbPulsMarke_->clear();
@@ -364,9 +368,13 @@ void TPulsPage::ChangeMarke(int index) {
     host_.tourChanged();
 }
 
-bool TPulsPage::isLimitField(const QWidget* w) const { return w == edOtg_ || w == edUtg_; }
+bool TPulsPage::isLimitField(const QWidget* w) const {
+    return w == edOtg_ || w == edUtg_;
+}
 
-int TPulsPage::chosenMark() const { return cbPulsMarke_->currentIndex(); }
+int TPulsPage::chosenMark() const {
+    return cbPulsMarke_->currentIndex();
+}
 
 void TPulsPage::showRecovery() {
     const int i = cbPulsMarke_->currentIndex();

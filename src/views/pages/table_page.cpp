@@ -30,6 +30,7 @@ TTablePage::TTablePage(tour::TTourData& tour, const tour::TUnits& units, TPageHo
     sgData_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgData_->verticalHeader()->setDefaultSectionSize(sgData_->fontMetrics().height() + 4);
     sgData_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    sgData_->horizontalHeader()->setHighlightSections(false);
     sgData_->setWordWrap(false);
     sgData_->setContextMenuPolicy(Qt::CustomContextMenu);
     sgData_->installEventFilter(this);
@@ -38,8 +39,8 @@ TTablePage::TTablePage(tour::TTourData& tour, const tour::TUnits& units, TPageHo
     popup_->addAction("Daten editieren...", this, &TTablePage::ItemTableEditClick);
     popup_->addAction("Daten löschen...", this, &TTablePage::ItemTableDeleteClick);
     popup_->addSeparator();
-    cancelCompare_ = popup_->addAction("Vergleich beenden", this,
-                                       [this] { host_.endCompareRequested(); });
+    cancelCompare_ =
+        popup_->addAction("Vergleich beenden", this, [this] { host_.endCompareRequested(); });
     connect(sgData_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         cancelCompare_->setEnabled(tour_.comparing());
         popup_->popup(sgData_->viewport()->mapToGlobal(pos));
@@ -69,19 +70,16 @@ std::optional<std::pair<int, int>> TTablePage::selectedSamples() const {
     const QModelIndexList rows = sgData_->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    auto [lo, hi] = std::minmax_element(rows.begin(), rows.end(),
-                                        [](const QModelIndex& a, const QModelIndex& b) {
-                                            return a.row() < b.row();
-                                        });
+    auto [lo, hi] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     return std::pair(lo->row(), hi->row());
 }
 
 void TTablePage::selectSamples(int first, int last) {
     sgData_->clearSelection();
-    const QItemSelection sel(model_->index(first, 0),
-                             model_->index(last, tour::kGridColumns - 1));
-    sgData_->selectionModel()->select(sel, QItemSelectionModel::Select |
-                                               QItemSelectionModel::Rows);
+    const QItemSelection sel(model_->index(first, 0), model_->index(last, tour::kGridColumns - 1));
+    sgData_->selectionModel()->select(sel, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TTablePage::ItemTableDeleteClick() {
@@ -89,8 +87,7 @@ void TTablePage::ItemTableDeleteClick() {
     if (!range || tour_.comparing())
         return;
     if (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
-        QMessageBox::Yes)
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     const tour::edit::EditResult result = tour::edit::DeleteStretch(
         tour_, {tour::edit::RangeKind::Rows, range->first, range->second}, units_);

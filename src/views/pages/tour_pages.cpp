@@ -38,7 +38,9 @@ TTourPages::TTourPages(tour::TTourData& tour, const tour::TUnits& units, TPageHo
     });
 }
 
-bool TTourPages::CommitPendingInput() { return CommitPendingInput(QApplication::focusWidget()); }
+bool TTourPages::CommitPendingInput() {
+    return CommitPendingInput(QApplication::focusWidget());
+}
 
 bool TTourPages::CommitPendingInput(QWidget* focus) {
     bool ok = true;
@@ -75,6 +77,8 @@ void TTourPages::RebuildAll() {
     puls_->Build();
 }
 
-void TTourPages::SetCompareMode(bool comparing) { evaluation_->SetCompareMode(comparing); }
+void TTourPages::SetCompareMode(bool comparing) {
+    evaluation_->SetCompareMode(comparing);
+}
 
 } // namespace vd::views

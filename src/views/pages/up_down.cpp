@@ -28,7 +28,9 @@ void TUpDown::setRange(int min, int max) {
     position_ = std::clamp(position_, min_, max_);
 }
 
-void TUpDown::setPosition(int position) { position_ = std::clamp(position, min_, max_); }
+void TUpDown::setPosition(int position) {
+    position_ = std::clamp(position, min_, max_);
+}
 
 void TUpDown::step(int delta) {
     const int next = std::clamp(position_ + delta, min_, max_);

@@ -41,13 +41,17 @@ TUserPage::TUserPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     matWeight_ = lineEdit("edUserMatWeight", 5, this);
 
     auto* form = new QFormLayout;
-    const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Name:", name_},       {"Vorname:", firstName_},
-        {"Geburtstag:", birthday_}, {"Körpergewicht [kg]:", bodyWeight_},
-        {"Verein:", club_},     {"Material:", material_},
-        {"Materialgewicht [kg]:", matWeight_}};
-    for (const auto& [caption, edit] : rows) form->addRow(QString::fromUtf8(caption), edit);
-    for (QLineEdit* e : {bodyWeight_, matWeight_, birthday_}) e->setMaximumWidth(100);
+    const std::pair<const char*, QLineEdit*> rows[] = {{"Name:", name_},
+                                                       {"Vorname:", firstName_},
+                                                       {"Geburtstag:", birthday_},
+                                                       {"Körpergewicht [kg]:", bodyWeight_},
+                                                       {"Verein:", club_},
+                                                       {"Material:", material_},
+                                                       {"Materialgewicht [kg]:", matWeight_}};
+    for (const auto& [caption, edit] : rows)
+        form->addRow(QString::fromUtf8(caption), edit);
+    for (QLineEdit* e : {bodyWeight_, matWeight_, birthday_})
+        e->setMaximumWidth(100);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

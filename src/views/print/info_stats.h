@@ -1,6 +1,6 @@
 // The statistics table of the information printout: one row per channel with maximum, mean and,
-// for altitude, heart rate and temperature, minimum and range, in the user's units and in the
-// formats of the evaluation page. Plain C++.
+// for altitude, heart rate and temperature, minimum and range, taken from the evaluation page's
+// figures. Plain C++.
 #pragma once
 
 #include <string>
@@ -17,8 +17,8 @@ struct StatRow {
     std::string max, mean, min, range; // min and range empty where the channel has none
 };
 
-// Rows for every channel except the sample gradient. With difference, each figure is the own
-// tour's minus the compared tour's (a mean over no values counts as 0).
+// Rows for every channel of the evaluation page except the sample gradient, in the page's order.
+// With difference, the figures are those of the difference mode (own minus compared tour).
 std::vector<StatRow> statisticsRows(const tour::TTourData& tour, const tour::TUnits& units,
                                     bool difference);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tour/derived/zones.h"
+#include "tour/eval/mark_rows.h"
 #include "views/diagram/painting.h"
 #include "views/print/info_stats.h"
 #include "views/print/print_parts.h"
@@ -32,7 +33,7 @@ QString zoneText(const tour::ZoneRow& r) {
 std::vector<InfoLine> infoLines(const TourPrintInput& in) {
     const tour::TTourData& t = *in.tour;
     const tour::TUnits& u = *in.units;
-    const CompareHeader* o = t.comparing() ? in.compare : nullptr;
+    const tour::edit::TCompareHeader* o = t.comparing() ? in.compare : nullptr;
     const tour::TTourSlot& s0 = t.Slots[0];
     const tour::TTourSlot& s1 = t.Slots[1];
     auto when = [&](DateTime d) { return qs(u.DateText(d)) + ", " + qs(u.TimeText(d)); };
@@ -71,9 +72,9 @@ std::vector<InfoLine> infoLines(const TourPrintInput& in) {
          o ? QString::number(o->PulsOtg) : ""},
         {QString("untere Pulsgrenze [%1]:").arg(bpm), QString::number(t.PulsUtg),
          o ? QString::number(o->PulsUtg) : ""},
-        {"Training innerhalb:", zoneText(zone.inside), o ? qs(o->ZoneIn) : ""},
-        {"Training oberhalb:", zoneText(zone.above), o ? qs(o->ZoneAbove) : ""},
-        {"Training unterhalb:", zoneText(zone.below), o ? qs(o->ZoneBelow) : ""},
+        {"Training innerhalb:", zoneText(zone.inside), o ? qs(o->ZoneLines[0]) : ""},
+        {"Training oberhalb:", zoneText(zone.above), o ? qs(o->ZoneLines[1]) : ""},
+        {"Training unterhalb:", zoneText(zone.below), o ? qs(o->ZoneLines[2]) : ""},
         {"Kalorien:", QString::number(s0.Calories) + " kcal",
          o ? QString::number(s1.Calories) + " kcal" : ""},
     };
@@ -91,9 +92,10 @@ std::vector<InfoLine> recoveryLines(const TourPrintInput& in) {
     const tour::TUnits& u = *in.units;
     const QString at = duration(m.Time) + "; " + qs(u.DistText(m.Dist).text) + " " +
                        qs(u.DistUnitText()) + "; " + qs(m.Name);
+    const tour::RecoveryTexts r = tour::RecoveryTextsOf(m);
     return {{"Erholung bei:", at, ""},
-            {"Startpuls [bpm]:", QString::number(int(m.Puls)), ""},
-            {"Erholungspuls [bpm]:", QString::number(int(m.RecPuls)), ""}};
+            {"Startpuls [bpm]:", qs(r.start), ""},
+            {"Erholungspuls [bpm]:", qs(r.recovery), ""}};
 }
 
 class InfoPrinter {

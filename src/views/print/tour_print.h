@@ -9,10 +9,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <string>
 
-#include "common/datetime.h"
 #include "tour/cursor_values.h"
+#include "tour/edit/compare.h"
 #include "tour/scales.h"
 #include "tour/tour_data.h"
 #include "tour/units.h"
@@ -40,16 +39,6 @@ struct GraphPrintState {
     int shownCount() const;
 };
 
-// The compared tour as copied from its window when the comparison started.
-struct CompareHeader {
-    std::string FileName;
-    DateTime RecStart = 0;
-    tour::TTourTexts Texts;
-    int BodyWeight = 0, MatWeight = 0; // kg
-    int PulsOtg = 0, PulsUtg = 0;
-    std::string ZoneIn, ZoneAbove, ZoneBelow; // time + " (" + share + ")"
-};
-
 struct TourPrintInput {
     const tour::TTourData* tour = nullptr;
     const tour::TUnits* units = nullptr;
@@ -57,7 +46,7 @@ struct TourPrintInput {
     std::uint32_t flags = 0; // option bits of the settings (landscape, logo, black and white, names)
     QString logoName;        // the user's logo file
     GraphPrintState graph;   // the graphic printout's diagrams
-    const CompareHeader* compare = nullptr; // set while comparing
+    const tour::edit::TCompareHeader* compare = nullptr; // set while comparing
     int pulsMarkIndex = -1;  // the recovery mark chosen on the pulse page
     PrintMessageSink message;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
 #include "vx/core/list_rows.h"
+#include "vx/ui/vx_list_print.h"
 
 namespace vd::vx {
 namespace {
@@ -84,32 +86,48 @@ TVX2007DataWin::TVX2007DataWin(shell::TMainHost& host,
     layout->addWidget(StringGrid);
 }
 
-void TVX2007DataWin::ShowFile(const QString& path) {
+bool TVX2007DataWin::ShowFile(const QString& path) {
     fileName_ = path;
     setWindowTitle(path);
-    FillGrid();
+    if (!FillGrid())
+        return false;
     Panel1->setText(QString(" VX8.x ") + "Rohdaten");
     setWindowTitle(QString("Rohdaten") + " - " + path);
     hasData_ = true;
+    return true;
 }
 
-QString TVX2007DataWin::tourList() {
+bool TVX2007DataWin::tourList(QString& list) {
+    list.clear();
     const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
     auto getList = lib ? lib->function<GetVXListFn>("GetVXList") : nullptr;
     if (!getList) {
         host_.message(QMessageBox::Critical, QString(), kLibError, QMessageBox::Ok);
-        return {};
+        return false;
     }
     const QByteArray archive = QFile::encodeName(fileName_);
     const std::int32_t length = getList(0, archive.constData(), nullptr);
-    if (!QFileInfo::exists(fileName_) || length <= 0) return {};
+    if (!QFileInfo::exists(fileName_) || length <= 0)
+        return true;
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
     getList(length, archive.constData(), buffer.data());
     buffer.back() = '\0';
-    return QString::fromLocal8Bit(buffer.data());
+    list = QString::fromLocal8Bit(buffer.data());
+    return true;
 }
 
-void TVX2007DataWin::FillGrid() {
+void TVX2007DataWin::fitWidth(int clientWidth) {
+    // Inside the frame the sub-window's layout sets this widget's size: size the frame instead.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->resize(clientWidth + sub->width() - sub->contentsRect().width(), sub->height());
+    else
+        resize(clientWidth, height());
+}
+
+bool TVX2007DataWin::FillGrid() {
+    QString list;
+    if (!tourList(list))
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tour::TUnits& units = host_.units();
     int width = 10;
@@ -122,7 +140,7 @@ void TVX2007DataWin::FillGrid() {
         StringGrid->setColumnHidden(c, kColumns[c].width == 0);
         width += kColumns[c].width;
     }
-    const std::vector<ListRow> rows = listRows(tourList().toStdString(), units);
+    const std::vector<ListRow> rows = listRows(list.toStdString(), units);
     StringGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < kListColumns; ++c) {
@@ -131,8 +149,9 @@ void TVX2007DataWin::FillGrid() {
             StringGrid->setItem(r, c, item);
         }
     }
-    resize(width, height());
+    fitWidth(width);
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 void TVX2007DataWin::StringGridDblClick(int row) {
@@ -157,6 +176,25 @@ void TVX2007DataWin::StringGridDblClick(int row) {
 bool TVX2007DataWin::CopyTo(const QString& target) const {
     if (target.isEmpty() || !QFileInfo::exists(fileName_) || QFileInfo::exists(target)) return false;
     return QFile::copy(fileName_, target);
+}
+
+bool TVX2007DataWin::print(QPrinter& printer) {
+    VxListPrint in;
+    in.fileName = fileName_;
+    for (int c = 0; c <= lcStartAlti; ++c)
+        in.headings << StringGrid->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < StringGrid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c <= lcStartAlti; ++c)
+            row << StringGrid->item(r, c)->text();
+        in.rows.push_back(row);
+    }
+    in.flags = host_.settings().Flags;
+    in.logoName = QString::fromStdString(host_.settings().LogoName);
+    in.message = [this](const QString& caption, const QString& text) {
+        host_.message(QMessageBox::Warning, caption, text, QMessageBox::Ok);
+    };
+    return printVxList(printer, in);
 }
 
 bool TVX2007DataWin::FormCloseQuery() {

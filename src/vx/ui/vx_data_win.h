@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QPrinter;
 class QTableWidget;
 
 namespace vd::platform {
@@ -27,14 +28,17 @@ public:
                    QWidget* parent = nullptr);
 
     // Shows an archive: takes its path, fills the grid and marks the window as showing data.
-    void ShowFile(const QString& path);
-    // Refills the grid from the archive, in the current units.
-    void FillGrid();
+    // False when the import library cannot list it (the error box has been shown).
+    bool ShowFile(const QString& path);
+    // Refills the grid from the archive, in the current units; false as for ShowFile.
+    bool FillGrid();
     const QString& FileName() const { return fileName_; }
     bool HasData() const { return hasData_; }
     // Copies the shown archive to target. An existing target is never overwritten; nothing is
     // copied for an empty target or when the shown file is gone.
     bool CopyTo(const QString& target) const;
+    // Prints the list onto a printer the print dialog has set up; false when it cannot start.
+    bool print(QPrinter& printer);
 
     QTableWidget* grid() const { return StringGrid; }
     // Opens the recording of a grid row (from 1) as a tour.
@@ -45,7 +49,10 @@ protected:
 
 private:
     bool FormCloseQuery();
-    QString tourList();
+    // The library's tour list of the shown archive; false when the library cannot be called.
+    bool tourList(QString& list);
+    // Makes the client area as wide as the columns ask for.
+    void fitWidth(int clientWidth);
 
     shell::TMainHost& host_;
     std::function<const platform::Library*()> vxLib_;

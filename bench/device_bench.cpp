@@ -1,0 +1,121 @@
+// Device memory: a download of a whole TAV5 memory (65,536 bytes) from velodat-sim at 115200
+// baud, against the line's own rate; and scanning and decoding every tour of a full image.
+//
+// The line's rate counts every byte the protocol moves in both directions (frames, block numbers,
+// checksums, requests) at ten bit times each. "line_share" is that ideal time over the time the
+// download took: 1.0 would be a line never idle.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "device/core/raw_file.h"
+#include "device/core/tour_from_image.h"
+#include "device/core/tour_scan.h"
+#include "device/link/block_download.h"
+#include "device/link/block_protocol.h"
+#include "devwin/demo_image.h"
+#include "devwin/sim_process.h"
+#include "platform/serial/tty_link.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vd;
+
+constexpr int kBaud = 115200;
+
+// Counts the bytes that cross the line.
+class CountingLink : public device::ByteLink {
+public:
+    explicit CountingLink(device::ByteLink& line) : line_(line) {}
+    device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override {
+        const device::LinkRead r = line_.read(buf, timeoutMs);
+        bytes += r.count;
+        return r;
+    }
+    bool write(std::span<const std::uint8_t> data) override {
+        bytes += data.size();
+        return line_.write(data);
+    }
+    std::size_t bytes = 0;
+
+private:
+    device::ByteLink& line_;
+};
+
+fs::path demoFile(bool full) {
+    const fs::path p = fs::temp_directory_path() /
+                       ("velodat-bench-" + std::to_string(::getpid()) + (full ? "-full" : "") + ".dat");
+    device::MemoryImage image;
+    image.bytes = device::test::demoTav5Image(full);
+    image.kind = {3, 0};
+    device::saveRawFile(p.string(), image);
+    return p;
+}
+
+void BM_DownloadTav5At115200(benchmark::State& state) {
+    const fs::path file = demoFile(true);
+    std::size_t lineBytes = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        device::test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
+        platform::TtyLink tty;
+        if (tty.open(sim.path(), kBaud) != platform::PortStatus::Ok) {
+            state.SkipWithError("cannot open the simulator's terminal");
+            break;
+        }
+        CountingLink link(tty);
+        device::BlockHost host(device::kFamilyTav5Line, kBaud);
+        device::BlockDownload download(host, link);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = download.run();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!ok || host.image().size() != device::kImageBytesTav5) {
+            state.SkipWithError("download failed");
+            break;
+        }
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        lineBytes += link.bytes;
+    }
+    fs::remove(file);
+    const double runs = double(state.iterations());
+    if (runs == 0 || seconds == 0)
+        return;
+    const double lineSeconds = double(lineBytes) * 10 / kBaud;
+    state.counters["line_bytes"] = double(lineBytes) / runs;
+    state.counters["line_s"] = lineSeconds / runs;
+    state.counters["line_share"] = lineSeconds / seconds;
+    state.SetBytesProcessed(std::int64_t(runs) * std::int64_t(device::kImageBytesTav5));
+}
+BENCHMARK(BM_DownloadTav5At115200)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_ScanAndDecodeFullImage(benchmark::State& state) {
+    const std::vector<std::uint8_t> image = device::test::demoTav5Image(true);
+    const device::DeviceKind kind{3, 0};
+    const device::DeviceDate header{2008, 12, 31};
+    const shell::UserSettings user;
+    const tour::TUnits units;
+    std::size_t tours = 0;
+    for (auto _ : state) {
+        const auto entries = device::scanTours(image, kind, header);
+        for (const device::TourEntry& e : entries) {
+            tour::TTourData t;
+            device::TourOrigin origin;
+            origin.refDate = header;
+            origin.tourNumber = e.number;
+            device::buildTourFromImage(image, e.firstWord, origin, user, units, t);
+            benchmark::DoNotOptimize(t.Slots[0].Samples.size());
+        }
+        tours = entries.size();
+    }
+    state.counters["tours"] = double(tours);
+}
+BENCHMARK(BM_ScanAndDecodeFullImage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

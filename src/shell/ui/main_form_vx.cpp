@@ -1,0 +1,107 @@
+// The main window's VX data window commands: archives opened by content, Save As (a copy of the
+// archive) and printing the archive's list.
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "shell/ui/file_filter.h"
+#include "shell/ui/main_form.h"
+#include "vx/ui/vx_data_win.h"
+
+namespace vd::shell {
+
+namespace {
+
+const char* const kRawSaveFilter =
+    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*";
+constexpr int kArchiveFilterIndex = 2;
+constexpr int kVxWidth = 410;
+constexpr int kVxHeightLess = 61;
+
+} // namespace
+
+vx::TVX2007DataWin* TMainForm::vxOf(QWidget* w) const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        w = sub->widget();
+    return qobject_cast<vx::TVX2007DataWin*>(w);
+}
+
+vx::TVX2007DataWin* TMainForm::activeVx() const {
+    return vxOf(mdi_->currentSubWindow());
+}
+
+vx::TVX2007DataWin* TMainForm::firstVx() const {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (vx::TVX2007DataWin* win = vxOf(sub))
+            return win;
+    return nullptr;
+}
+
+vx::TVX2007DataWin* TMainForm::newVx() {
+    auto* win = new vx::TVX2007DataWin(*this, [this] { return vxLib(); });
+    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    sub->setGeometry(0, 0, kVxWidth,
+                     std::max(kVxHeightLess, mdi_->viewport()->height() - kVxHeightLess));
+    connect(this, &TMainForm::optionsChanged, win, [win](bool unitsChanged, bool) {
+        if (unitsChanged)
+            win->FillGrid();
+    });
+    return win;
+}
+
+void TMainForm::openVxArchive(const QString& path) {
+    vx::TVX2007DataWin* win = firstVx();
+    if (win && win->HasData() && !replaceDataConfirmed())
+        return;
+    const bool created = win == nullptr;
+    if (created)
+        win = newVx();
+    auto* sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+    if (!win->ShowFile(path)) {
+        if (created)
+            delete sub;
+        return;
+    }
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    windowListDirty_ = true;
+}
+
+bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
+    QFileDialog dialog(this, "Rohdaten speichern unter", dataDir_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("daz");
+    const QStringList filters = qtNameFilters(kRawSaveFilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterAt(filters, kArchiveFilterIndex));
+    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (!saveConfirmed_)
+        return false;
+    // The copy never replaces a file: a name confirmed for overwriting is refused aloud
+    // instead of leaving the user to believe the archive was kept.
+    const QString target = dialog.selectedFiles().first();
+    if (!win->CopyTo(target)) {
+        message(QMessageBox::Warning, "Achtung",
+                QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(target),
+                QMessageBox::Ok);
+        saveConfirmed_ = false;
+    }
+    return saveConfirmed_;
+}
+
+void TMainForm::printVx(vx::TVX2007DataWin* win) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Drucken");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!win->print(printer))
+        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
+                QMessageBox::Ok);
+}
+
+} // namespace vd::shell
