@@ -1,9 +1,9 @@
 // Device memory: a download of a whole TAV5 memory (65,536 bytes) from velodat-sim at 115200
 // baud, against the line's own rate; and scanning and decoding every tour of a full image.
 //
-// The line's rate counts every byte the protocol moves in both directions (frames, block numbers,
-// checksums, requests) at ten bit times each. "line_share" is that ideal time over the time the
-// download took: 1.0 would be a line never idle.
+// The line's rate counts every byte the device sends (frames, block numbers and checksums with the
+// image) at ten bit times each. "line_share" is that ideal time over the time the download took:
+// 1.0 would be a line never idle.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "device/core/raw_file.h"
+#include "device/core/records.h"
+#include "device/core/tour_decode.h"
 #include "device/core/tour_from_image.h"
 #include "device/core/tour_scan.h"
 #include "device/link/block_download.h"
@@ -26,28 +28,28 @@ using namespace vd;
 
 constexpr int kBaud = 115200;
 
-// Counts the bytes that cross the line.
+// Counts the bytes that cross the line, each way.
 class CountingLink : public device::ByteLink {
 public:
     explicit CountingLink(device::ByteLink& line) : line_(line) {}
     device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override {
         const device::LinkRead r = line_.read(buf, timeoutMs);
-        bytes += r.count;
+        received += r.count;
         return r;
     }
     bool write(std::span<const std::uint8_t> data) override {
-        bytes += data.size();
+        sent += data.size();
         return line_.write(data);
     }
-    std::size_t bytes = 0;
+    std::size_t received = 0, sent = 0;
 
 private:
     device::ByteLink& line_;
 };
 
 fs::path demoFile(bool full) {
-    const fs::path p = fs::temp_directory_path() /
-                       ("velodat-bench-" + std::to_string(::getpid()) + (full ? "-full" : "") + ".dat");
+    const fs::path p = fs::temp_directory_path() / ("velodat-bench-" + std::to_string(::getpid()) +
+                                                    (full ? "-full" : "") + ".dat");
     device::MemoryImage image;
     image.bytes = device::test::demoTav5Image(full);
     image.kind = {3, 0};
@@ -57,7 +59,7 @@ fs::path demoFile(bool full) {
 
 void BM_DownloadTav5At115200(benchmark::State& state) {
     const fs::path file = demoFile(true);
-    std::size_t lineBytes = 0;
+    std::size_t received = 0, sent = 0;
     double seconds = 0;
     for (auto _ : state) {
         device::test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
@@ -79,20 +81,25 @@ void BM_DownloadTav5At115200(benchmark::State& state) {
         const double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
         seconds += s;
-        lineBytes += link.bytes;
+        received += link.received;
+        sent += link.sent;
     }
     fs::remove(file);
     const double runs = double(state.iterations());
     if (runs == 0 || seconds == 0)
         return;
-    const double lineSeconds = double(lineBytes) * 10 / kBaud;
-    state.counters["line_bytes"] = double(lineBytes) / runs;
+    // The device's answers fill the line; the requests go the other way, which the simulator's
+    // terminal does not pace, so they are reported but not counted into the line's time.
+    const double lineSeconds = double(received) * 10 / kBaud;
+    state.counters["answer_bytes"] = double(received) / runs;
+    state.counters["request_bytes"] = double(sent) / runs;
     state.counters["line_s"] = lineSeconds / runs;
     state.counters["line_share"] = lineSeconds / seconds;
     state.SetBytesProcessed(std::int64_t(runs) * std::int64_t(device::kImageBytesTav5));
 }
 BENCHMARK(BM_DownloadTav5At115200)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
+// Scan and every tour built as a tour window builds it: records, rider, derived values.
 void BM_ScanAndDecodeFullImage(benchmark::State& state) {
     const std::vector<std::uint8_t> image = device::test::demoTav5Image(true);
     const device::DeviceKind kind{3, 0};
@@ -115,6 +122,25 @@ void BM_ScanAndDecodeFullImage(benchmark::State& state) {
     state.counters["tours"] = double(tours);
 }
 BENCHMARK(BM_ScanAndDecodeFullImage)->Unit(benchmark::kMillisecond);
+
+// The tour list and the records of every tour, without the derived values a tour window adds.
+void BM_ScanAndDecodeRecordsOnly(benchmark::State& state) {
+    const std::vector<std::uint8_t> image = device::test::demoTav5Image(true);
+    const device::DeviceKind kind{3, 0};
+    const device::RecordRing ring(image, kind);
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        samples = 0;
+        for (const device::TourEntry& e : device::scanTours(image, kind, {2008, 12, 31})) {
+            tour::TTourData t;
+            device::decodeTour(ring, kind, e.firstWord, t);
+            samples += t.Slots[0].Samples.size();
+        }
+        benchmark::DoNotOptimize(samples);
+    }
+    state.counters["samples"] = double(samples);
+}
+BENCHMARK(BM_ScanAndDecodeRecordsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

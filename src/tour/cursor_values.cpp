@@ -225,8 +225,13 @@ PanelValues comparePanel(const CursorTrack& own, CursorPair ownPos, const Cursor
     const float otherLeft = cursorValue(other, column, otherPos.left);
     const float ownRight = cursorValue(own, column, ownPos.right);
     const float otherRight = cursorValue(other, column, otherPos.right);
-    return {0,        ownLeft,    otherLeft, valueDiff(otherLeft, ownLeft),
-            ownRight, otherRight, valueDiff(otherRight, ownRight)};
+    return {0,
+            ownLeft,
+            otherLeft,
+            valueDiff(otherLeft, ownLeft),
+            ownRight,
+            otherRight,
+            valueDiff(otherRight, ownRight)};
 }
 
 } // namespace vd::tour

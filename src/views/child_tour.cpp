@@ -1,9 +1,15 @@
 #include "views/child_tour.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "device/core/tour_from_image.h"
@@ -15,6 +21,9 @@
 #include "tour/files/tour_file.h"
 #include "tour/derived/calculate.h"
 #include "tour/edit/tour_edit.h"
+#include "views/compare/compare_page.h"
+#include "views/dialogs/edit_tour_form.h"
+#include "views/dialogs/form_set_mark.h"
 #include "views/graph/graph_page.h"
 #include "views/pages/evaluation_page.h"
 #include "views/pages/info_page.h"
@@ -25,6 +34,8 @@
 #include "views/pages/user_page.h"
 
 namespace vd::views {
+
+namespace ed = tour::edit;
 
 TChildTour::TChildTour(shell::TMainHost& owner, QWidget* parent)
     : QWidget(parent), owner_(owner), pcTour_(new QTabWidget(this)) {
@@ -98,6 +109,11 @@ void TChildTour::buildPages() {
     graph_->setNamesInDiagram(namesInDiagram());
     graph_->setPulsMark(pulsMarkIndex_);
     pcTour_->addTab(graph_, "Grafik");
+    connect(graph_, &TGraphPage::editRequested, this, &TChildTour::graphEdit);
+    connect(graph_, &TGraphPage::deleteRequested, this, &TChildTour::graphDelete);
+    connect(graph_, &TGraphPage::setMarkRequested, this, &TChildTour::graphSetMark);
+    connect(graph_, &TGraphPage::endCompareRequested, this, &TChildTour::CancelCompare);
+    graph_->setEditCommandsAvailable(true);
 
     tourPages_ = new TTourPages(data_, owner_.units(), *this, pcTour_);
     for (QWidget* page : {static_cast<QWidget*>(tourPages_->info()),
@@ -107,17 +123,35 @@ void TChildTour::buildPages() {
                           static_cast<QWidget*>(tourPages_->table()),
                           static_cast<QWidget*>(tourPages_->marks())})
         pcTour_->addTab(page, page->windowTitle());
+    compare_ = new TComparePage(pcTour_);
+    pcTour_->addTab(compare_, compare_->windowTitle());
+
+    popupTour_ = new QMenu(this);
+    popupTour_->setObjectName("PopupMenuTour");
+    popupTour_->addAction("Anhängen", this, &TChildTour::PopupItemAddTourClick);
+    popupTour_->addAction("Vergleichen", this, &TChildTour::PopupItemCmpTourClick);
+    // The table and the graph image take tours dragged from other windows.
+    for (QWidget* target : {tourPages_->table()->grid()->viewport(),
+                            graph_->findChild<QWidget*>("GraphicImage")}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
     updateOptionalTabs();
 }
 
 // The pulse page is not offered for a device without heart rate, the marks page only while
-// the tour has marks.
+// the tour has marks. A comparison shows the graph, evaluation and compare pages only.
 void TChildTour::updateOptionalTabs() {
     auto show = [this](QWidget* page, bool on) {
         pcTour_->setTabVisible(pcTour_->indexOf(page), on);
     };
-    show(static_cast<QWidget*>(tourPages_->puls()), TPulsPage::offered(data_));
-    show(static_cast<QWidget*>(tourPages_->marks()), tourPages_->marks()->offered());
+    const bool own = !data_.comparing();
+    show(compare_, !own);
+    show(tourPages_->info(), own);
+    show(tourPages_->user(), own);
+    show(tourPages_->table(), own);
+    show(tourPages_->puls(), own && TPulsPage::offered(data_));
+    show(tourPages_->marks(), own && tourPages_->marks()->offered());
 }
 
 bool TChildTour::namesInDiagram() const {
@@ -136,6 +170,8 @@ void TChildTour::applyOptions(bool unitsChanged, bool nameBitChanged) {
         if (data_.comparing())
             tour::CalculateValues(data_, 1, tour::cvAll, owner_.units());
         tourPages_->RebuildAll();
+        if (data_.comparing())
+            compare_->Build(data_, compareHeader_, owner_.units());
         graph_->RedrawAll();
     } else if (nameBitChanged) {
         graph_->RedrawAll();
@@ -152,11 +188,27 @@ void TChildTour::powerChanged() { graph_->RedrawChannel(tour::chLeist); }
 
 void TChildTour::pulsLimitsChanged() { graph_->PulsLimitsChanged(); }
 
-void TChildTour::tourEdited(const tour::edit::EditResult& result) {
-    graph_->UpdateAvailability();
-    graph_->UpdateMarkButton(result.marksChanged && !data_.Marks.empty());
-    graph_->RedrawAll();
+void TChildTour::tourEdited(const ed::EditResult& result) {
+    if (!result.changed)
+        return;
+    const unsigned r = result.refresh;
+    if ((r & ed::rfTimeAxis) && graph_->axis() == TGraphPage::Axis::Clock)
+        graph_->ClickXAchsenButton(TGraphPage::Axis::Time);
+    // Before the availability is applied: only a button that was disabled is pressed.
+    if (r & ed::rfMarkButton)
+        graph_->UpdateMarkButton(true);
+    if (r & ed::rfAxisButtons)
+        graph_->UpdateAvailability();
+    if (r & ed::rfGraph)
+        graph_->RedrawAll();
+    if (r & ed::rfCompare)
+        compare_->Build(data_, compareHeader_, owner_.units());
     updateOptionalTabs();
+}
+
+void TChildTour::applyEdit(const ed::EditResult& result) {
+    tourPages_->Apply(result);
+    tourEdited(result);
 }
 
 void TChildTour::pulsMarkChosen(int index) {
@@ -164,15 +216,149 @@ void TChildTour::pulsMarkChosen(int index) {
     graph_->setPulsMark(index);
 }
 
-void TChildTour::editRowsRequested(int, int) {
-    owner_.message(QMessageBox::Information, "Velodat",
-                   "Das Editieren von Daten ist in dieser Version noch nicht verfügbar.",
-                   QMessageBox::Ok);
+void TChildTour::editRowsRequested(int first, int last) {
+    openEditForm({ed::RangeKind::Rows, first, last});
 }
 
 void TChildTour::endCompareRequested() {
-    tourEdited(tour::edit::EndCompare(data_));
+    CancelCompare();
+}
+
+void TChildTour::EditTableSelection() {
+    tourPages_->table()->ItemTableEditClick();
+}
+
+void TChildTour::DeleteTableSelection() {
+    tourPages_->table()->ItemTableDeleteClick();
+}
+
+void TChildTour::CancelCompare() {
+    const ed::EditResult result = ed::EndCompare(data_);
+    if (!result.changed)
+        return;
     tourPages_->SetCompareMode(false);
+    applyEdit(result);
+    pcTour_->setCurrentWidget(graph_);
+}
+
+void TChildTour::openEditForm(const ed::TRange& range) {
+    if (data_.comparing())
+        return;
+    TEditTourForm form(this, range, data_, owner_.units(), *this);
+    if (!form.valid())
+        return;
+    connect(&form, &TEditTourForm::helpRequested, this,
+            [this](int context) { owner_.showHelp(context); });
+    if (form.exec() == QDialog::Accepted)
+        applyEdit(ed::ApplyEdit(data_, form.request(), owner_.units()));
+}
+
+// A cursor's key is its time, or on the distance axis its distance in units of 10 m.
+ed::TRange TChildTour::cursorRange(ed::CursorStretch stretch) const {
+    const bool byDistance = graph_->axis() == TGraphPage::Axis::Distance;
+    auto key = [&](bool right) {
+        return byDistance ? ed::CursorDistance(graph_->cursorDistance(right), owner_.units())
+                          : graph_->cursorTime(right);
+    };
+    return ed::CursorRange(data_, stretch, byDistance, key(false), key(true));
+}
+
+void TChildTour::graphEdit(ed::CursorStretch stretch) {
+    openEditForm(cursorRange(stretch));
+}
+
+void TChildTour::graphDelete(ed::CursorStretch stretch) {
+    if (data_.comparing())
+        return;
+    if (message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    applyEdit(ed::DeleteStretch(data_, cursorRange(stretch), owner_.units()));
+}
+
+// Marks are set at the cursor's time whatever the axis.
+void TChildTour::graphSetMark(bool rightCursor) {
+    const ed::MarkProposal proposal = ed::ProposeMark(data_, false, graph_->cursorTime(rightCursor));
+    if (!proposal.valid)
+        return;
+    TFormSetMark form(this, owner_.units());
+    form.ShowMark(proposal.mark, proposal.index, QString::fromStdString(proposal.name));
+    if (form.exec() == QDialog::Accepted)
+        applyEdit(ed::SetMark(data_, proposal, form.name().toStdString()));
+}
+
+TChildTour* TChildTour::sgDataDragOver(QObject* target, const QDropEvent* event) const {
+    const void* dragged = TGraphPage::draggedTour(event->mimeData());
+    // A graph image is not taken while the clock axis is shown: the tours' clock times would
+    // not line up.
+    if (!dragged || event->source() == target || !ed::AcceptsDrop(data_) ||
+        graph_->axis() == TGraphPage::Axis::Clock)
+        return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* win = qobject_cast<TChildTour*>(w); win && &win->data_ == dragged)
+            return win;
+    return nullptr;
+}
+
+void TChildTour::AddDataDragDrop(QObject* target, QDropEvent* event) {
+    dropSource_ = sgDataDragOver(target, event);
+    if (!dropSource_) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    popupTour_->popup(static_cast<QWidget*>(target)->mapToGlobal(event->position().toPoint()));
+}
+
+bool TChildTour::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!TGraphPage::draggedTour(e->mimeData()))
+            break; // files and the like go on to the main window
+        if (sgDataDragOver(watched, e))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!TGraphPage::draggedTour(e->mimeData()))
+            break;
+        AddDataDragDrop(watched, e);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TChildTour::activateInFrame() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+}
+
+void TChildTour::PopupItemAddTourClick() {
+    activateInFrame();
+    if (TChildTour* source = dropSource_)
+        applyEdit(ed::AppendTour(data_, source->data_, owner_.units()));
+}
+
+void TChildTour::PopupItemCmpTourClick() {
+    activateInFrame();
+    TChildTour* source = dropSource_;
+    if (!source)
+        return;
+    ed::CompareResult compare = ed::StartCompare(data_, source->data_, owner_.units());
+    if (!compare.result.changed)
+        return;
+    compareHeader_ = std::move(compare.header);
+    tourPages_->SetCompareMode(true);
+    applyEdit(compare.result);
+    pcTour_->setCurrentWidget(graph_);
 }
 
 bool TChildTour::tablePageActive() const {

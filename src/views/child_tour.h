@@ -1,13 +1,18 @@
 // The tour window: an MDI child holding one tour record and the pages that show it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstddef>
 
 #include "device/core/memory_image.h"
+#include "tour/edit/compare.h"
+#include "tour/edit/edit_range.h"
 #include "tour/tour_data.h"
 #include "views/pages/page_host.h"
 
+class QDropEvent;
+class QMenu;
 class QTabWidget;
 
 namespace vd::shell {
@@ -19,6 +24,7 @@ struct TourOrigin;
 
 namespace vd::views {
 
+class TComparePage;
 class TGraphPage;
 class TTourPages;
 
@@ -55,6 +61,22 @@ public:
 
     TGraphPage* graphPage() const { return graph_; }
     TTourPages* tourPages() const { return tourPages_; }
+    TComparePage* comparePage() const { return compare_; }
+    // What the compared tour's window showed when the comparison started (printed with it).
+    const tour::edit::TCompareHeader& compareHeader() const { return compareHeader_; }
+
+    // The main window's tour menu: edit or delete the rows selected on the table page, end the
+    // comparison.
+    void EditTableSelection();
+    void DeleteTableSelection();
+    void CancelCompare();
+
+    // A tour dropped on the table or the graph image offers this menu ("PopupMenuTour").
+    QMenu* tourPopup() const { return popupTour_; }
+    // "Anhängen": the dropped tour is appended for good.
+    void PopupItemAddTourClick();
+    // "Vergleichen": the dropped tour is shown beside this one until the comparison ends.
+    void PopupItemCmpTourClick();
 
     // The options dialog was confirmed: new units rebuild the whole window, a changed
     // names-in-diagram option redraws the graphs.
@@ -73,6 +95,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drops of a tour on the table (its viewport) and on the graph image.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TChildTour(shell::TMainHost& owner, QWidget* parent);
@@ -81,6 +105,18 @@ private:
                        std::size_t firstWord);
     void buildPages();
     void updateOptionalTabs();
+    void activateInFrame();
+    // The window of the tour being dragged over target, when this window takes it.
+    TChildTour* sgDataDragOver(QObject* target, const QDropEvent* event) const;
+    void AddDataDragDrop(QObject* target, QDropEvent* event);
+    // The graph popup's commands.
+    tour::edit::TRange cursorRange(tour::edit::CursorStretch stretch) const;
+    void graphEdit(tour::edit::CursorStretch stretch);
+    void graphDelete(tour::edit::CursorStretch stretch);
+    void graphSetMark(bool rightCursor);
+    void openEditForm(const tour::edit::TRange& range);
+    // Refreshes the pages and the rest of the window after an operation on the tour.
+    void applyEdit(const tour::edit::EditResult& result);
     bool namesInDiagram() const;
     bool FormCloseQuery();
     void FormClose();
@@ -92,6 +128,11 @@ private:
     QTabWidget* pcTour_;
     TGraphPage* graph_ = nullptr;
     TTourPages* tourPages_ = nullptr;
+    TComparePage* compare_ = nullptr;
+    QMenu* popupTour_ = nullptr;
+    // The window whose tour was dropped last; gone when that window closed before the menu.
+    QPointer<TChildTour> dropSource_;
+    tour::edit::TCompareHeader compareHeader_;
     int pulsMarkIndex_ = -1;
 };
 

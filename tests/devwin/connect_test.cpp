@@ -54,8 +54,8 @@ protected:
     }
 
     void settings(const std::string& port, int mode, const char* extra = "") {
-        std::ofstream(ini_) << "[OPTIONS]\nCOM=1\nFLAGS=2147483649\nBACKUP=backup.dat\n" << extra
-                            << "[DEVICE]\nTSET=1\nMODE=" << mode << "\nBaud=" << kBaud
+        std::ofstream(ini_) << "[OPTIONS]\nCOM=1\nFLAGS=2147483649\nBACKUP=backup.dat\n"
+                            << extra << "[DEVICE]\nTSET=1\nMODE=" << mode << "\nBaud=" << kBaud
                             << "\n[PORTS]\nCOM1=" << port << "\n";
     }
 
@@ -122,11 +122,11 @@ TEST_F(Connect, DownloadListsTheToursAndADoubleClickOpensOne) {
         EXPECT_EQ(w->findChild<QLabel*>("stBike1Time")->text(), "306:46:10");
         // The image as served; the backup copy is the same file, the window's name unchanged.
         device::RawData served, got;
-        ASSERT_EQ(readRawData(std::span(reinterpret_cast<const std::uint8_t*>(
-                                            readAll(image_).data()),
-                                        readAll(image_).size()),
-                              served),
-                  Status::Ok);
+        ASSERT_EQ(
+            readRawData(std::span(reinterpret_cast<const std::uint8_t*>(readAll(image_).data()),
+                                  readAll(image_).size()),
+                        served),
+            Status::Ok);
         EXPECT_EQ(w->image().bytes, served.image);
         EXPECT_EQ(readAll(root_ / "data/backup.dat"), readAll(root_ / "data/connect.dat"));
 
@@ -238,8 +238,8 @@ TEST_F(Connect, RawFilesOpenByContentInTheOneDeviceWindow) {
     const std::string raw = std::string(100, 'x') + writeRawData(demoTav5Image(), RawLayout::Tav5);
     std::ofstream(root_ / "shifted.dat", std::ios::binary) << raw;
     const QString shifted = QString::fromStdString((root_ / "shifted.dat").string());
-    const QString other = QString::fromStdString(
-        writeRawFile(root_ / "other.dat", demoTav5Image(true)).string());
+    const QString other =
+        QString::fromStdString(writeRawFile(root_ / "other.dat", demoTav5Image(true)).string());
 
     f.OpenByContent(shifted, {}, -1);
     ASSERT_EQ(devices().size(), 1);

@@ -49,7 +49,8 @@ public:
             const int climb = std::clamp(int(std::lround(target - alti)), -15, 15);
             alti += climb;
             // Slower uphill, faster downhill.
-            const double kmh = std::clamp(27 - 1.8 * climb * 10 / interval + 2 * noise(), 6.0, 55.0);
+            const double kmh =
+                std::clamp(27 - 1.8 * climb * 10 / interval + 2 * noise(), 6.0, 55.0);
             const int dist10m = std::clamp(int(std::lround(kmh * interval / 36)), 0, 63);
             km += dist10m / 100.0;
             const double effort = 118 + 3.5 * climb * 10 / interval + 4 * noise();

@@ -26,9 +26,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {program, "memory", "--kind",
-                                         kind,    "--image", image,
-                                         "--baud", std::to_string(baud)};
+        std::vector<std::string> args = {program,   "memory", "--kind", kind,
+                                         "--image", image,    "--baud", std::to_string(baud)};
         if (!fault.empty())
             args.insert(args.end(), {"--fault", fault});
         std::vector<char*> argv;

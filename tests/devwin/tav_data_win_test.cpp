@@ -152,15 +152,15 @@ TEST_F(TavDataWin, UnitChangeRefreshesCaptionsListAndTotals) {
     EXPECT_EQ(row(*w, 0)[TTAVDataWin::colTime], "09:30 am");
     EXPECT_NE(row(*w, 0)[TTAVDataWin::colDist], kmDist);
     EXPECT_EQ(text(*w, "stBike1Climb"), "200886"); // 61230 m in feet
-    EXPECT_EQ(w->grid()->currentRow(), 3);        // the selection stays
-    EXPECT_TRUE(host_.shown.empty());             // no date boxes again
+    EXPECT_EQ(w->grid()->currentRow(), 3);         // the selection stays
+    EXPECT_TRUE(host_.shown.empty());              // no date boxes again
 }
 
 TEST_F(TavDataWin, DateProblemsAreReportedAndTheRowsListed) {
     ImageBuilder b(DeviceKind{3, 0});
-    b.tour(2, 29, 10, 0, 20, 10);  // 2005 has no 29 February: 1 March, set the device's date
-    b.tour(13, 2, 11, 0, 20, 10);  // no such month
-    b.tour(3, 2, 25, 0, 20, 10);   // no such hour
+    b.tour(2, 29, 10, 0, 20, 10); // 2005 has no 29 February: 1 March, set the device's date
+    b.tour(13, 2, 11, 0, 20, 10); // no such month
+    b.tour(3, 2, 25, 0, 20, 10);  // no such hour
     const fs::path file = writeRawFile(path("dates.dat"), b.bytes, 2005, 6);
     auto w = window();
     ASSERT_TRUE(w->load(QString::fromStdString(file.string())));
@@ -239,8 +239,8 @@ TEST_F(TavDataWin, SavingKeepsOrTakesTheFileName) {
     ASSERT_TRUE(w->save(backup, false));
     EXPECT_EQ(w->FileName().toStdString(), file.string());
     std::ifstream a(file, std::ios::binary), b(path("backup.dat"), std::ios::binary);
-    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {},
-                           std::istreambuf_iterator<char>(b), {}));
+    EXPECT_TRUE(
+        std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
 
     const QString other = QString::fromStdString(path("other.dat").string());
     ASSERT_TRUE(w->save(other, true));

@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QString>
 #include <ctime>
-#include <sys/time.h>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sys/time.h>
 #include <vector>
 
 #include "device/core/raw_file.h"
@@ -22,8 +22,7 @@ inline QApplication& app() {
     static int argc = 1;
     static char name[] = "devwin_test";
     static char* argv[] = {name, nullptr};
-    static auto* instance =
-        QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    static auto* instance = QApplication::instance() ? nullptr : new QApplication(argc, argv);
     return instance ? *instance : *qApp;
 }
 

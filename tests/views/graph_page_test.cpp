@@ -33,7 +33,8 @@ struct Page {
 
     // A tour of the given length; adjust may change the record before the page is built.
     template <class F = void (*)(tour::TTourData&)>
-    explicit Page(int seconds, int step = 1, F adjust = [](tour::TTourData&) {}) {
+    explicit Page(
+        int seconds, int step = 1, F adjust = [](tour::TTourData&) {}) {
         fixtures::fillSyntheticTour(tour, seconds / step + 1, step);
         adjust(tour);
         page = std::make_unique<TGraphPage>(tour, units);

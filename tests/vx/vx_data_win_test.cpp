@@ -32,13 +32,16 @@ public:
     void OpenByContent(const QString& path, const QString& name, int number) override {
         opened = {path, name, QString::number(number)};
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) openedHead = f.read(8);
+        if (f.open(QIODevice::ReadOnly))
+            openedHead = f.read(8);
     }
     bool closing() const override { return false; }
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,
-                                        const QString& text, QMessageBox::StandardButtons) override {
+                                        const QString& text,
+                                        QMessageBox::StandardButtons) override {
         messages.push_back({icon, caption, text});
-        if (answers.empty()) return QMessageBox::No;
+        if (answers.empty())
+            return QMessageBox::No;
         auto a = answers.front();
         answers.pop_front();
         return a;
@@ -64,14 +67,16 @@ protected:
         static int argc = 1;
         static char name[] = "vx_data_win_test";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
     }
     std::function<const platform::Library*()> library() {
         return [this] { return lib_.loaded() ? &lib_ : nullptr; };
     }
     QStringList rowTexts(const TVX2007DataWin& w, int row) {
         QStringList out;
-        for (int c = 0; c < w.grid()->columnCount(); ++c) out << w.grid()->item(row, c)->text();
+        for (int c = 0; c < w.grid()->columnCount(); ++c)
+            out << w.grid()->item(row, c)->text();
         return out;
     }
 
@@ -118,7 +123,8 @@ TEST_F(VxDataWin, DoubleClickOpensTheRecordingAsATourAndRemovesItsFolder) {
 
 TEST_F(VxDataWin, MissingLibraryShowsTheErrorBox) {
     TVX2007DataWin w(host_, [] { return nullptr; });
-    w.ShowFile(kArchive);
+    EXPECT_FALSE(w.ShowFile(kArchive));
+    EXPECT_FALSE(w.HasData());
     EXPECT_EQ(w.grid()->rowCount(), 0);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].icon, QMessageBox::Critical);

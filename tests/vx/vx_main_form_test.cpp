@@ -10,9 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,7 +127,8 @@ protected:
 
     QStringList column(const TVX2007DataWin& w, int col) const {
         QStringList out;
-        for (int r = 0; r < w.grid()->rowCount(); ++r) out << w.grid()->item(r, col)->text();
+        for (int r = 0; r < w.grid()->rowCount(); ++r)
+            out << w.grid()->item(r, col)->text();
         return out;
     }
 
@@ -165,8 +166,14 @@ TEST_F(VxMainForm, ArchiveOpensByContentOrderedByNameInTheUsersUnits) {
     EXPECT_EQ(f.mdiArea()->activeSubWindow(), sub);
     EXPECT_EQ(sub->pos(), QPoint(0, 0));
     EXPECT_EQ(sub->height(), f.mdiArea()->viewport()->height() - 61);
-    // The client area is as wide as the columns and 10 pixels.
-    EXPECT_EQ(sub->contentsRect().width(), 420);
+    // The client area is as wide as the columns and 10 pixels; none is narrower than its
+    // given width.
+    int columns = 0;
+    for (int c = 0; c < w->grid()->columnCount(); ++c)
+        columns += w->grid()->isColumnHidden(c) ? 0 : w->grid()->columnWidth(c);
+    EXPECT_EQ(sub->contentsRect().width(), columns + 10);
+    EXPECT_GE(w->grid()->columnWidth(2), 70);
+    EXPECT_GE(columns, 410);
 
     f.idleUpdate();
     EXPECT_FALSE(enabled("FileSaveItem"));
@@ -237,7 +244,8 @@ TEST_F(VxMainForm, SaveAsCopiesTheArchiveAndNeverOverwrites) {
             filter = d->selectedNameFilter();
             d->selectFile(target);
             if (confirmOverwrite)
-                onModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+                onModal<QMessageBox>(
+                    [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
             static_cast<QDialog*>(d)->accept();
         });
     };
@@ -262,8 +270,8 @@ TEST_F(VxMainForm, SaveAsCopiesTheArchiveAndNeverOverwrites) {
 
 QString pdfText(const QString& pdf, int page) {
     QProcess p;
-    p.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf,
-                          "-"});
+    p.start("pdftotext",
+            {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -271,7 +279,8 @@ QString pdfText(const QString& pdf, int page) {
 TEST_F(VxMainForm, PrintsTheListOverPagesWithTheHeader) {
     shell::TMainForm& f = form(VELODAT_BIN_DIR, "");
     std::vector<int> indices;
-    for (int i = 1; i <= 90; ++i) indices.push_back(i);
+    for (int i = 1; i <= 90; ++i)
+        indices.push_back(i);
     const QString file = archive("many.daz", indices);
     f.OpenByContent(file, {}, -1);
     TVX2007DataWin* w = children<TVX2007DataWin>()[0];
@@ -284,7 +293,6 @@ TEST_F(VxMainForm, PrintsTheListOverPagesWithTheHeader) {
     ASSERT_TRUE(w->print(printer));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 
-    QFile::copy(path("list.pdf"), "/tmp/vxwin/list.pdf");
     const QString page1 = pdfText(path("list.pdf"), 1);
     const QString page2 = pdfText(path("list.pdf"), 2);
     EXPECT_TRUE(page1.contains("Rohdaten"));
@@ -292,14 +300,17 @@ TEST_F(VxMainForm, PrintsTheListOverPagesWithTheHeader) {
     EXPECT_TRUE(page1.contains(file));
     EXPECT_TRUE(page1.contains("1 von 2"));
     EXPECT_TRUE(page2.contains("2 von 2"));
-    for (const char* caption : {"lfd.", "Datum", "Uhrzeit", "Rec-Zeit", "Strecke [km]", "Starthöhe"})
+    for (const char* caption :
+         {"lfd.", "Datum", "Uhrzeit", "Rec-Zeit", "Strecke [km]", "Starthöhe"})
         EXPECT_TRUE(page1.contains(QString::fromUtf8(caption))) << caption;
-    // Columns 0 to 6: the mode and the hidden file name are not printed.
+    // Columns 0 to 6: the file name (hidden on screen) is printed, the mode is not.
     EXPECT_FALSE(page1.contains("Bike1"));
-    EXPECT_FALSE(page1.contains("VX2007_"));
-    EXPECT_TRUE(page1.contains(QRegularExpression("\\b1\\s+05.12.2007\\s+10:00\\s+00:30:00")));
-    EXPECT_TRUE(page2.contains(QRegularExpression("\\b90\\s+05.12.2007\\s+10:00\\s+01:20:00")));
-    EXPECT_FALSE(page2.contains(QRegularExpression("\\b1\\s+05.12.2007")));
+    EXPECT_FALSE(page1.contains("Joggen"));
+    EXPECT_TRUE(
+        page1.contains(QRegularExpression("51207_002.dat\\s+05.12.2007\\s+10:00\\s+00:40:00")));
+    EXPECT_TRUE(
+        page2.contains(QRegularExpression("51207_090.dat\\s+05.12.2007\\s+10:00\\s+01:20:00")));
+    EXPECT_FALSE(page2.contains("51207_002.dat"));
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -151,8 +151,7 @@ bool TTAVDataWin::download(int port, int family) {
         return false;
     case ReaderResult::FunctionMissing:
         owner_.message(QMessageBox::Critical, QString(),
-                       QString("Invalid function call in %1").arg(kReaderLibName),
-                       QMessageBox::Ok);
+                       QString("Invalid function call in %1").arg(kReaderLibName), QMessageBox::Ok);
         return false;
     case ReaderResult::Failed:
         break;
@@ -177,17 +176,19 @@ bool TTAVDataWin::load(const QString& path) {
 }
 
 void TTAVDataWin::fill() {
-    StatusBar->showMessage(QString("%1: %2").arg(kindName(image_.kind.kind),
-                                                 versionText(image_.kind)));
+    StatusBar->showMessage(
+        QString("%1: %2").arg(kindName(image_.kind.kind), versionText(image_.kind)));
     entries_ = scanTours(image_.bytes, image_.kind, image_.headerDate,
                          [this](const DateIssue& issue) { reportDateIssue(issue); });
     fillList();
     fillTotals();
     setCaptions();
     sgData->show();
-    int listWidth = 10;
-    for (int w : kColumnWidths)
-        listWidth += w;
+    // The window fits the list: its columns plus 10, and the list's frame and scroll bar.
+    int listWidth =
+        10 + 2 * sgData->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < kColumns; ++c)
+        listWidth += sgData->columnWidth(c);
     if (QMdiSubWindow* sub = subWindowOf(this))
         sub->resize(sub->width() - width() + listWidth, sub->height());
     else
@@ -213,8 +214,7 @@ void TTAVDataWin::setCaptions() {
     captionLabels_[totClimb]->setText(qs("Höhenmeter bergauf " + u.AltiUnitText(true) + ":"));
     captionLabels_[totDescent]->setText(qs("Höhenmeter bergab " + u.AltiUnitText(true) + ":"));
     sgData->setHorizontalHeaderLabels({"lfd.", "Datum", "Uhrzeit", "Rec-Zeit",
-                                       qs("Strecke " + u.DistUnitText(true)), "Fahrzeit",
-                                       "Modus"});
+                                       qs("Strecke " + u.DistUnitText(true)), "Fahrzeit", "Modus"});
 }
 
 void TTAVDataWin::fillList() {
@@ -238,6 +238,15 @@ void TTAVDataWin::fillList() {
     }
     if (current >= 0 && current < sgData->rowCount())
         sgData->selectRow(current);
+    fitColumns();
+}
+
+void TTAVDataWin::fitColumns() {
+    // The widths are those of the device's own small font; a larger font widens a column
+    // rather than cutting its dates and headings.
+    sgData->resizeColumnsToContents();
+    for (int c = 0; c < kColumns; ++c)
+        sgData->setColumnWidth(c, std::max(kColumnWidths[std::size_t(c)], sgData->columnWidth(c)));
 }
 
 void TTAVDataWin::fillTotals() {
@@ -316,14 +325,9 @@ void TTAVDataWin::sgDataDblClick() {
     origin.tourNumber = row + 1;
     origin.imageName = image_.fileName;
     auto* tour = new views::TChildTour(owner_, origin, image_.bytes, std::size_t(value(colNr)));
-    QMdiSubWindow* own = subWindowOf(this);
-    if (QMdiArea* area = own ? own->mdiArea() : nullptr) {
-        QMdiSubWindow* sub = area->addSubWindow(tour);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(720, 480);
-        sub->show();
-        area->setActiveSubWindow(sub);
-    } else {
+    emit tourOpened(tour);
+    // Without a frame to take it, the tour gets a window of its own.
+    if (!tour->parentWidget()) {
         tour->setAttribute(Qt::WA_DeleteOnClose);
         tour->show();
     }

@@ -19,6 +19,9 @@ class QTableWidget;
 namespace vd::shell {
 class TMainHost;
 }
+namespace vd::views {
+class TChildTour;
+}
 
 namespace vd::device {
 
@@ -52,6 +55,10 @@ public:
     // Opens the tour of the selected row.
     void sgDataDblClick();
 
+signals:
+    // A tour window was made from the image; whoever places it takes it as a child.
+    void tourOpened(vd::views::TChildTour* tour);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +67,7 @@ private:
     void fill();
     void setCaptions();
     void fillList();
+    void fitColumns();
     void fillTotals();
     void reportDateIssue(const DateIssue& issue);
     bool FormCloseQuery();

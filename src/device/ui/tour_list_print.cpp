@@ -106,8 +106,8 @@ ListGeometry geometry(const QPaintDevice* dev, const PageRect& body, const TourL
     g.totalsLine = fm10.height() * 3 / 2;
     g.totalsHeight = 4 * g.totalsLine + g.line;
     const int columns = std::max(1, int(in.headings.size()));
-    g.edges = columnEdges(body.left, body.width,
-                          fm8.horizontalAdvance(QStringLiteral("000000")), columns);
+    g.edges = columnEdges(body.left, body.width, fm8.horizontalAdvance(QStringLiteral("000000")),
+                          columns);
     // Page 1 has the totals above the list; no row may run into the page header below.
     g.firstRows = listRowsPerPage((body.height - g.totalsHeight) / g.line);
     g.rows = listRowsPerPage(body.height / g.line);
@@ -136,14 +136,13 @@ bool printTourList(QPrinter& printer, const TourListPrint& in) {
     const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
     const PageRect area = views::pageArea(paint.width(), paint.height(), printer.logicalDpiX(),
                                           printer.logicalDpiY(), false);
-    views::TPageHeader header(p, area, false,
-                              {bool(in.flags & shell::kOptPrintLogo), in.logoName}, in.message);
+    views::TPageHeader header(p, area, false, {bool(in.flags & shell::kOptPrintLogo), in.logoName},
+                              in.message);
     const ListGeometry g = geometry(&printer, header.body(), in);
     views::PageHeaderContent content;
     content.title = QStringLiteral("Rohdaten");
     content.first = {{QStringLiteral("Datei:"), in.fileName}};
-    const QFont totalsFont =
-        views::arialFont(views::pointsToFontHeight(10, printer.logicalDpiY()));
+    const QFont totalsFont = views::arialFont(views::pointsToFontHeight(10, printer.logicalDpiY()));
 
     bool firstSheet = true;
     for (int page : views::sheetOrder(g.pages, copies, collate)) {

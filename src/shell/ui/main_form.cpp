@@ -380,6 +380,7 @@ void TMainForm::printTour(views::TChildTour* win) {
     in.flags = settings_.Flags;
     in.logoName = QString::fromStdString(settings_.LogoName);
     in.pulsMarkIndex = win->pulsMarkIndex();
+    in.compare = &win->compareHeader();
     in.message = [this](const QString& caption, const QString& text) {
         message(QMessageBox::Warning, caption, text, QMessageBox::Ok);
     };
@@ -394,15 +395,18 @@ void TMainForm::FilePrintSetup() {
 }
 
 void TMainForm::TourEditieren() {
-    notAvailable("Das Editieren von Tourdaten");
+    if (views::TChildTour* win = activeTour())
+        win->EditTableSelection();
 }
 
 void TMainForm::TourClearData() {
-    notAvailable("Das Löschen von Tourdaten");
+    if (views::TChildTour* win = activeTour())
+        win->DeleteTableSelection();
 }
 
 void TMainForm::TourCancelCompare() {
-    notAvailable("Der Tourvergleich");
+    if (views::TChildTour* win = activeTour())
+        win->CancelCompare();
 }
 
 void TMainForm::SetInterfaceItemClick() {

@@ -93,7 +93,7 @@ public slots:
     void HelpContents();
     void HelpSearch();
     void HelpAbout();
-    void showHelp(int context);
+    void showHelp(int context) override;
 
 signals:
     // The options dialog was confirmed: children rebuild (units) or redraw (names bit).
@@ -118,6 +118,8 @@ private:
     views::TChildTour* activeTour() const;
     views::TChildTour* tourOf(QWidget* w) const;
     views::TChildTour* openTour(const QString& path, const QString& name, int number);
+    // Puts a new tour window into the frame, shown and active.
+    views::TChildTour* placeTour(views::TChildTour* tour);
     void download(int deviceChoice);
     void openRawFile(const QString& path);
     device::TTAVDataWin* deviceOf(QWidget* w) const;

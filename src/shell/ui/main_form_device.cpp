@@ -12,6 +12,7 @@
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
+#include "views/child_tour.h"
 
 namespace vd::shell {
 
@@ -53,6 +54,7 @@ device::TTAVDataWin* TMainForm::newDevice() {
     sub->hide();
     sub->setGeometry(0, 0, kDeviceWidth,
                      std::max(kDeviceHeightLess, mdi_->viewport()->height() - kDeviceHeightLess));
+    connect(win, &device::TTAVDataWin::tourOpened, this, &TMainForm::placeTour);
     connect(this, &TMainForm::optionsChanged, win, [win](bool unitsChanged, bool) {
         if (unitsChanged)
             win->refresh();

@@ -44,7 +44,10 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
 }
 
 views::TChildTour* TMainForm::openTour(const QString& path, const QString& name, int number) {
-    auto* tour = new views::TChildTour(*this, number, name, path);
+    return placeTour(new views::TChildTour(*this, number, name, path));
+}
+
+views::TChildTour* TMainForm::placeTour(views::TChildTour* tour) {
     QMdiSubWindow* sub = mdi_->addSubWindow(tour);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A tour window takes most of the free area: its graphs want the room.

@@ -1,5 +1,7 @@
 // The main window's VX data window commands: archives opened by content, Save As (a copy of the
 // archive) and printing the archive's list.
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -85,9 +87,10 @@ bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
     // instead of leaving the user to believe the archive was kept.
     const QString target = dialog.selectedFiles().first();
     if (!win->CopyTo(target)) {
-        message(QMessageBox::Warning, "Achtung",
-                QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(target),
-                QMessageBox::Ok);
+        message(
+            QMessageBox::Warning, "Achtung",
+            QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(target),
+            QMessageBox::Ok);
         saveConfirmed_ = false;
     }
     return saveConfirmed_;

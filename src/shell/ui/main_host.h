@@ -33,6 +33,8 @@ public:
     virtual void OpenByContent(const QString& path, const QString& name, int number) = 0;
     // True while the program ends: children skip their redrawing.
     virtual bool closing() const = 0;
+    // Opens the help at a context's page (the dialogs' "Hilfe" buttons).
+    virtual void showHelp(int context) {}
 
     // Shows a modal message box and returns the button chosen.
     virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,

@@ -26,10 +26,10 @@ namespace vd::views {
 
 namespace {
 
-const std::vector<QString> kRangeLabels = {"",        "Links:", "Rechts:", "Diff:",
-                                           "Mittel:", "Max:",   "Min:"};
-const std::vector<QString> kCompareLabels = {"",          "H.Links:",  "U.Links:", "L.Diff:",
-                                             "H.Rechts:", "U.Rechts:", "R.Diff:"};
+const std::vector<QString> kRangeLabels = {
+    "", "Links:", "Rechts:", "Diff:", "Mittel:", "Max:", "Min:"};
+const std::vector<QString> kCompareLabels = {
+    "", "H.Links:", "U.Links:", "L.Diff:", "H.Rechts:", "U.Rechts:", "R.Diff:"};
 
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -173,7 +173,8 @@ void TGraphPage::buildButtons() {
     connect(zoomOut_, &QToolButton::clicked, this, &TGraphPage::ClickZoomOut);
     zoomOut_->setEnabled(false);
     bar->addSpacing(12);
-    markButton_ = toolButton("Marken ein/aus", "btnGraphMarke", graphGlyph(GraphGlyph::Marke), this);
+    markButton_ =
+        toolButton("Marken ein/aus", "btnGraphMarke", graphGlyph(GraphGlyph::Marke), this);
     connect(markButton_, &QToolButton::clicked, this, &TGraphPage::btnGraphMarkeClick);
     bar->addWidget(markButton_);
     bar->addStretch();
@@ -262,8 +263,8 @@ bool TGraphPage::buttonEnabled(int channel) const {
 }
 
 bool TGraphPage::altiSensorless() const {
-    return tour_.DeviceType == 4 && tour_.Slots[0].DownAlti == 0 &&
-           tour_.Derived.SegHeight == 0 && tour_.FirstAlti == 0 && tour_.FirstTemp == 0;
+    return tour_.DeviceType == 4 && tour_.Slots[0].DownAlti == 0 && tour_.Derived.SegHeight == 0 &&
+           tour_.FirstAlti == 0 && tour_.FirstTemp == 0;
 }
 
 void TGraphPage::updateButtons() {
@@ -549,10 +550,9 @@ const tour::RangeIndex& TGraphPage::rangeIndex(int c) {
 QRect TGraphPage::updateValuePanel(int c) {
     const tour::CursorPair own{cursor_[0], cursor_[1]};
     const tour::PanelValues values =
-        tour_.comparing()
-            ? tour::comparePanel(track(0), own, track(1),
-                                 {compareCursor_[0], compareCursor_[1]}, c + 3)
-            : tour::rangePanel(track(0), rangeIndex(c), own);
+        tour_.comparing() ? tour::comparePanel(track(0), own, track(1),
+                                               {compareCursor_[0], compareCursor_[1]}, c + 3)
+                          : tour::rangePanel(track(0), rangeIndex(c), own);
     QRect rect = diagrams_[c]->ShowValues(values);
     if (rect.isEmpty())
         return {};

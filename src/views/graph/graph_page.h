@@ -104,7 +104,7 @@ public:
 
 signals:
     // Popup menu commands for the host's dialogs and operations.
-    void editRequested(vd::tour::edit::CursorStretch stretch);  // "Daten editieren"
+    void editRequested(vd::tour::edit::CursorStretch stretch);   // "Daten editieren"
     void deleteRequested(vd::tour::edit::CursorStretch stretch); // "Daten löschen"
     void setMarkRequested(bool rightCursor);                     // "Marke setzen"
     void endCompareRequested();                                  // "Vergleich beenden"

@@ -8,12 +8,6 @@ namespace vd::views {
 
 namespace {
 
-// Heart rate, both speeds and power leave values <= 0 out of the range figures.
-bool skipsNonPositive(int channel) {
-    return channel == tour::chPuls || channel == tour::chSpeed || channel == tour::chSkiSpeed ||
-           channel == tour::chLeist;
-}
-
 tour::CursorTrack track(const tour::TTourData& tour, int slot, bool distanceAxis) {
     const tour::TTourGrid& grid = tour.slot(slot).Grid;
     return {&grid, tour::kFirstDataRow, grid.rowCount() - 1, distanceAxis};
@@ -49,7 +43,7 @@ GraphPrintState graphPrintState(const TGraphPage& page, const tour::TTourData& t
                 tour::moveCursor(track(tour, 1, s.distanceAxis), {tour::kFirstDataRow, 0}, v);
         }
     }
-    s.marksShown = !tour.Marks.empty();
+    s.marksShown = page.marksShown();
     return s;
 }
 
@@ -63,18 +57,12 @@ std::array<float, 7> panelValues(const tour::TTourData& tour, const GraphPrintSt
                                  int channel) {
     const int column = channel + 3;
     const tour::CursorTrack own = track(tour, 0, state.distanceAxis);
-    const float left = tour::cursorValue(own, column, state.cursor[0]);
-    const float right = tour::cursorValue(own, column, state.cursor[1]);
-    if (tour.comparing()) {
-        const tour::CursorTrack other = track(tour, 1, state.distanceAxis);
-        const float otherLeft = tour::cursorValue(other, column, state.compareCursor[0]);
-        const float otherRight = tour::cursorValue(other, column, state.compareCursor[1]);
-        return {0,          left,  otherLeft, tour::valueDiff(otherLeft, left), right, otherRight,
-                tour::valueDiff(otherRight, right)};
-    }
-    const tour::RangeValues r = tour::rangeValues(own, column, state.cursor[0], left,
-                                                  state.cursor[1], right, skipsNonPositive(channel));
-    return {0, left, right, tour::valueDiff(left, right), r.mean, r.max, r.min};
+    const tour::CursorPair ownPos{state.cursor[0], state.cursor[1]};
+    if (tour.comparing())
+        return tour::comparePanel(own, ownPos, track(tour, 1, state.distanceAxis),
+                                  {state.compareCursor[0], state.compareCursor[1]}, column);
+    return tour::rangePanel(own, tour::RangeIndex(own, column, tour::skipsNonPositive(channel)),
+                            ownPos);
 }
 
 } // namespace vd::views

@@ -6,6 +6,7 @@
 #include "shell/core/settings.h"
 #include "views/diagram/diagram.h"
 #include "views/diagram/painting.h"
+#include "tour/scales.h"
 #include "views/print/graph_print_state.h"
 #include "views/print/print_parts.h"
 
@@ -34,10 +35,9 @@ int panelWidth(const QFontMetrics& fm, const TourPrintInput& in) {
 // The heart-rate zone across the plot, under grid and curve.
 void fillPulsBand(QPainter& p, const TDiagramm& dg, int pulsOtg, int pulsUtg) {
     const tour::PlotMap& m = dg.plot();
-    const int top = std::max(dg.top(), dg.ValueToPixel(m.xMin, pulsOtg).y);
-    const int bottom = std::min(m.plotBottom, dg.ValueToPixel(m.xMin, pulsUtg).y);
-    if (bottom > top)
-        p.fillRect(QRect(QPoint(m.plotLeft, top), QPoint(m.plotRight(), bottom)),
+    const tour::PixelRows rows = tour::bandRows(m, dg.top(), pulsOtg, pulsUtg);
+    if (!rows.empty())
+        p.fillRect(QRect(QPoint(m.plotLeft, rows.top), QPoint(m.plotRight(), rows.bottom)),
                    bgrColour(kYellow));
 }
 
@@ -108,11 +108,8 @@ void printGraphic(QPainter& p, TPageHeader& header, const TourPrintInput& in) {
         const int bottom = diagrams.back()->plot().plotBottom;
         p.save();
         p.setPen(QPen(bgrColour(kRed), 1));
-        for (const tour::TTourSample& mark : t.Marks) {
-            const double x = g.distanceAxis ? units.DistText(mark.Dist).value : mark.Time;
-            if (x < g.rangeStart || x > g.rangeEnd)
-                continue;
-            const int px = first.ValueToPixel(x, 0).x;
+        for (int i : tour::marksInRange(t.Marks, g.distanceAxis, units, g.rangeStart, g.rangeEnd)) {
+            const int px = first.ValueToPixel(tour::markX(t.Marks[i], g.distanceAxis, units), 0).x;
             p.drawLine(px, body.top, px, bottom);
         }
         p.restore();

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -130,15 +131,13 @@ bool TVX2007DataWin::FillGrid() {
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tour::TUnits& units = host_.units();
-    int width = 10;
     for (int c = 0; c < kListColumns; ++c) {
         QString caption = QString::fromUtf8(kColumns[c].caption);
-        if (c == lcDist) caption += " " + QString::fromStdString(units.DistUnitText(true));
+        if (c == lcDist)
+            caption += " " + QString::fromStdString(units.DistUnitText(true));
         auto* item = new QTableWidgetItem(caption);
         StringGrid->setHorizontalHeaderItem(c, item);
-        StringGrid->setColumnWidth(c, kColumns[c].width);
         StringGrid->setColumnHidden(c, kColumns[c].width == 0);
-        width += kColumns[c].width;
     }
     const std::vector<ListRow> rows = listRows(list.toStdString(), units);
     StringGrid->setRowCount(static_cast<int>(rows.size()));
@@ -149,6 +148,16 @@ bool TVX2007DataWin::FillGrid() {
             StringGrid->setItem(r, c, item);
         }
     }
+    // The widths are those of a small system font; a larger font widens a column rather than
+    // cutting its dates and captions.
+    int width = 10;
+    for (int c = 0; c < kListColumns; ++c) {
+        if (StringGrid->isColumnHidden(c))
+            continue;
+        StringGrid->resizeColumnToContents(c);
+        StringGrid->setColumnWidth(c, std::max(kColumns[c].width, StringGrid->columnWidth(c)));
+        width += StringGrid->columnWidth(c);
+    }
     fitWidth(width);
     QApplication::restoreOverrideCursor();
     return true;
@@ -156,7 +165,8 @@ bool TVX2007DataWin::FillGrid() {
 
 void TVX2007DataWin::StringGridDblClick(int row) {
     const QTableWidgetItem* nameItem = StringGrid->item(row - 1, lcName);
-    if (!nameItem) return;
+    if (!nameItem)
+        return;
     const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
     auto convert = lib ? lib->function<GetVXFileFromRawDataFn>("GetVXFileFromRawData") : nullptr;
     if (!convert) {
@@ -166,7 +176,8 @@ void TVX2007DataWin::StringGridDblClick(int row) {
     std::array<char, kEntryBufferSize> buffer{};
     const QByteArray name = nameItem->text().toLocal8Bit().left(kEntryBufferSize - 1);
     std::copy(name.begin(), name.end(), buffer.begin());
-    if (convert(QFile::encodeName(fileName_).constData(), buffer.data()) != kConverted) return;
+    if (convert(QFile::encodeName(fileName_).constData(), buffer.data()) != kConverted)
+        return;
     buffer.back() = '\0';
     const QString textPath = QFile::decodeName(buffer.data());
     host_.OpenByContent(textPath, fileName_, row);
@@ -174,7 +185,8 @@ void TVX2007DataWin::StringGridDblClick(int row) {
 }
 
 bool TVX2007DataWin::CopyTo(const QString& target) const {
-    if (target.isEmpty() || !QFileInfo::exists(fileName_) || QFileInfo::exists(target)) return false;
+    if (target.isEmpty() || !QFileInfo::exists(fileName_) || QFileInfo::exists(target))
+        return false;
     return QFile::copy(fileName_, target);
 }
 
@@ -198,7 +210,8 @@ bool TVX2007DataWin::print(QPrinter& printer) {
 }
 
 bool TVX2007DataWin::FormCloseQuery() {
-    if (!fileName_.isEmpty()) return true;
+    if (!fileName_.isEmpty())
+        return true;
     switch (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Rohdaten speichern?",
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::No:

@@ -106,8 +106,8 @@ bool printVxList(QPrinter& printer, const VxListPrint& in) {
     const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
     const PageRect area = views::pageArea(paint.width(), paint.height(), printer.logicalDpiX(),
                                           printer.logicalDpiY(), false);
-    views::TPageHeader header(p, area, false,
-                              {bool(in.flags & shell::kOptPrintLogo), in.logoName}, in.message);
+    views::TPageHeader header(p, area, false, {bool(in.flags & shell::kOptPrintLogo), in.logoName},
+                              in.message);
     const ListGeometry g = geometry(&printer, header.body(), in);
     views::PageHeaderContent content;
     content.title = QStringLiteral("Rohdaten");
