@@ -18,8 +18,8 @@
 #include "device/link/block_download.h"
 #include "device/link/block_protocol.h"
 #include "devwin/demo_image.h"
-#include "devwin/sim_process.h"
 #include "platform/serial/tty_link.h"
+#include "support/sim_process.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void BM_DownloadTav5At115200(benchmark::State& state) {
     std::size_t received = 0, sent = 0;
     double seconds = 0;
     for (auto _ : state) {
-        device::test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
+        test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
         platform::TtyLink tty;
         if (tty.open(sim.path(), kBaud) != platform::PortStatus::Ok) {
             state.SkipWithError("cannot open the simulator's terminal");

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Starts Velodat on the bundled demo tour, with a demo device: velodat-sim serves the memory of a
 # simulated TAV5 on a pseudo-terminal, and port COM1 of this run points at it, so that
-# "Datei > Verbinden..." downloads its tours. The run keeps its settings in out/demo/ (the device
-# reader library reads the port table from the program's settings file below $XDG_CONFIG_HOME),
-# so the user's own settings file stays untouched. Without a display the main window with the
-# demo tour is rendered offscreen to a PNG whose path is printed.
+# "Datei > Verbinden..." downloads its tours, as often as asked. The run keeps its settings file
+# in out/demo/ (the device reader library reads the port table from the settings file the program
+# was started with), so the user's own settings file stays untouched. Without a display the main
+# window with the demo tour is rendered offscreen to a PNG whose path is printed.
 #   scripts/run-demo.sh [BUILD_DIR [TOUR_FILE]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,40 +23,26 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 run="$root/out/demo"
-export XDG_CONFIG_HOME="$run/config"
-ini="$XDG_CONFIG_HOME/Zirko/Velodat/velodat.INI"
-mkdir -p "$(dirname "$ini")" "$run/data"
+ini="$run/Velodat.INI"
+mkdir -p "$run/data"
 "$build/bin/velodat-demo-image" "$run/device.dat"
-# The demo device is fast: a TAV5 at 115200 baud gives its whole memory in about six seconds.
+
+# The demo device is fast: a TAV5 at 115200 baud gives its whole memory in about six seconds. It
+# serves one download after the other on the same terminal until the demo ends.
+"$build/bin/velodat-sim" memory --kind tav5 --image "$run/device.dat" --baud 115200 --repeat \
+  >"$run/sim.out" 2>"$run/sim.err" &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true' EXIT
+tty=
+for _ in $(seq 50); do
+  tty=$(head -n 1 "$run/sim.out" 2>/dev/null || true)
+  [ -n "$tty" ] && break
+  sleep 0.1
+done
+[ -n "$tty" ] || { cat "$run/sim.err" >&2; exit 1; }
+
 [ -f "$ini" ] || printf '[OPTIONS]\nCOM=1\n[DEVICE]\nTSET=1\nMODE=0\n[PORTS]\nCOM1=\n' >"$ini"
 sed -i -e 's/^COM=.*/COM=1/' -e 's/^MODE=.*/MODE=0/' -e '/^Baud=/d' \
-  -e 's/^\[DEVICE\]$/[DEVICE]\nBaud=115200/' "$ini"
-
-# The simulator serves one download and ends; a new one is started for the next "Verbinden",
-# and the port setting follows its new terminal.
-serve() {
-  while :; do
-    "$build/bin/velodat-sim" memory --kind tav5 --image "$run/device.dat" --baud 115200 \
-      >"$run/sim.out" 2>"$run/sim.err" &
-    echo $! >"$run/sim.pid"
-    tty=
-    for _ in $(seq 50); do
-      tty=$(head -n 1 "$run/sim.out" 2>/dev/null || true)
-      [ -n "$tty" ] && break
-      sleep 0.1
-    done
-    [ -n "$tty" ] || { cat "$run/sim.err" >&2; return 1; }
-    sed -i "s|^COM1=.*|COM1=$tty|" "$ini"
-    wait "$(cat "$run/sim.pid")" || true
-  done
-}
-serve &
-server=$!
-stop() {
-  kill "$server" 2>/dev/null || true
-  [ -f "$run/sim.pid" ] && kill "$(cat "$run/sim.pid")" 2>/dev/null || true
-}
-trap stop EXIT
-for _ in $(seq 50); do grep -q '^COM1=/' "$ini" && break; sleep 0.1; done
-echo "Demo device: a TAV5 on $(sed -n 's/^COM1=//p' "$ini") (COM1); choose Datei > Verbinden..."
+  -e 's/^\[DEVICE\]$/[DEVICE]\nBaud=115200/' -e "s|^COM1=.*|COM1=$tty|" "$ini"
+echo "Demo device: a TAV5 on $tty (COM1); choose Datei > Verbinden..."
 "$bin" --ini "$ini" --data "$run/data" "$demo"

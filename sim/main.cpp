@@ -16,7 +16,7 @@ struct Mode {
 constexpr Mode kModes[] = {
     {"memory", vd::sim::runMemory,
      "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
-     "[--fault lost|checksum|stall|disconnect]"},
+     "[--fault lost|checksum|stall|disconnect] [--repeat]"},
 };
 
 } // namespace

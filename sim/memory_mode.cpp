@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ struct Options {
     std::string image;
     int baud = 9600;
     Fault fault = Fault::None;
+    bool repeat = false; // serve one download after the other
 };
 
 bool parseFault(std::string_view s, Fault& f) {
@@ -47,6 +49,10 @@ bool parseFault(std::string_view s, Fault& f) {
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--repeat") {
+            o.repeat = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const std::string_view value = argv[++i];
@@ -104,6 +110,27 @@ Action applyFault(Fault fault, device::BlockDevice::Reply& reply, bool& struck) 
     return Action::Send;
 }
 
+// Serves the image to one host, from its first request until it closes the line. False when the
+// line is gone for good (a hang-up fault).
+bool serveHost(PtyServer& pty, const Options& o, std::span<const std::uint8_t> image) {
+    device::BlockDevice dev(o.family, image);
+    bool struck = false;
+    for (;;) {
+        std::vector<std::uint8_t> request;
+        if (pty.read(request, 500) == PtyServer::Wait::HostGone)
+            return true;
+        for (auto& reply : dev.receive(request)) {
+            const Action a = applyFault(o.fault, reply, struck);
+            if (a == Action::HangUp) {
+                pty.hangUp();
+                return false;
+            }
+            if (a == Action::Send && !pty.send(reply.bytes))
+                return true;
+        }
+    }
+}
+
 } // namespace
 
 int runMemory(int argc, char** argv) {
@@ -131,23 +158,12 @@ int runMemory(int argc, char** argv) {
     std::printf("%s\n", pty.path().c_str());
     std::fflush(stdout);
 
-    device::BlockDevice dev(o.family, raw.image);
-    bool struck = false;
-    for (;;) {
-        std::vector<std::uint8_t> request;
-        const auto wait = pty.read(request, 500);
-        if (wait == PtyServer::Wait::HostGone)
+    do {
+        if (!serveHost(pty, o, raw.image))
             return 0;
-        for (auto& reply : dev.receive(request)) {
-            const Action a = applyFault(o.fault, reply, struck);
-            if (a == Action::HangUp) {
-                pty.hangUp();
-                return 0;
-            }
-            if (a == Action::Send && !pty.send(reply.bytes))
-                return 0;
-        }
-    }
+        pty.awaitNextHost();
+    } while (o.repeat);
+    return 0;
 }
 
 } // namespace vd::sim

@@ -31,6 +31,8 @@ public:
     Wait read(std::vector<std::uint8_t>& out, int timeoutMs);
     // Sends bytes at the line's pace; false when the host is gone.
     bool send(std::span<const std::uint8_t> bytes);
+    // After the host has gone: keeps the line open for the next host to open it.
+    void awaitNextHost() { hostSeen_ = false; }
     // Drops the line, as a pulled cable does.
     void hangUp();
 

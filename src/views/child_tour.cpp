@@ -16,11 +16,11 @@
 #include "platform/ini.h"
 #include "shell/core/file_kind.h"
 #include "shell/core/settings.h"
-#include "shell/ui/main_host.h"
 #include "shell/core/tour_source.h"
-#include "tour/files/tour_file.h"
+#include "shell/ui/main_host.h"
 #include "tour/derived/calculate.h"
 #include "tour/edit/tour_edit.h"
+#include "tour/files/tour_file.h"
 #include "views/compare/compare_page.h"
 #include "views/dialogs/edit_tour_form.h"
 #include "views/dialogs/form_set_mark.h"
@@ -116,12 +116,11 @@ void TChildTour::buildPages() {
     graph_->setEditCommandsAvailable(true);
 
     tourPages_ = new TTourPages(data_, owner_.units(), *this, pcTour_);
-    for (QWidget* page : {static_cast<QWidget*>(tourPages_->info()),
-                          static_cast<QWidget*>(tourPages_->user()),
-                          static_cast<QWidget*>(tourPages_->evaluation()),
-                          static_cast<QWidget*>(tourPages_->puls()),
-                          static_cast<QWidget*>(tourPages_->table()),
-                          static_cast<QWidget*>(tourPages_->marks())})
+    for (QWidget* page :
+         {static_cast<QWidget*>(tourPages_->info()), static_cast<QWidget*>(tourPages_->user()),
+          static_cast<QWidget*>(tourPages_->evaluation()),
+          static_cast<QWidget*>(tourPages_->puls()), static_cast<QWidget*>(tourPages_->table()),
+          static_cast<QWidget*>(tourPages_->marks())})
         pcTour_->addTab(page, page->windowTitle());
     compare_ = new TComparePage(pcTour_);
     pcTour_->addTab(compare_, compare_->windowTitle());
@@ -131,8 +130,8 @@ void TChildTour::buildPages() {
     popupTour_->addAction("Anhängen", this, &TChildTour::PopupItemAddTourClick);
     popupTour_->addAction("Vergleichen", this, &TChildTour::PopupItemCmpTourClick);
     // The table and the graph image take tours dragged from other windows.
-    for (QWidget* target : {tourPages_->table()->grid()->viewport(),
-                            graph_->findChild<QWidget*>("GraphicImage")}) {
+    for (QWidget* target :
+         {tourPages_->table()->grid()->viewport(), graph_->findChild<QWidget*>("GraphicImage")}) {
         target->setAcceptDrops(true);
         target->installEventFilter(this);
     }
@@ -184,9 +183,13 @@ QMessageBox::StandardButton TChildTour::message(QMessageBox::Icon icon, const QS
     return owner_.message(icon, caption, text, buttons);
 }
 
-void TChildTour::powerChanged() { graph_->RedrawChannel(tour::chLeist); }
+void TChildTour::powerChanged() {
+    graph_->RedrawChannel(tour::chLeist);
+}
 
-void TChildTour::pulsLimitsChanged() { graph_->PulsLimitsChanged(); }
+void TChildTour::pulsLimitsChanged() {
+    graph_->PulsLimitsChanged();
+}
 
 void TChildTour::tourEdited(const ed::EditResult& result) {
     if (!result.changed)
@@ -278,7 +281,8 @@ void TChildTour::graphDelete(ed::CursorStretch stretch) {
 
 // Marks are set at the cursor's time whatever the axis.
 void TChildTour::graphSetMark(bool rightCursor) {
-    const ed::MarkProposal proposal = ed::ProposeMark(data_, false, graph_->cursorTime(rightCursor));
+    const ed::MarkProposal proposal =
+        ed::ProposeMark(data_, false, graph_->cursorTime(rightCursor));
     if (!proposal.valid)
         return;
     TFormSetMark form(this, owner_.units());

@@ -18,7 +18,7 @@
 #include "platform/ini.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/main_form.h"
-#include "sim_process.h"
+#include "support/sim_process.h"
 #include "test_support.h"
 #include "views/child_tour.h"
 
@@ -26,6 +26,7 @@ namespace vd::device::test {
 namespace {
 
 namespace fs = std::filesystem;
+using vd::test::SimProcess;
 constexpr int kBaud = 460800;
 
 std::string readAll(const fs::path& p) {
@@ -40,17 +41,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         root_ = dir_.path().toStdString();
         fs::create_directories(root_ / "data");
-        // The reader library finds the port table in the program's settings file below
-        // $XDG_CONFIG_HOME; the main window reads the same file.
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        const fs::path folder = root_ / "config/Zirko/Velodat";
-        fs::create_directories(folder);
-        ini_ = folder / (fs::read_symlink("/proc/self/exe").stem().string() + ".INI");
+        // The main window names its settings file to the reader library, which finds the port
+        // table there.
+        ini_ = root_ / "Velodat.INI";
         image_ = writeRawFile(root_ / "device.dat", demoTav5Image());
     }
     void TearDown() override {
         form_.reset();
-        ::unsetenv("XDG_CONFIG_HOME");
     }
 
     void settings(const std::string& port, int mode, const char* extra = "") {

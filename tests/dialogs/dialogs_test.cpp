@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,8 +36,8 @@
 #include "views/dialogs/form_set_mark.h"
 #include "views/graph/graph_page.h"
 #include "views/pages/table_page.h"
-#include "views/pages/user_page.h"
 #include "views/pages/tour_pages.h"
+#include "views/pages/user_page.h"
 
 namespace vd::views {
 namespace {
@@ -53,8 +54,7 @@ QApplication& app() {
 }
 
 // Runs action on the next modal dialog of type Dialog; reports whether one opened.
-template <typename Dialog>
-std::shared_ptr<bool> onModal(std::function<void(Dialog*)> action) {
+template <typename Dialog> std::shared_ptr<bool> onModal(std::function<void(Dialog*)> action) {
     auto seen = std::make_shared<bool>(false);
     QTimer::singleShot(0, [action, seen] {
         if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
@@ -75,8 +75,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         form_ = std::make_unique<shell::TMainForm>(
             shell::TMainForm::Places{path("Velodat.INI"), dir_.path(), dir_.path()}, false);
-        form_->setMessageSink([this](QMessageBox::Icon, const QString& caption,
-                                     const QString& text, QMessageBox::StandardButtons) {
+        form_->setMessageSink([this](QMessageBox::Icon, const QString& caption, const QString& text,
+                                     QMessageBox::StandardButtons) {
             shown_ << caption + "|" + text;
             if (answers_.empty())
                 return QMessageBox::Yes;
@@ -156,6 +156,9 @@ bool dragOver(TChildTour* from, QWidget* onto) {
 // Drops the tour of `from` on a control of `to`; true when the window offered its menu, whose
 // item `choice` is then chosen.
 bool drop(TChildTour* from, TChildTour* to, QWidget* onto, const QString& choice) {
+    // The drop goes to the control that took the drag when it entered.
+    if (!dragOver(from, onto))
+        return false;
     auto data = tourDrag(from);
     QDropEvent event(QPointF(40, 40), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(onto, &event);
@@ -275,6 +278,8 @@ TEST_F(DialogsTest, SaveAndPrintWaitWhileAFieldHoldsAnError) {
     weight->setText("7x");
     demo->data().Saved = false;
 
+    form_->idleUpdate();
+    ASSERT_TRUE(item("FileSaveItem")->isEnabled());
     item("FileSaveItem")->trigger();
     EXPECT_EQ(shown_, QStringList{"Achtung|" + kInvalid});
     QFile f(file);
@@ -451,8 +456,7 @@ TEST_F(DialogsTest, GraphPopupDeletesAStretchAfterYes) {
     EXPECT_LT(demo->data().SampleCount(0), before);
     EXPECT_EQ(demo->data().slot(0).Samples.front().Time, 0);
     EXPECT_TRUE(demo->data().TourFlags & tour::kFlagDeleted);
-    EXPECT_EQ(demo->tourPages()->table()->grid()->model()->rowCount(),
-              demo->data().SampleCount(0));
+    EXPECT_EQ(demo->tourPages()->table()->grid()->model()->rowCount(), demo->data().SampleCount(0));
 }
 
 // Pictures of the edit dialog and of a comparison, written to $VD_SCREENSHOT_DIR when it is set.

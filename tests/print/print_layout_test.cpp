@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "views/print/list_print.h"
 #include "views/print/print_layout.h"
 
 using namespace vd::views;
@@ -55,6 +56,19 @@ TEST(PrintLayout, TableColumnsNumberColumnThenTenEqualOnes) {
     EXPECT_EQ(e[1], 160);
     for (int i = 1; i < 11; ++i)
         EXPECT_EQ(e[i + 1] - e[i], 100) << i;
+}
+
+TEST(PrintLayout, NumberColumnThenEqualColumnsForAnyCount) {
+    EXPECT_EQ(numberColumnEdges(100, 660, 60, 7),
+              (std::vector<int>{100, 160, 260, 360, 460, 560, 660, 760}));
+    EXPECT_EQ(numberColumnEdges(100, 660, 60, 1), (std::vector<int>{100, 160}));
+    EXPECT_EQ(numberColumnEdges(100, 40, 60, 3), (std::vector<int>{100, 160, 160, 160}));
+}
+
+TEST(PrintLayout, ListRowsLeaveTheCaptionBandAndTheFrame) {
+    EXPECT_EQ(listRowsPerPage(60, {2, 2, true, Qt::AlignHCenter}), 56);
+    EXPECT_EQ(listRowsPerPage(60, {1, 1, false, Qt::AlignRight}), 58);
+    EXPECT_EQ(listRowsPerPage(2, {1, 1, false, Qt::AlignRight}), 1);
 }
 
 TEST(PrintLayout, SheetOrderFollowsCollation) {

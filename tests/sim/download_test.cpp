@@ -6,30 +6,27 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "device/core/memory_image.h"
 #include "device/core/raw_file.h"
+#include "platform/app_paths.h"
 #include "platform/library.h"
 #include "platform/serial/port_table.h"
 #include "platform/serial/tty_link.h"
 #include "platform/zirkoimport/zirko_import.h"
-
-extern char** environ;
+#include "support/sim_process.h"
 
 namespace vd::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::SimProcess;
+const char* const kSim = VELODAT_BIN_DIR "/velodat-sim";
 
 std::vector<std::uint8_t> readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -45,67 +42,6 @@ std::vector<std::uint8_t> patternImage(std::size_t size) {
         device::setImageWord(image, 448, 0x4F42);
     return image;
 }
-
-// velodat-sim memory, running while the object lives.
-class Simulator {
-public:
-    Simulator(const std::string& kind, const fs::path& image, int baud, const std::string& fault) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {VELODAT_BIN_DIR "/velodat-sim",
-                                         "memory",
-                                         "--kind",
-                                         kind,
-                                         "--image",
-                                         image.string(),
-                                         "--baud",
-                                         std::to_string(baud)};
-        if (!fault.empty())
-            args.insert(args.end(), {"--fault", fault});
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        // The first line on its output is the path it serves.
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            path_ += c;
-        ::close(out[0]);
-    }
-    ~Simulator() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& path() const { return path_; }
-    // Waits for the simulator to end by itself; its exit status, or -1 when it did not end.
-    int exitStatus() {
-        for (int i = 0; i < 100 && pid_ > 0; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-};
 
 class Download : public ::testing::Test {
 protected:
@@ -124,7 +60,8 @@ protected:
         dir_ = fs::temp_directory_path() / ("velodat-download-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
-        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        // The program's settings file, as the main window names it to the library.
+        ::setenv(kIniEnvVar, (dir_ / "Velodat.INI").c_str(), 1);
         lib_ = Library(VELODAT_BIN_DIR, "ZirkoImport.dll");
         ASSERT_TRUE(lib_.loaded());
         read_ = lib_.function<ReadZirkoDeviceFn>("ReadZirkoDevice");
@@ -132,17 +69,14 @@ protected:
         ASSERT_TRUE(read_ && readUsb_);
     }
     void TearDown() override {
-        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv(kIniEnvVar);
         fs::remove_all(dir_);
     }
 
     // Points a port at a device path through the program's settings file, as a user would.
     void setPort(const std::string& key, const std::string& path) {
-        const fs::path folder = dir_ / "config/Zirko/Velodat";
-        fs::create_directories(folder);
-        const std::string program = fs::read_symlink("/proc/self/exe").stem().string();
-        std::ofstream(folder / (program + ".INI")) << "[OPTIONS]\nCOM=7\n[PORTS]\n"
-                                                   << key << "=" << path << "\n";
+        std::ofstream(dir_ / "Velodat.INI") << "[OPTIONS]\nCOM=7\n[PORTS]\n" << key << "=" << path
+                                            << "\n";
     }
 
     fs::path writeRawFile(const std::vector<std::uint8_t>& image, device::RawLayout layout) {
@@ -189,7 +123,7 @@ TEST_F(Download, WritesEveryImageKindInItsLayout) {
         device::RawData served;
         ASSERT_EQ(device::readRawData(readFile(file), served), Status::Ok);
 
-        Simulator sim(c.kind, file, 460800, "");
+        SimProcess sim(kSim, c.kind, file.string(), 460800);
         ASSERT_FALSE(sim.path().empty());
         setPort("COM7", sim.path());
         ASSERT_EQ(readPort(7, c.family, 460800), 1);
@@ -203,6 +137,22 @@ TEST_F(Download, WritesEveryImageKindInItsLayout) {
     }
 }
 
+TEST_F(Download, RepeatServesOneDownloadAfterTheOtherOnTheSameTerminal) {
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
+    device::RawData served;
+    ASSERT_EQ(device::readRawData(readFile(file), served), Status::Ok);
+    SimProcess sim(kSim, "tav4", file.string(), 460800, {}, true);
+    ASSERT_FALSE(sim.path().empty());
+    setPort("COM7", sim.path());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        fs::remove(dir_ / "data/connect.dat");
+        ASSERT_EQ(readPort(7, 0, 460800), 1);
+        EXPECT_EQ(downloadedImage(), served.image);
+    }
+}
+
 TEST_F(Download, RetriesDamagedAndLostBlocks) {
     const fs::path file =
         writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
@@ -210,7 +160,7 @@ TEST_F(Download, RetriesDamagedAndLostBlocks) {
     ASSERT_EQ(device::readRawData(readFile(file), served), Status::Ok);
     for (const char* fault : {"checksum", "lost"}) {
         SCOPED_TRACE(fault);
-        Simulator sim("tav4", file, 230400, fault);
+        SimProcess sim(kSim, "tav4", file.string(), 230400, fault);
         setPort("COM7", sim.path());
         ASSERT_EQ(readPort(7, 0, 230400), 1);
         EXPECT_EQ(downloadedImage(), served.image);
@@ -222,7 +172,7 @@ TEST_F(Download, FailsWithoutWritingWhenTheDeviceStopsOrGoes) {
         writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
     for (const char* fault : {"stall", "disconnect"}) {
         SCOPED_TRACE(fault);
-        Simulator sim("tav4", file, 115200, fault);
+        SimProcess sim(kSim, "tav4", file.string(), 115200, fault);
         setPort("COM7", sim.path());
         EXPECT_EQ(readPort(7, 0, 115200), 0);
         EXPECT_TRUE(fs::is_empty(dir_ / "data")); // neither connect.dat nor a temporary file
@@ -232,7 +182,7 @@ TEST_F(Download, FailsWithoutWritingWhenTheDeviceStopsOrGoes) {
 TEST_F(Download, RefusesBadCallsAndABusyOrMissingPort) {
     const fs::path file =
         writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
-    Simulator sim("tav5", file, 230400, "");
+    SimProcess sim(kSim, "tav5", file.string(), 230400);
     setPort("COM7", sim.path());
     TtyLink holder; // another program holds the port
     ASSERT_EQ(holder.open(sim.path(), 9600), PortStatus::Ok);
@@ -251,7 +201,7 @@ TEST_F(Download, RefusesBadCallsAndABusyOrMissingPort) {
 TEST_F(Download, CancellingTheProgressWindowStopsWithoutAFile) {
     const fs::path file =
         writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
-    Simulator sim("tav4", file, 9600, ""); // half a minute for the whole memory
+    SimProcess sim(kSim, "tav4", file.string(), 9600); // half a minute for the whole memory
     setPort("COM7", sim.path());
     QWidget owner;
     QWidget* progressParent = nullptr;
@@ -272,7 +222,7 @@ TEST_F(Download, CancellingTheProgressWindowStopsWithoutAFile) {
 TEST_F(Download, UsbCableGoesThroughItsOwnEntry) {
     const fs::path file =
         writeRawFile(patternImage(device::kImageBytesTav5), device::RawLayout::Tav5);
-    Simulator sim("tav5", file, 460800, "");
+    SimProcess sim(kSim, "tav5", file.string(), 460800);
     setPort("USB", sim.path());
     const HostRect bounds{0, 0, 640, 480};
     ASSERT_EQ(readUsb_(nullptr, (dir_ / "data").c_str(), "", 3, &bounds, 24, 1, 1, 460800), 1);

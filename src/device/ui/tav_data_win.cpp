@@ -289,12 +289,10 @@ bool TTAVDataWin::save(const QString& path, bool remember) {
 }
 
 bool TTAVDataWin::print(QPrinter& printer) {
-    TourListPrint in;
+    views::ListPrint in;
     in.fileName = FileName();
-    for (std::size_t i = 0; i < 4; ++i) {
-        in.captions[i] = captionLabels_[i]->text();
-        in.totals[i] = stGesamt[i]->text();
-    }
+    for (std::size_t i = 0; i < 4; ++i)
+        in.totals.push_back({captionLabels_[i]->text(), stGesamt[i]->text()});
     for (int c = 0; c < kColumns; ++c)
         in.headings << sgData->horizontalHeaderItem(c)->text();
     for (int r = 0; r < sgData->rowCount(); ++r) {
@@ -308,7 +306,7 @@ bool TTAVDataWin::print(QPrinter& printer) {
     in.message = [this](const QString& caption, const QString& text) {
         owner_.message(QMessageBox::Warning, caption, text, QMessageBox::Ok);
     };
-    return printTourList(printer, in);
+    return views::printList(printer, kTourListStyle, in);
 }
 
 void TTAVDataWin::sgDataDblClick() {

@@ -5,8 +5,8 @@
 
 namespace vd::platform {
 
-// The settings file is the running program's: "<program name>.INI" in the folder Zirko/Velodat
-// below $XDG_CONFIG_HOME (or ~/.config); its section "PORTS" sets ports to other devices.
+// The settings file is the running program's (platform/app_paths.h); its section "PORTS" sets
+// ports to other devices.
 PortTable portTableFromSettings();
 
 } // namespace vd::platform

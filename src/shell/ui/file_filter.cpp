@@ -1,5 +1,7 @@
 #include "shell/ui/file_filter.h"
 
+#include <QFileDialog>
+
 namespace vd::shell {
 
 QStringList qtNameFilters(const QString& pairs) {
@@ -25,6 +27,19 @@ QString filterAt(const QStringList& filters, int index) {
 int filterIndex(const QStringList& filters, const QString& filter) {
     int i = int(filters.indexOf(filter));
     return i < 0 ? 1 : i + 1;
+}
+
+QString askSaveName(QWidget* parent, const QString& title, const QString& folder,
+                    const QString& suffix, const QString& filterPairs, int filterIndex) {
+    QFileDialog dialog(parent, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    const QStringList filters = qtNameFilters(filterPairs);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterAt(filters, filterIndex));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace vd::shell

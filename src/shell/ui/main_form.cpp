@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
@@ -34,7 +36,6 @@ namespace vd::shell {
 
 namespace {
 
-const char* const kIniName = "Velodat.INI";
 const char* const kBackgroundName = "ZirkoSport.png";
 const char* const kHelpFolder = "help";
 
@@ -99,15 +100,14 @@ TMainForm::~TMainForm() {
 void TMainForm::findPlaces(const Places& places) {
     programDir_ =
         places.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : places.programDir;
-    if (places.iniPath.isEmpty()) {
-        iniDir_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                  "/Zirko/Velodat";
-        iniPath_ = iniDir_ + "/" + kIniName;
-    } else {
-        iniPath_ = QFileInfo(places.iniPath).absoluteFilePath();
-        iniDir_ = QFileInfo(iniPath_).absolutePath();
-    }
+    const QString ini = places.iniPath.isEmpty()
+                            ? QFile::decodeName(platform::defaultIniPath().c_str())
+                            : places.iniPath;
+    iniPath_ = QFileInfo(ini).absoluteFilePath();
+    iniDir_ = QFileInfo(iniPath_).absolutePath();
     QDir().mkpath(iniDir_);
+    // The libraries the program loads (the device reader) read the same settings file.
+    qputenv(platform::kIniEnvVar, QFile::encodeName(iniPath_));
     dataDir_ = places.dataDir.isEmpty()
                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                    : places.dataDir;
@@ -289,9 +289,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 views::TChildTour* TMainForm::tourOf(QWidget* w) const {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-        w = sub->widget();
-    return qobject_cast<views::TChildTour*>(w);
+    return mdiChild<views::TChildTour>(w);
 }
 
 views::TChildTour* TMainForm::activeTour() const {

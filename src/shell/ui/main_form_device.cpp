@@ -1,7 +1,6 @@
 // The main window's device memory commands: the download of the connect flow with its backup
 // copy, raw-data files opened by content, and saving and printing a device memory window.
 #include <QDir>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -12,14 +11,13 @@
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/mdi_client.h"
 #include "views/child_tour.h"
 
 namespace vd::shell {
 
 namespace {
 
-const char* const kRawSaveFilter =
-    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*";
 constexpr int kRawFilterIndex = 1;
 constexpr int kDeviceWidth = 400;
 constexpr int kDeviceHeightLess = 61;
@@ -31,9 +29,7 @@ QMdiSubWindow* subWindowOf(QWidget* w) {
 } // namespace
 
 device::TTAVDataWin* TMainForm::deviceOf(QWidget* w) const {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-        w = sub->widget();
-    return qobject_cast<device::TTAVDataWin*>(w);
+    return mdiChild<device::TTAVDataWin>(w);
 }
 
 device::TTAVDataWin* TMainForm::activeDevice() const {
@@ -41,10 +37,7 @@ device::TTAVDataWin* TMainForm::activeDevice() const {
 }
 
 device::TTAVDataWin* TMainForm::firstDevice() const {
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (device::TTAVDataWin* win = deviceOf(sub))
-            return win;
-    return nullptr;
+    return firstMdiChild<device::TTAVDataWin>(*mdi_);
 }
 
 device::TTAVDataWin* TMainForm::newDevice() {
@@ -113,16 +106,12 @@ void TMainForm::download(int deviceChoice) {
 }
 
 bool TMainForm::saveDeviceAs(device::TTAVDataWin* win) {
-    QFileDialog dialog(this, "Rohdaten speichern unter", dataDir_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("dat");
-    const QStringList filters = qtNameFilters(kRawSaveFilter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filterAt(filters, kRawFilterIndex));
-    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString target = askSaveName(this, "Rohdaten speichern unter", dataDir_, "dat",
+                                       kRawSaveFilter, kRawFilterIndex);
+    saveConfirmed_ = !target.isEmpty();
     // A write that failed counts as not saved, so that closing keeps the window.
     if (saveConfirmed_)
-        saveConfirmed_ = win->save(dialog.selectedFiles().first(), true);
+        saveConfirmed_ = win->save(target, true);
     windowListDirty_ = true;
     return saveConfirmed_;
 }

@@ -99,16 +99,12 @@ bool TMainForm::FileSaveAs(QWidget* sender) {
     views::TChildTour* tour = sender ? tourOf(sender) : activeTour();
     if (!tour)
         return false;
-    QFileDialog dialog(this, "Tour speichern unter", dataDir_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("tur");
-    const QStringList filters = qtNameFilters(kTourFilter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filterAt(filters, kTourFilterIndex));
-    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString target = askSaveName(this, "Tour speichern unter", dataDir_, "tur", kTourFilter,
+                                       kTourFilterIndex);
+    saveConfirmed_ = !target.isEmpty();
     // A save that failed counts as not done, so that closing keeps the unsaved tour.
     if (saveConfirmed_)
-        saveConfirmed_ = tour->saveAs(dialog.selectedFiles().first());
+        saveConfirmed_ = tour->saveAs(target);
     windowListDirty_ = true;
     return saveConfirmed_;
 }

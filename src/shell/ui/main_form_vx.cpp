@@ -2,7 +2,6 @@
 // archive) and printing the archive's list.
 #include <algorithm>
 
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -10,14 +9,13 @@
 
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/mdi_client.h"
 #include "vx/ui/vx_data_win.h"
 
 namespace vd::shell {
 
 namespace {
 
-const char* const kRawSaveFilter =
-    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*";
 constexpr int kArchiveFilterIndex = 2;
 constexpr int kVxWidth = 410;
 constexpr int kVxHeightLess = 61;
@@ -25,9 +23,7 @@ constexpr int kVxHeightLess = 61;
 } // namespace
 
 vx::TVX2007DataWin* TMainForm::vxOf(QWidget* w) const {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-        w = sub->widget();
-    return qobject_cast<vx::TVX2007DataWin*>(w);
+    return mdiChild<vx::TVX2007DataWin>(w);
 }
 
 vx::TVX2007DataWin* TMainForm::activeVx() const {
@@ -35,10 +31,7 @@ vx::TVX2007DataWin* TMainForm::activeVx() const {
 }
 
 vx::TVX2007DataWin* TMainForm::firstVx() const {
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (vx::TVX2007DataWin* win = vxOf(sub))
-            return win;
-    return nullptr;
+    return firstMdiChild<vx::TVX2007DataWin>(*mdi_);
 }
 
 vx::TVX2007DataWin* TMainForm::newVx() {
@@ -74,18 +67,13 @@ void TMainForm::openVxArchive(const QString& path) {
 }
 
 bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
-    QFileDialog dialog(this, "Rohdaten speichern unter", dataDir_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("daz");
-    const QStringList filters = qtNameFilters(kRawSaveFilter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filterAt(filters, kArchiveFilterIndex));
-    saveConfirmed_ = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString target = askSaveName(this, "Rohdaten speichern unter", dataDir_, "daz",
+                                       kRawSaveFilter, kArchiveFilterIndex);
+    saveConfirmed_ = !target.isEmpty();
     if (!saveConfirmed_)
         return false;
     // The copy never replaces a file: a name confirmed for overwriting is refused aloud
     // instead of leaving the user to believe the archive was kept.
-    const QString target = dialog.selectedFiles().first();
     if (!win->CopyTo(target)) {
         message(
             QMessageBox::Warning, "Achtung",

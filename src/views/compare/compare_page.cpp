@@ -6,22 +6,16 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "views/pages/value_label.h"
+
 namespace vd::views {
 
 namespace {
 
+constexpr int kValueWidth = 90;
+
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QLabel* valueLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(90);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 } // namespace
@@ -41,12 +35,12 @@ TComparePage::Panel TComparePage::makePanel(int side, const QString& caption) {
     static_cast<QHBoxLayout*>(layout())->addWidget(frame, 1);
 
     Panel p;
-    p.date = valueLabel("lbCmpDate", frame);
-    p.time = valueLabel("lbCmpTime", frame);
-    p.runTime = valueLabel("lbCmpRunTime", frame);
-    p.dist = valueLabel("lbCmpDist", frame);
+    p.date = valueLabel("lbCmpDate", frame, kValueWidth);
+    p.time = valueLabel("lbCmpTime", frame, kValueWidth);
+    p.runTime = valueLabel("lbCmpRunTime", frame, kValueWidth);
+    p.dist = valueLabel("lbCmpDist", frame, kValueWidth);
     p.distCaption = new QLabel(frame);
-    p.rider = valueLabel("lbCmpRider", frame);
+    p.rider = valueLabel("lbCmpRider", frame, kValueWidth);
     p.rider->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     p.title = new QLabel(frame);
     p.title->setObjectName("lbCmpTitle");

@@ -58,8 +58,9 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
     }
 
     auto* grid = new QGridLayout;
-    const std::pair<const char*, const char*> info[] = {
-        {"Datensatz:", "lbValRecord"}, {"Zeitstempel:", "lbValStamp"}, {"Kilometerstand:", "lbValDist"}};
+    const std::pair<const char*, const char*> info[] = {{"Datensatz:", "lbValRecord"},
+                                                        {"Zeitstempel:", "lbValStamp"},
+                                                        {"Kilometerstand:", "lbValDist"}};
     int row = 0;
     for (auto [caption, name] : info) {
         auto* value = new QLabel(this);

@@ -9,22 +9,15 @@
 #include <QVBoxLayout>
 
 #include "tour/eval/info_values.h"
+#include "views/pages/value_label.h"
 
 namespace vd::views {
 
 namespace {
 
-constexpr int kMemoMaxChars = 2000;
+constexpr int kValueWidth = 90;
 
-QLabel* valueLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(90);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
+constexpr int kMemoMaxChars = 2000;
 
 QLineEdit* lineEdit(const char* name, int maxLength, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -48,13 +41,13 @@ TInfoPage::TInfoPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     auto* head = new QFrame(this);
     head->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(head);
-    number_ = valueLabel("lbInfoTourNumber", head);
-    date_ = valueLabel("lbInfoRecDate", head);
-    time_ = valueLabel("lbInfoRecTime", head);
-    mode_ = valueLabel("lbInfoRecMode", head);
-    runTime_ = valueLabel("lbInfoRunTime", head);
-    calories_ = valueLabel("lbInfoCalories", head);
-    dist_ = valueLabel("lbInfoDist", head);
+    number_ = valueLabel("lbInfoTourNumber", head, kValueWidth);
+    date_ = valueLabel("lbInfoRecDate", head, kValueWidth);
+    time_ = valueLabel("lbInfoRecTime", head, kValueWidth);
+    mode_ = valueLabel("lbInfoRecMode", head, kValueWidth);
+    runTime_ = valueLabel("lbInfoRunTime", head, kValueWidth);
+    calories_ = valueLabel("lbInfoCalories", head, kValueWidth);
+    dist_ = valueLabel("lbInfoDist", head, kValueWidth);
     distCaption_ = new QLabel(head);
     const std::pair<QString, QLabel*> left[] = {
         {"Nummer", number_}, {"Datum", date_}, {"Uhrzeit", time_}, {"Modus", mode_}};
@@ -120,7 +113,7 @@ void TInfoPage::buildCounters(QWidget* panel) {
     for (int r = 0; r < 2; ++r) {
         grid->addWidget(new QLabel(rowNames[r], panel), r + 1, 0);
         for (int c = 0; c < 5; ++c) {
-            counterValues_[r][c] = valueLabel(names[r][c], panel);
+            counterValues_[r][c] = valueLabel(names[r][c], panel, kValueWidth);
             grid->addWidget(counterValues_[r][c], r + 1, c + 1);
         }
     }

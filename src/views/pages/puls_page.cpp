@@ -21,6 +21,7 @@
 #include "views/graph/graph_channels.h"
 #include "views/pages/field_check.h"
 #include "views/pages/up_down.h"
+#include "views/pages/value_label.h"
 
 namespace vd::views {
 
@@ -30,16 +31,7 @@ constexpr int kMaxLimit = 300;
 constexpr int kRightMargin = 40;
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kYellow = qRgb(255, 255, 0);
-
-QLabel* cell(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(70);
-    return l;
-}
+constexpr int kCellWidth = 70;
 
 } // namespace
 
@@ -118,7 +110,7 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     for (int r = 0; r < 3; ++r) {
         zg->addWidget(new QLabel(zoneRows[r], zone), r + 1, 0);
         for (int c = 0; c < 2; ++c) {
-            zoneCells_[r][c] = cell(names[r][c], zone);
+            zoneCells_[r][c] = valueLabel(names[r][c], zone, kCellWidth);
             zg->addWidget(zoneCells_[r][c], r + 1, c + 1);
         }
     }
@@ -133,8 +125,8 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     cbPulsMarke_->setMinimumWidth(140);
     auto* markCaption = new QLabel("Erholungspuls ab &Marke", erholung);
     markCaption->setBuddy(cbPulsMarke_);
-    startPuls_ = cell("lbPulsValStart", erholung);
-    recPuls_ = cell("lbPulsValRec", erholung);
+    startPuls_ = valueLabel("lbPulsValStart", erholung, kCellWidth);
+    recPuls_ = valueLabel("lbPulsValRec", erholung, kCellWidth);
     const QString unit = "bpm";
     eg->addWidget(markCaption, 0, 0);
     eg->addWidget(cbPulsMarke_, 0, 1);

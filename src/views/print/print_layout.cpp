@@ -48,12 +48,16 @@ int tablePageCount(int samples, int rowsPerPage) {
     return (samples + rowsPerPage - 1) / rowsPerPage;
 }
 
-std::vector<int> tableColumnEdges(int left, int width, int numberWidth) {
+std::vector<int> numberColumnEdges(int left, int width, int numberWidth, int columns) {
     std::vector<int> edges{left, left + numberWidth};
     const int rest = std::max(0, width - numberWidth);
-    for (int i = 1; i <= 10; ++i)
-        edges.push_back(left + numberWidth + rest * i / 10);
+    for (int i = 1; i < columns; ++i)
+        edges.push_back(left + numberWidth + rest * i / (columns - 1));
     return edges;
+}
+
+std::vector<int> tableColumnEdges(int left, int width, int numberWidth) {
+    return numberColumnEdges(left, width, numberWidth, 11);
 }
 
 std::vector<int> sheetOrder(int pages, int copies, bool collate) {

@@ -38,8 +38,10 @@ int tableRowsPerPage(int areaHeight, int header, int lineHeight);
 // Pages needed for the samples, at least one.
 int tablePageCount(int samples, int rowsPerPage);
 
-// Left edges of the eleven table columns and the table's right edge: the number column is
-// numberWidth wide, the other ten share the rest equally.
+// Left edges of `columns` table columns and the table's right edge: the number column is
+// numberWidth wide, the others share the rest equally.
+std::vector<int> numberColumnEdges(int left, int width, int numberWidth, int columns);
+// The same for the eleven columns of the sample table.
 std::vector<int> tableColumnEdges(int left, int width, int numberWidth);
 
 // Pages in the order they are printed (1-based): collated copies run through all pages one after

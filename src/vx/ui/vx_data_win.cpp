@@ -20,7 +20,7 @@
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
 #include "vx/core/list_rows.h"
-#include "vx/ui/vx_list_print.h"
+#include "views/print/list_print.h"
 
 namespace vd::vx {
 namespace {
@@ -46,6 +46,10 @@ constexpr std::array<ColumnSpec, kListColumns> kColumns = {{
     {"Starthöhe", 50},
     {"Modus", 70},
 }};
+
+// The printed list: the captions in a band of one line, the cells right-aligned, a line of room
+// at the frame.
+constexpr views::ListPrintStyle kListStyle{1, 1, false, Qt::AlignRight};
 
 // The text file lies alone in a private folder the library made below the temporary folder;
 // only such a folder is ever deleted here.
@@ -191,7 +195,7 @@ bool TVX2007DataWin::CopyTo(const QString& target) const {
 }
 
 bool TVX2007DataWin::print(QPrinter& printer) {
-    VxListPrint in;
+    views::ListPrint in;
     in.fileName = fileName_;
     for (int c = 0; c <= lcStartAlti; ++c)
         in.headings << StringGrid->horizontalHeaderItem(c)->text();
@@ -206,7 +210,7 @@ bool TVX2007DataWin::print(QPrinter& printer) {
     in.message = [this](const QString& caption, const QString& text) {
         host_.message(QMessageBox::Warning, caption, text, QMessageBox::Ok);
     };
-    return printVxList(printer, in);
+    return views::printList(printer, kListStyle, in);
 }
 
 bool TVX2007DataWin::FormCloseQuery() {

@@ -2,23 +2,26 @@
 // file on a pseudo-terminal while the object lives.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
-namespace vd::device::test {
+namespace vd::test {
 
 class SimProcess {
 public:
-    // kind "tav4" or "tav5"; fault empty or one of the simulator's faults.
+    // kind "tav4" or "tav5"; fault empty or one of the simulator's faults; repeat serves one
+    // download after the other until the object goes.
     SimProcess(const std::string& program, const std::string& kind, const std::string& image,
-               int baud, const std::string& fault = {}) {
+               int baud, const std::string& fault = {}, bool repeat = false) {
         int out[2];
         if (::pipe(out) != 0)
             return;
@@ -30,6 +33,8 @@ public:
                                          "--image", image,    "--baud", std::to_string(baud)};
         if (!fault.empty())
             args.insert(args.end(), {"--fault", fault});
+        if (repeat)
+            args.push_back("--repeat");
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -56,9 +61,22 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Waits for the simulator to end by itself; its exit status, or -1 when it did not end.
+    int exitStatus() {
+        for (int i = 0; i < 100 && pid_ > 0; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
 private:
     pid_t pid_ = -1;
     std::string path_;
 };
 
-} // namespace vd::device::test
+} // namespace vd::test

@@ -1,0 +1,20 @@
+// Where the program's settings file lies. The program itself takes it from "--ini" or the default
+// place and names it to the libraries it loads through the environment, so that the device
+// reader library reads the same file as the main window.
+#pragma once
+
+#include <string>
+
+namespace vd::platform {
+
+// Names the settings file of the running program; the main window sets it when it starts.
+inline constexpr const char* kIniEnvVar = "VELODAT_INI";
+
+// The settings file when none is named: "Velodat.INI" in the folder Zirko/Velodat below
+// $XDG_CONFIG_HOME (when it is an absolute path), else below ~/.config.
+std::string defaultIniPath();
+
+// The settings file of the running program: $VELODAT_INI when set, else the default.
+std::string runningIniPath();
+
+} // namespace vd::platform
