@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <span>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

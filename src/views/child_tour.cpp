@@ -273,8 +273,7 @@ void TChildTour::graphEdit(ed::CursorStretch stretch) {
 void TChildTour::graphDelete(ed::CursorStretch stretch) {
     if (data_.comparing())
         return;
-    if (message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+    if (!confirmDelete())
         return;
     applyEdit(ed::DeleteStretch(data_, cursorRange(stretch), owner_.units()));
 }

@@ -46,9 +46,7 @@ protected:
         ini_ = root_ / "Velodat.INI";
         image_ = writeRawFile(root_ / "device.dat", demoTav5Image());
     }
-    void TearDown() override {
-        form_.reset();
-    }
+    void TearDown() override { form_.reset(); }
 
     void settings(const std::string& port, int mode, const char* extra = "") {
         std::ofstream(ini_) << "[OPTIONS]\nCOM=1\nFLAGS=2147483649\nBACKUP=backup.dat\n"

@@ -75,8 +75,8 @@ protected:
 
     // Points a port at a device path through the program's settings file, as a user would.
     void setPort(const std::string& key, const std::string& path) {
-        std::ofstream(dir_ / "Velodat.INI") << "[OPTIONS]\nCOM=7\n[PORTS]\n" << key << "=" << path
-                                            << "\n";
+        std::ofstream(dir_ / "Velodat.INI") << "[OPTIONS]\nCOM=7\n[PORTS]\n"
+                                            << key << "=" << path << "\n";
     }
 
     fs::path writeRawFile(const std::vector<std::uint8_t>& image, device::RawLayout layout) {

@@ -99,8 +99,8 @@ bool TMainForm::FileSaveAs(QWidget* sender) {
     views::TChildTour* tour = sender ? tourOf(sender) : activeTour();
     if (!tour)
         return false;
-    const QString target = askSaveName(this, "Tour speichern unter", dataDir_, "tur", kTourFilter,
-                                       kTourFilterIndex);
+    const QString target =
+        askSaveName(this, "Tour speichern unter", dataDir_, "tur", kTourFilter, kTourFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     // A save that failed counts as not done, so that closing keeps the unsaved tour.
     if (saveConfirmed_)

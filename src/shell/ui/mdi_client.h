@@ -8,16 +8,14 @@
 namespace vd::shell {
 
 // The window of type W that a sub-window holds (or that w is itself); null for any other.
-template <class W>
-W* mdiChild(QWidget* w) {
+template <class W> W* mdiChild(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
         w = sub->widget();
     return qobject_cast<W*>(w);
 }
 
 // The first window of type W in the area's order of sub-windows; null when there is none.
-template <class W>
-W* firstMdiChild(const QMdiArea& area) {
+template <class W> W* firstMdiChild(const QMdiArea& area) {
     for (QMdiSubWindow* sub : area.subWindowList())
         if (W* win = mdiChild<W>(sub))
             return win;

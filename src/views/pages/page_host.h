@@ -36,6 +36,13 @@ public:
     // "Vergleich beenden" from the table page's popup.
     virtual void endCompareRequested() {}
 
+    // The question before a stretch of samples is deleted; true only for Yes.
+    bool confirmDelete() {
+        return message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
+               QMessageBox::Yes;
+    }
+
     // Set while an input field holds a refused value: saving and printing wait until the
     // field is corrected.
     bool pendingError = false;

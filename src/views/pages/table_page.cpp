@@ -86,8 +86,7 @@ void TTablePage::ItemTableDeleteClick() {
     const auto range = selectedSamples();
     if (!range || tour_.comparing())
         return;
-    if (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+    if (!host_.confirmDelete())
         return;
     const tour::edit::EditResult result = tour::edit::DeleteStretch(
         tour_, {tour::edit::RangeKind::Rows, range->first, range->second}, units_);

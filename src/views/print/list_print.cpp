@@ -38,9 +38,9 @@ ListGeometry geometry(const QPaintDevice* dev, const PageRect& body, const ListP
     g.totalsLine = fm10.height() * 3 / 2;
     if (!in.totals.empty())
         g.totalsHeight = int(in.totals.size()) * g.totalsLine + g.line;
-    g.edges = numberColumnEdges(body.left, body.width,
-                                fm8.horizontalAdvance(QStringLiteral("000000")),
-                                std::max(1, int(in.headings.size())));
+    g.edges =
+        numberColumnEdges(body.left, body.width, fm8.horizontalAdvance(QStringLiteral("000000")),
+                          std::max(1, int(in.headings.size())));
     // Page 1 has the totals above the list; no row may run into the page header below.
     g.firstRows = listRowsPerPage((body.height - g.totalsHeight) / g.line, style);
     g.rows = listRowsPerPage(body.height / g.line, style);
@@ -126,22 +126,14 @@ bool printList(QPrinter& printer, const ListPrintStyle& style, const ListPrint& 
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    const PageRect area = pageArea(paint.width(), paint.height(), printer.logicalDpiX(),
-                                   printer.logicalDpiY(), false);
-    TPageHeader header(p, area, false, {bool(in.flags & shell::kOptPrintLogo), in.logoName},
-                       in.message);
+    TPageHeader header(p, printerPageArea(printer, false), false,
+                       {bool(in.flags & shell::kOptPrintLogo), in.logoName}, in.message);
     const ListGeometry g = geometry(&printer, header.body(), style, in);
     PageHeaderContent content;
     content.title = QStringLiteral("Rohdaten");
     content.first = {{QStringLiteral("Datei:"), in.fileName}};
 
-    bool firstSheet = true;
-    for (int page : sheetOrder(g.pages, copies, collate)) {
-        if (!firstSheet)
-            printer.newPage();
-        firstSheet = false;
-        header.draw(content);
+    printSheets(printer, header, content, g.pages, copies, collate, [&](int page) {
         p.save();
         p.setPen(Qt::black);
         int top = g.body.top, first = 0, last = 0;
@@ -155,8 +147,7 @@ bool printList(QPrinter& printer, const ListPrintStyle& style, const ListPrint& 
         }
         drawListPage(p, g, style, in, top, first, last);
         p.restore();
-        header.drawFooter(page, g.pages);
-    }
+    });
     return p.end();
 }
 

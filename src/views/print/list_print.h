@@ -33,10 +33,10 @@ struct ListTotal {
 
 struct ListPrint {
     QString fileName;
-    std::vector<ListTotal> totals;  // above the list on page 1, in 10-point Arial; empty = none
-    QStringList headings;           // the printed columns' captions
-    std::vector<QStringList> rows;  // their cell texts
-    std::uint32_t flags = 0;        // option bits (the user's logo)
+    std::vector<ListTotal> totals; // above the list on page 1, in 10-point Arial; empty = none
+    QStringList headings;          // the printed columns' captions
+    std::vector<QStringList> rows; // their cell texts
+    std::uint32_t flags = 0;       // option bits (the user's logo)
     QString logoName;
     PrintMessageSink message;
 };

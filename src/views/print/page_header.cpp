@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTransform>
 #include <algorithm>
 
@@ -176,6 +178,26 @@ void TPageHeader::drawFooter(int page, int count) {
     p_.setClipRect(cell.adjusted(-w_, 0, w_, 0));
     textOut(p_, x, cell.top(), text);
     p_.restore();
+}
+
+PageRect printerPageArea(const QPrinter& printer, bool landscape) {
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    return pageArea(paint.width(), paint.height(), printer.logicalDpiX(), printer.logicalDpiY(),
+                    landscape);
+}
+
+void printSheets(QPrinter& printer, TPageHeader& header, const PageHeaderContent& content,
+                 int pages, int copies, bool collate,
+                 const std::function<void(int page)>& drawPage) {
+    bool firstSheet = true;
+    for (int page : sheetOrder(pages, copies, collate)) {
+        if (!firstSheet)
+            printer.newPage();
+        firstSheet = false;
+        header.draw(content);
+        drawPage(page);
+        header.drawFooter(page, pages);
+    }
 }
 
 } // namespace vd::views

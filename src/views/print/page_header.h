@@ -17,6 +17,8 @@
 
 #include "views/print/print_layout.h"
 
+class QPrinter;
+
 namespace vd::views {
 
 // Shows a message of a print job: caption and text ("Achtung", warning icon). Empty = a
@@ -80,5 +82,14 @@ private:
     QImage user_;
     QRect pageCell_; // header coordinates
 };
+
+// The page area (pageArea) of the printer's printable page, in device pixels.
+PageRect printerPageArea(const QPrinter& printer, bool landscape);
+
+// Prints a printout of `pages` pages, the copies in the order the print dialog asked for
+// (sheetOrder): each sheet gets the header, the page's body drawn by drawPage and the footer.
+void printSheets(QPrinter& printer, TPageHeader& header, const PageHeaderContent& content,
+                 int pages, int copies, bool collate,
+                 const std::function<void(int page)>& drawPage);
 
 } // namespace vd::views

@@ -112,15 +112,8 @@ void printTable(QPrinter& printer, QPainter& p, TPageHeader& header, const TourP
     g.pages = tablePageCount(in.tour->Slots[0].Grid.rowCount() - tour::kFirstDataRow, g.rowsPerPage);
 
     const PageHeaderContent content = tourHeaderContent(in);
-    bool firstSheet = true;
-    for (int page : sheetOrder(g.pages, copies, collate)) {
-        if (!firstSheet)
-            printer.newPage();
-        firstSheet = false;
-        header.draw(content);
-        drawTablePage(p, g, in, page);
-        header.drawFooter(page, g.pages);
-    }
+    printSheets(printer, header, content, g.pages, copies, collate,
+                [&](int page) { drawTablePage(p, g, in, page); });
 }
 
 } // namespace vd::views

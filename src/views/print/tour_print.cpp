@@ -42,10 +42,7 @@ bool printTour(QPrinter& printer, const TourPrintInput& in) {
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    const PageRect area = pageArea(paint.width(), paint.height(), printer.logicalDpiX(),
-                                   printer.logicalDpiY(), landscape);
-    TPageHeader header(p, area, landscape,
+    TPageHeader header(p, printerPageArea(printer, landscape), landscape,
                        {bool(in.flags & shell::kOptPrintLogo), in.logoName}, in.message);
     switch (in.kind) {
     case PrintKind::Graphic:

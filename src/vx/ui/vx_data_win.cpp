@@ -19,8 +19,8 @@
 #include "platform/library.h"
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
-#include "vx/core/list_rows.h"
 #include "views/print/list_print.h"
+#include "vx/core/list_rows.h"
 
 namespace vd::vx {
 namespace {
