@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -22,15 +23,19 @@
 #include <QUrl>
 
 #include "platform/app_paths.h"
+#include <functional>
+
 #include "platform/ini.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
 #include "shell/ui/splash.h"
+#include "device/ui/tav_data_win.h"
 #include "views/child_tour.h"
 #include "views/graph/graph_page.h"
 #include "views/print/graph_print_state.h"
 #include "views/print/tour_print.h"
+#include "vx/ui/vx_data_win.h"
 
 namespace vd::shell {
 
@@ -355,11 +360,23 @@ void TMainForm::notAvailable(const QString& what) {
 
 void TMainForm::FilePrint() {
     if (device::TTAVDataWin* win = activeDevice())
-        return printDevice(win);
+        return printList([win](QPrinter& printer) { return win->print(printer); });
     if (vx::TVX2007DataWin* win = activeVx())
-        return printVx(win);
+        return printList([win](QPrinter& printer) { return win->print(printer); });
     if (views::TChildTour* win = activeTour())
         return printTour(win);
+}
+
+// The device and VX windows print their lists after the print dialog.
+void TMainForm::printList(const std::function<bool(QPrinter&)>& print) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Drucken");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!print(printer))
+        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
+                QMessageBox::Ok);
 }
 
 void TMainForm::printTour(views::TChildTour* win) {

@@ -23,6 +23,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
+class QPrinter;
+
 namespace vd::views {
 class TChildTour;
 }
@@ -132,7 +134,7 @@ private:
     // "Es sind bereits Daten geladen..." answered with Yes.
     bool replaceDataConfirmed();
     bool saveDeviceAs(device::TTAVDataWin* win);
-    void printDevice(device::TTAVDataWin* win);
+    void printList(const std::function<bool(QPrinter&)>& print);
     void printTour(views::TChildTour* win);
     vx::TVX2007DataWin* vxOf(QWidget* w) const;
     vx::TVX2007DataWin* activeVx() const;
@@ -142,7 +144,6 @@ private:
     vx::TVX2007DataWin* newVx();
     void openVxArchive(const QString& path);
     bool saveVxAs(vx::TVX2007DataWin* win);
-    void printVx(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.
     const platform::Library* vxLib();

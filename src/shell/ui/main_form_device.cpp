@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "device/ui/device_reader.h"
 #include "device/ui/tav_data_win.h"
@@ -116,15 +114,5 @@ bool TMainForm::saveDeviceAs(device::TTAVDataWin* win) {
     return saveConfirmed_;
 }
 
-void TMainForm::printDevice(device::TTAVDataWin* win) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Drucken");
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!win->print(printer))
-        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
-                QMessageBox::Ok);
-}
 
 } // namespace vd::shell

@@ -4,8 +4,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
@@ -82,17 +80,6 @@ bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
         saveConfirmed_ = false;
     }
     return saveConfirmed_;
-}
-
-void TMainForm::printVx(vx::TVX2007DataWin* win) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Drucken");
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!win->print(printer))
-        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
-                QMessageBox::Ok);
 }
 
 } // namespace vd::shell
