@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& c : kCommands) {
-        if (std::strcmp(c.name, argv[1]) == 0) return c.run ? c.run(o) : printHelp();
+        if (std::strcmp(c.name, argv[1]) != 0) continue;
+        // An option that takes a value but ends the line is wrong usage, not a default.
+        if (!o.args.empty() && kValueOptions.count(o.args.back())) return usage(c.usage);
+        return c.run ? c.run(o) : printHelp();
     }
     std::cerr << "velodat-cli: unknown command " << argv[1] << "\n";
     return 2;

@@ -1,6 +1,7 @@
 #include "raw_input.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "device/core/raw_file.h"
 #include "platform/ini.h"
@@ -50,11 +51,17 @@ int rawLoadOptions(const Options& o, const platform::IniFile& ini, device::RawLo
     return 0;
 }
 
+int loadIni(const Options& o, platform::IniFile& ini) {
+    if (o.ini.empty()) return 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(o.ini, ec)) return fail(o.ini, "settings file does not exist");
+    return ini.load(o.ini) ? 0 : fail(o.ini, "settings file cannot be read");
+}
+
 int loadImage(const Options& o, const std::string& file, device::MemoryImage& image,
               tour::TUnits& units) {
     platform::IniFile ini;
-    if (!o.ini.empty() && !ini.load(o.ini))
-        return fail(o.ini, "settings file cannot be read");
+    if (int rc = loadIni(o, ini)) return rc;
     shell::readSettings(ini, units);
 
     device::RawLoadOptions options;

@@ -18,6 +18,10 @@ namespace vd::cli {
 // Returns 0, or 2 after printing why --ref-date is malformed.
 int rawLoadOptions(const Options& o, const platform::IniFile& ini, device::RawLoadOptions& options);
 
+// Reads the settings file of --ini into ini (nothing when not given). Returns 0, or 1 after
+// printing why: a file that does not exist or cannot be read (a mistyped name is no default).
+int loadIni(const Options& o, platform::IniFile& ini);
+
 // Loads FILE into image with the reference date of --ref-date, else the file's own date by the
 // "RAWFILE" setting of --ini (units from there too). Returns 0, or the exit status after
 // printing the reason (1: unreadable or undecodable input, 2: a malformed --ref-date).

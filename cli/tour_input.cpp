@@ -28,17 +28,25 @@ const char* loadFailure(Status st) {
 
 int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units) {
     platform::IniFile ini;
-    if (!o.ini.empty() && !ini.load(o.ini)) return fail(o.ini, "settings file cannot be read");
+    if (int rc = loadIni(o, ini)) return rc;
     shell::readSettings(ini, units);
     const shell::UserSettings user = shell::readUser(ini);
 
     shell::TourSource source{units, user};
+    bool raw = false;
     switch (shell::fileKind(file)) {
     case shell::FileKind::Tour:
     case shell::FileKind::VxText: break;
     case shell::FileKind::Raw: {
+        raw = true;
         const std::string number = optionValue(o, "--number");
-        source.number = number.empty() ? 1 : std::atoi(number.c_str());
+        source.number = 1;
+        if (!number.empty()) {
+            // The whole value must be a number: "2x" is wrong usage, not tour 2.
+            char* end = nullptr;
+            const long n = std::strtol(number.c_str(), &end, 10);
+            source.number = *end == '\0' && n >= 1 && n <= 100000 ? int(n) : 0;
+        }
         if (source.number < 1) return usage("velodat-cli tour RAWFILE --number N (N from 1)");
         if (int rc = rawLoadOptions(o, ini, source.raw)) return rc;
         break;
@@ -47,6 +55,8 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     case shell::FileKind::None: return fail(file, "not a tour file or cannot be read");
     }
     Status st = shell::loadTourFromFile(file, source, tour);
+    if (st == Status::NotMine && raw)
+        return fail(file, "holds no tour number " + std::to_string(source.number));
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));
 }
 

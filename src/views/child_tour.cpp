@@ -171,7 +171,7 @@ void TChildTour::applyOptions(bool unitsChanged, bool nameBitChanged) {
         tourPages_->RebuildAll();
         if (data_.comparing())
             compare_->Build(data_, compareHeader_, owner_.units());
-        graph_->RedrawAll();
+        graph_->UnitsChanged();
     } else if (nameBitChanged) {
         graph_->RedrawAll();
     }

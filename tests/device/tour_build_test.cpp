@@ -177,6 +177,39 @@ TEST(TourBuild, MarkOffsetSevenAtFiveSeconds) {
     EXPECT_EQ(r.tour.Marks[0].Stamp, r.tour.StartStamp + 95);
 }
 
+TEST(TourBuild, DeviceMarksCarryTheirRecoveryPulse) {
+    // A TAV5 tour at 20 s whose pulse rises by 1 bpm per sample from 100; marks at 25 s and
+    // 130 s lie between samples. A device mark takes the values at its own time and the
+    // heart rate 180 s later, like a mark read from a file.
+    struct Case {
+        int markOffset, recordIndex;
+        int time;
+        float puls, recPuls;
+    };
+    const Case cases[] = {
+        {25, 0, 25, 101.25f, 110.25f}, // first record starts at 0 s
+        {10, 1, 130, 106.5f, 115.5f},  // second record starts at 120 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        ImageBuilder b({3, 0});
+        const std::size_t w = b.start(5, 1, 9, 0, 0x03, 300, 100); // 20 s
+        const std::uint16_t up = sampleWord(1, 0, 1);
+        for (int i = 0; i < 4; ++i)
+            b.samples(20, 80, i == c.recordIndex ? c.markOffset : 0, {up, up, up, up, up, up});
+        b.partial(20, 20, {up, 0, 0, 0, 0, 0});
+        b.end();
+        Built r = build(b, w, {2008, 6, 1});
+        ASSERT_GT(r.build.rawWords, 0);
+        ASSERT_EQ(r.tour.Marks.size(), 1u);
+        const tour::TTourSample& m = r.tour.Marks[0];
+        EXPECT_EQ(m.Time, c.time);
+        EXPECT_FLOAT_EQ(m.Puls, c.puls);
+        EXPECT_FLOAT_EQ(m.RecPuls, c.recPuls);
+        EXPECT_EQ(m.Name, "Marke1");
+    }
+}
+
 TEST(TourBuild, CaloriesOfATav4Pro) {
     ImageBuilder b({1, 3});
     b.setWord(32781, 165);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,16 @@ TEST_F(OptionsDlgTest, HelpUsesTheActivePagesContext) {
     press(dlg, QDialogButtonBox::Help);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 61);
+}
+
+TEST_F(OptionsDlgTest, EveryPageTabIsInSight) {
+    TOptionsDlg dlg(settings, units, false);
+    dlg.show();
+    QTabBar* bar = dlg.findChild<QTabWidget*>()->tabBar();
+    ASSERT_EQ(bar->count(), 5);
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_LE(bar->tabRect(i).right(), bar->width()) << bar->tabText(i).toStdString();
+    dlg.hide();
 }
 
 TEST(DeviceDlg, PresetsTheLastChoiceAndReturnsTheSelection) {

@@ -390,6 +390,13 @@ TEST_F(MainFormTest, ClosingTheProgramClosesTheToursFirst) {
     EXPECT_TRUE(f.closing());
 }
 
+TEST_F(MainFormTest, ChildrenPastTheClientAreaCanBeScrolledTo) {
+    form();
+    const TMdiClient* client = form_->findChild<TMdiClient*>();
+    EXPECT_EQ(client->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(client->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
 TEST_F(MainFormTest, BackgroundPictureOnlyWhenItLoads) {
     form();
     EXPECT_FALSE(form_->findChild<TMdiClient*>()->hasBackgroundPicture());

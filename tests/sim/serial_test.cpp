@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -167,6 +168,22 @@ TEST_F(PtyLine, OpensOnceAndCarriesBytesBothWays) {
 
     link.close();
     EXPECT_EQ(TtyLink::probe(path_), PortStatus::Ok);
+}
+
+TEST_F(PtyLine, OpenOfAPortInUseLeavesTheHoldersLineAlone) {
+    TtyLink link;
+    ASSERT_EQ(link.open(path_, 9600), PortStatus::Ok);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(link.fd(), TIOCGEXCL, &exclusive), 0);
+    ASSERT_EQ(exclusive, 1);
+
+    // Whether the open itself is refused (exclusive mode) or only the lock is (root), the failed
+    // attempt must not clear the holder's exclusive mode.
+    TtyLink second;
+    EXPECT_EQ(second.open(path_, 9600), PortStatus::InUse);
+    EXPECT_EQ(TtyLink::probe(path_), PortStatus::InUse);
+    ASSERT_EQ(::ioctl(link.fd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
 }
 
 TEST_F(PtyLine, PulledLineReadsAsClosed) {

@@ -124,6 +124,25 @@ TEST(GraphPage, DeviceWithoutAltitudeSensorOpensOnHeartRate) {
     EXPECT_TRUE(p.button("btnGraphPuls")->isChecked());
 }
 
+TEST(GraphPage, UnitChangeRenamesTheUnitsAndRereadsTheCursors) {
+    Page p(3600, 10);
+    EXPECT_EQ(p.page->diagram(tour::chAlti).UnitText(), "[m]");
+    const int before = p.page->cursorDistance(true);
+    ASSERT_GT(before, 100);
+    // What the tour window's recomputation does to the table: distances in the new unit.
+    p.units.SetAltiUnit(1);
+    p.units.SetDistUnit(1);
+    p.units.SetTempUnit(1);
+    tour::TTourGrid& grid = p.tour.Slots[0].Grid;
+    for (int row = tour::kFirstDataRow; row < grid.rowCount(); ++row)
+        grid.at(row, tour::colDist).setInt(grid.cell(row, tour::colDist).asInt() / 2);
+    p.page->UnitsChanged();
+    EXPECT_EQ(p.page->diagram(tour::chAlti).UnitText(), "[ft]");
+    EXPECT_EQ(p.page->diagram(tour::chSpeed).UnitText(), "[mph]");
+    EXPECT_EQ(p.page->diagram(tour::chTemp).UnitText(), "[°F]");
+    EXPECT_NEAR(p.page->cursorDistance(true), before / 2, 10);
+}
+
 TEST(GraphPage, TimeAxisTicksFollowTheTourLength) {
     struct Case {
         int seconds;

@@ -6,6 +6,7 @@
 
 #include "common/bcd.h"
 #include "tour/derived/calculate.h"
+#include "tour/edit/marks.h"
 #include "tour/device_codes.h"
 
 namespace vd::device {
@@ -90,9 +91,11 @@ private:
         tour_.AddSample(0, s);
     }
 
-    // A mark within the sample just added, which began at time `before`.
+    // A mark within the sample just added, which began at time `before`. Row 0: its values at
+    // its own time and its recovery pulse are completed once all samples are known.
     void addMark(int markTime, int before) {
         tour::TTourSample m = *tour_.GetSample(0, tour_.SampleCount(0) - 1);
+        m.Row = 0;
         m.Time = markTime;
         m.Stamp = stampAt(before);
         m.Name = "Marke" + std::to_string(tour_.Marks.size() + 1);
@@ -154,6 +157,7 @@ Status decodeRawBlock(tour::TTourData& tour, std::span<const std::uint8_t> block
     const RecordRing ring(block, RecordArea{0, block.size() / 2});
     const int words = decodeTour(ring, k, 0, tour);
     tour::CalculateValues(tour, 0, tour::cvAll, units);
+    tour::edit::CompleteMarks(tour);
     return words > 0 ? Status::Ok : Status::Damaged;
 }
 

@@ -9,6 +9,7 @@
 #include "device/core/tour_date.h"
 #include "device/core/tour_decode.h"
 #include "tour/derived/calculate.h"
+#include "tour/edit/marks.h"
 #include "tour/files/text_fields.h"
 
 namespace vd::device {
@@ -69,6 +70,7 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
 
     build.rawWords = decodeTour(ring, k, firstWord, tour);
     tour::CalculateValues(tour, 0, tour::cvAll, units);
+    tour::edit::CompleteMarks(tour);
     if (build.rawWords > 0) {
         if (auto mode = modeIndex(k, start.modeByte()))
             tour.RecMode = *mode;

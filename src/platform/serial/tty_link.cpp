@@ -78,8 +78,13 @@ PortStatus TtyLink::openLocked(const std::string& path) {
     }
     // The advisory lock is what other programs honour; TIOCEXCL keeps out plain opens, but not
     // root's, so the lock decides "in use".
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-        return failWith(errno);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        // The line is another program's: close without touching its modem lines or exclusive mode.
+        lastError_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+        return portStatusFromErrno(lastError_);
+    }
     ::ioctl(fd_, TIOCEXCL);
     lastError_ = 0;
     return PortStatus::Ok;

@@ -6,6 +6,10 @@ namespace vd::shell {
 
 TMdiClient::TMdiClient(QWidget* parent) : QMdiArea(parent) {
     setObjectName("ClientArea");
+    // A child reaching past the client area (larger than its share after tiling, or moved
+    // out) stays reachable.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TMdiClient::setBackgroundPicture(const QString& path) {

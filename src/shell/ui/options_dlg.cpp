@@ -73,6 +73,8 @@ TOptionsDlg::TOptionsDlg(Settings& settings, tour::TUnits& units, bool shiftDown
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
+    // All page tabs stay in sight: the dialog grows to the width of the tab row.
+    pages_->setUsesScrollButtons(false);
     pages_->addTab(tabBackup_ = buildBackupPage(), QStringLiteral("Backup"));
     pages_->addTab(tabDrucken_ = buildPrintPage(), QStringLiteral("Drucken"));
     pages_->addTab(tabAllgemein_ = buildGeneralPage(), QStringLiteral("Allgemein"));

@@ -87,6 +87,7 @@ public:
     // Compare curve on the main curve's columns; a null table removes it.
     void SetCompareCurve(const tour::TTourGrid* table, int firstRow, int lastRow, bool redraw);
     void SetUnit(const QString& unit) { unitText_ = "[" + unit + "]"; }
+    const QString& UnitText() const { return unitText_; }
     // Labels of the value panel lines; line 0 carries the title instead of its label.
     void SetValueLabels(const std::vector<QString>& labels);
     // Time format of clock-time labels; the units object must outlive the diagram.

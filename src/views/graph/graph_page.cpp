@@ -628,6 +628,20 @@ void TGraphPage::RedrawAll() {
     compose();
 }
 
+void TGraphPage::UnitsChanged() {
+    for (int c = 0; c < kGraphChannels; ++c)
+        diagrams_[c]->SetUnit(graphUnit(c, units_));
+    if (axis_ == Axis::Distance) {
+        // The range is held in display units: the distance axis starts again on the whole tour.
+        setFullRange();
+        resetCursors();
+    } else {
+        for (bool right : {false, true})
+            setCursorReadout(right);
+    }
+    RedrawAll();
+}
+
 void TGraphPage::RedrawChannel(int channel) {
     if (channel < 0 || channel >= kGraphChannels)
         return;

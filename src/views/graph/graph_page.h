@@ -57,6 +57,9 @@ public:
     // Full redraw keeping the current x range (after edits, options, comparisons): the sample
     // table may have changed, so the range indexes, y scales and compare state are taken anew.
     void RedrawAll();
+    // After a change of the unit settings: unit texts, cursor heads and the distance axis
+    // follow the new units, then everything is redrawn.
+    void UnitsChanged();
     // Redraws one channel's diagram after its values were recomputed (power after a weight).
     void RedrawChannel(int channel);
     // The heart-rate limits changed: the zone band is painted anew.
