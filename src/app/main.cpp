@@ -8,9 +8,12 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstdio>
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Velodat");
     QApplication::setApplicationVersion("2.3");
     QApplication::setWindowIcon(wheelIcon());
+    // The program speaks German: Qt's own dialogs and buttons ("Ja", "Nein", "Abbrechen") too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     // Printing straight to PDF has its own options and opens no window.
     if (app.arguments().contains("--print-pdf"))
         return vd::views::runPrintToPdf(app.arguments());
