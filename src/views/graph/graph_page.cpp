@@ -605,6 +605,11 @@ void TGraphPage::ClickGraphButton(int channel, bool down) {
     if (down && channel == tour::chSkiSpeed)
         shown_[tour::chSpeed] = false;
     updateButtons();
+    rescaleAndDraw();
+}
+
+// New heights and y scales for the shown diagrams, then a full redraw.
+void TGraphPage::rescaleAndDraw() {
     layoutDiagrams();
     for (int c = 0; c < kGraphChannels; ++c)
         if (shown_[c])
@@ -620,12 +625,7 @@ void TGraphPage::RedrawAll() {
     findCursorRows();
     updateButtons();
     updatePopup();
-    layoutDiagrams();
-    for (int c = 0; c < kGraphChannels; ++c)
-        if (shown_[c])
-            applyYScale(c);
-    drawAll();
-    compose();
+    rescaleAndDraw();
 }
 
 void TGraphPage::UnitsChanged() {

@@ -134,6 +134,7 @@ private:
     void applyXScale();
     void applyYScale(int channel);
     void layoutDiagrams();
+    void rescaleAndDraw();
     void drawAll();
     void drawDiagram(int channel);
     void compose();
