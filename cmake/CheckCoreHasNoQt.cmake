@@ -3,7 +3,6 @@ set(core_dirs common tour shell/core device/core device/link vx/core platform an
 set(bad "")
 foreach(dir ${core_dirs})
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
-  list(FILTER files EXCLUDE REGEX "/platform/zirkoimport/") # a stand-in library with its own window
   foreach(f ${files})
     file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")
     if(hits)

@@ -17,7 +17,7 @@
 #include "platform/library.h"
 #include "platform/serial/port_table.h"
 #include "platform/serial/tty_link.h"
-#include "platform/zirkoimport/zirko_import.h"
+#include "zirkoimport/zirko_import.h"
 #include "support/sim_process.h"
 
 namespace vd::platform {

@@ -2,7 +2,7 @@
 
 #include "platform/library.h"
 #include "platform/serial/port_table.h"
-#include "platform/zirkoimport/zirko_import.h"
+#include "zirkoimport/zirko_import.h"
 
 namespace vd::device {
 
