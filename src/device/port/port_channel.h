@@ -90,6 +90,7 @@ public:
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:
+    bool openUsb(int baud);
     bool stopRequested() const;
 
     Environment env_;
@@ -98,6 +99,7 @@ private:
     bool useD2xx_ = false;
     bool slowMode_ = true;
     int lastError_ = 0;
+    bool lineGone_ = false; // a queue query or read found the line dropped
 };
 
 } // namespace vd::device
