@@ -12,12 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <map>
-#include <pty.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,9 +22,13 @@
 #include "device/ui/interface_dlg.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/options_dlg.h"
+#include "support/test_ports.h"
 
 namespace vd::device {
 namespace {
+
+using test::Pty;
+using test::unopenablePath;
 
 QApplication& app() {
     static int argc = 1;
@@ -35,39 +36,6 @@ QApplication& app() {
     static char* argv[] = {name, nullptr};
     static auto* instance = new QApplication(argc, argv);
     return *instance;
-}
-
-struct Pty {
-    Pty() {
-        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0)
-            path = ::ttyname(slave);
-    }
-    ~Pty() {
-        ::close(slave);
-        ::close(master);
-    }
-    int master = -1;
-    int slave = -1;
-    std::string path;
-};
-
-bool refusesOpen(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-        ::close(fd);
-        return false;
-    }
-    return errno == EACCES;
-}
-
-// A path whose open fails for lack of rights: the pty without any permission bits, or for root
-// (whom modes do not stop) a read-only kernel attribute; empty when neither works here.
-std::string unopenablePath(const Pty& pty) {
-    if (::chmod(pty.path.c_str(), 0) == 0 && refusesOpen(pty.path))
-        return pty.path;
-    ::chmod(pty.path.c_str(), 0620);
-    const std::string attribute = "/sys/kernel/uevent_seqnum";
-    return refusesOpen(attribute) ? attribute : std::string();
 }
 
 // Port numbers to paths; every other number is absent.
