@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "antlink/antbridge.h"
@@ -163,8 +164,14 @@ TEST_F(AntEndToEnd, BrokenBurstResumesAtTheLastWholeBlock) {
     EXPECT_EQ(readFile(root_ / "profile" / std::to_string(id) / name), recordings_[0]);
     // The only whole burst was the resumed one: fewer packets than the file from its start
     // (position, 7 bytes a packet, end).
-    const auto stats = readFile(root_ / "stats");
+    // The simulator writes its count after the last packet left, maybe after it arrived here.
+    std::vector<std::uint8_t> stats;
+    for (int i = 0; i < 100 && stats.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stats = readFile(root_ / "stats");
+    }
     const std::string text(stats.begin(), stats.end());
+    ASSERT_NE(text.find('='), std::string::npos);
     const std::size_t whole = 2 + (recordings_[0].size() + 6) / 7;
     const std::size_t sent = std::stoul(text.substr(text.find('=') + 1));
     EXPECT_GT(sent, 2u);
