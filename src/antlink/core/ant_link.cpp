@@ -135,7 +135,8 @@ std::uint8_t AntLink::pairingRequest() {
         c.op = Operation::None;
     }
     configCall(ch, Call::Open);
-    return c.state == LinkState::Searching ? kDone : kStickFailed;
+    // The device's first message may already have moved the channel on while the call waited.
+    return c.state >= LinkState::Searching ? kDone : kStickFailed;
 }
 
 ChannelRecord* AntLink::find(std::uint32_t deviceId, std::uint8_t& result, bool needIdle) {
