@@ -221,5 +221,19 @@ TEST_F(AntEndToEnd, MissingStickGives21AndSecondInitGives18) {
     EXPECT_EQ(DLL_init(onEvent, buffer_), kAlreadyInit);
 }
 
+TEST_F(AntEndToEnd, ProfilePathIsStoredWithASlashAndCutToTheLength) {
+    char buf[64];
+    EXPECT_EQ(get_profile_path(buf, sizeof buf), 0) << "nothing stored yet";
+    ASSERT_EQ(change_profile_path("/data/vx"), 1);
+    std::memset(buf, 'X', sizeof buf);
+    ASSERT_EQ(get_profile_path(buf, 5), 1);
+    EXPECT_EQ(std::string(buf, 6), "/dataX") << "cut, without a terminator";
+    ASSERT_EQ(get_profile_path(buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "/data/vx/");
+    ASSERT_EQ(change_profile_path("/data/vx/"), 1);
+    ASSERT_EQ(get_profile_path(buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "/data/vx/");
+}
+
 } // namespace
 } // namespace vd::antlink
