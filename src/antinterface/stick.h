@@ -57,6 +57,9 @@ private:
     void route(const antlink::Message& m);
     void response(std::uint8_t channel, std::uint8_t id, std::span<const std::uint8_t> data);
     void post(const Event& e);
+    // Whether a received burst packet continues its burst; a break is reported as a failed
+    // reception and the rest of that burst dropped.
+    bool burstInOrder(std::uint8_t channel, std::uint8_t sequenceByte);
 
     platform::TtyLink tty_;
     std::mutex writeMutex_;
@@ -69,6 +72,10 @@ private:
     std::array<AntChannelEventFn, kStickChannels> eventFn_{};
     std::array<std::uint8_t*, kStickChannels> receiveBuffer_{};
     std::array<bool, kStickChannels> open_{};
+    // Per channel, reader thread only: the sequence the next burst packet must carry (-1: a
+    // new burst), and whether the running burst broke.
+    std::array<int, kStickChannels> burstNext_{};
+    std::array<bool, kStickChannels> burstBroken_{};
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;

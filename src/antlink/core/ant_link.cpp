@@ -335,13 +335,8 @@ void AntLink::onChannelEvent(std::uint8_t channel, std::uint8_t ev) {
         tick(ch);
         break;
     case event::kTransferRxFailed:
-        if ((c.op == Operation::FileRequest || c.op == Operation::Receiving) && c.file.active()) {
-            backToIdle(ch);
-            Packet args{};
-            putU16le(&args[1], c.file.index());
-            putU16le(&args[3], c.file.resumeBlock());
-            queue(ch, Operation::FileRequest, &args);
-        }
+        if (c.op == Operation::FileRequest || c.op == Operation::Receiving)
+            resumeFile(ch);
         break;
     case event::kTransferTxCompleted:
         busy_ = false;
@@ -403,13 +398,34 @@ void AntLink::tick(int ch) {
         break;
     case LinkState::Awaiting:
         if (now - c.lastWait > kResendMs) {
-            resendCommand(ch);
+            // The first request again would start over with a position packet the reception
+            // no longer expects: a stalled file resumes instead.
+            if (c.op == Operation::Receiving) {
+                // Asking again is no sign of the device: the link still ends 300 s after it
+                // was last heard.
+                const std::uint32_t heard = c.lastActivity;
+                resumeFile(ch);
+                c.lastActivity = heard;
+            } else {
+                resendCommand(ch);
+            }
             c.lastWait = now;
         }
         break;
     default:
         break;
     }
+}
+
+void AntLink::resumeFile(int ch) {
+    auto& c = channels_[ch];
+    if (!c.file.active())
+        return;
+    backToIdle(ch);
+    Packet args{};
+    putU16le(&args[1], c.file.index());
+    putU16le(&args[3], c.file.resumeBlock());
+    queue(ch, Operation::FileRequest, &args);
 }
 
 void AntLink::queue(int ch, Operation op, const Packet* args) {

@@ -121,6 +121,8 @@ private:
     void channelResponse(int ch, std::uint8_t respondedId, std::uint8_t code);
     void tick(int ch);
     void queue(int ch, Operation op, const Packet* args);
+    // Asks again for the running file from its last whole block.
+    void resumeFile(int ch);
     void sendOperation(int ch, Operation op);
     void sendKeepLink(int ch);
     void resendCommand(int ch);
