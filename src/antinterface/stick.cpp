@@ -15,16 +15,8 @@ namespace vd::antinterface {
 using namespace antlink;
 
 namespace {
-constexpr std::uint16_t kAntVendor = 0x0FCF;
-constexpr std::uint16_t kAntProducts[] = {0x1004, 0x1008, 0x1009};
 constexpr int kReadTimeoutMs = 50;
 } // namespace
-
-bool isAntStick(std::uint16_t vendorId, std::uint16_t productId) {
-    return vendorId == kAntVendor &&
-           std::find(std::begin(kAntProducts), std::end(kAntProducts), productId) !=
-               std::end(kAntProducts);
-}
 
 std::string stickPath(int usbDevice) {
     if (const char* env = std::getenv(kDeviceEnvVar); env && *env)
@@ -33,11 +25,7 @@ std::string stickPath(int usbDevice) {
     ini.load(platform::runningIniPath());
     if (std::string set = ini.get("ANT", "DEVICE", ""); !set.empty())
         return set;
-    int n = 0;
-    for (const auto& d : platform::listUsbSerialDevices())
-        if (isAntStick(d.vendorId, d.productId) && n++ == usbDevice)
-            return d.devicePath;
-    return {};
+    return platform::findAntStickPath(usbDevice);
 }
 
 bool Stick::open(const std::string& path, int baud) {

@@ -26,8 +26,6 @@ inline constexpr int kStickChannels = 8;
 // The tty of USB stick number usbDevice: $VELODAT_ANT_DEVICE, the settings file's [ANT] DEVICE,
 // else the usbDevice-th ANT stick in sysfs; empty when there is none.
 std::string stickPath(int usbDevice);
-// Whether USB ids belong to an ANT stick.
-bool isAntStick(std::uint16_t vendorId, std::uint16_t productId);
 
 class Stick {
 public:
