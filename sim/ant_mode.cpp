@@ -456,15 +456,10 @@ int runAnt(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    std::error_code ec;
     VxDevice device(loadRecordings(o.dir), o.deviceId);
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!pty.openAndAnnounce(o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
     if (o.fault == Fault::Held)
         return holdStick(pty.path());
     for (;;) {
