@@ -91,7 +91,7 @@ public:
     std::string profile;
     std::map<std::uint32_t, std::uint8_t> pairings;
     std::uint32_t last = 0;
-    std::optional<std::string> profileDir() override { return profile; }
+    std::string recordingsDir() override { return profile; }
     bool isKnown(std::uint32_t id) override { return pairings.count(id) != 0; }
     void setPairingByte(std::uint32_t id, std::uint8_t b) override { pairings[id] = b; }
     void setLastConnect(std::uint32_t id) override { last = id; }

@@ -45,8 +45,6 @@ void AntLink::start(std::uint8_t* sharedBuffer, std::span<const std::uint8_t, 8>
     }
     shared_ = sharedBuffer;
     started_ = true;
-    busy_ = false;
-    waitWhileBusy();
     busy_ = true;
     if (!vendor_.setNetworkKey(0, networkKey))
         busy_ = false;
@@ -187,7 +185,8 @@ std::uint8_t AntLink::requestFile(std::uint32_t deviceId, std::uint16_t index) {
         return rc;
     const LocalDate d = env_.today();
     const std::string name = recordingFileName(d.day, d.month, d.year, index);
-    auto sink = createRecordingFile(deviceFolder(store_.profileDir().value_or(""), deviceId), name);
+    const std::string profile = store_.recordingsDir();
+    auto sink = profile.empty() ? nullptr : createRecordingFile(deviceFolder(profile, deviceId), name);
     if (!sink)
         return kFileNotCreated;
     c->file.begin(index, std::move(sink));

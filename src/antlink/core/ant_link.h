@@ -108,7 +108,6 @@ public:
     std::uint8_t* responseBuffer() { return response_.data(); }
     std::uint8_t* receiveBuffer(int channel) { return channels_[channel].receive.data(); }
     const ChannelRecord& channel(int i) const { return channels_[i]; }
-    ChannelRecord& channelForTest(int i) { return channels_[i]; }
     bool busy() const { return busy_.load(); }
 
 private:
