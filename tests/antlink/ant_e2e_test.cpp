@@ -166,6 +166,10 @@ TEST_P(AntBrokenBurst, ResumesAtTheLastWholeBlock) {
     const std::string name(reinterpret_cast<const char*>(buffer_));
     ASSERT_EQ(waitFor(kEventFileDone).kind, kEventFileDone);
     EXPECT_EQ(readFile(root_ / "profile" / std::to_string(id) / name), wanted);
+    // A burst that lost a packet may still run to its end before the new request reaches the
+    // device; one the stick broke off never does.
+    if (std::string(GetParam()) != "burst")
+        return;
     // The only whole burst was the resumed one: fewer packets than the file from its start
     // (position, 7 bytes a packet, end). The simulator writes its count after the last packet
     // left, maybe after it arrived here.
