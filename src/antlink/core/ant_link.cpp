@@ -137,10 +137,21 @@ std::uint8_t AntLink::pairingRequest() {
     return c.state >= LinkState::Searching ? kDone : kStickFailed;
 }
 
+ChannelRecord* AntLink::channelOf(std::uint32_t deviceId) {
+    // A device paired again keeps its id in the record of the channel it left: the linked
+    // channel is the one that counts.
+    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const ChannelRecord& c) {
+        return c.deviceId == deviceId && c.linked;
+    });
+    if (it == channels_.end())
+        it = std::find_if(channels_.begin(), channels_.end(),
+                          [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
+    return started_ && it != channels_.end() ? &*it : nullptr;
+}
+
 ChannelRecord* AntLink::find(std::uint32_t deviceId, std::uint8_t& result, bool needIdle) {
-    const auto it = std::find_if(channels_.begin(), channels_.end(),
-                                 [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
-    if (!started_ || it == channels_.end()) {
+    ChannelRecord* it = channelOf(deviceId);
+    if (!it) {
         result = kUnknownDevice;
         return nullptr;
     }
@@ -155,7 +166,7 @@ ChannelRecord* AntLink::find(std::uint32_t deviceId, std::uint8_t& result, bool 
         return nullptr;
     }
     result = kDone;
-    return &*it;
+    return it;
 }
 
 std::uint8_t AntLink::requestRecordNumber(std::uint32_t deviceId) {
@@ -221,11 +232,10 @@ std::uint8_t AntLink::transferSetting(std::uint32_t deviceId, SettingsRecord* se
 }
 
 std::uint8_t AntLink::endComm(std::uint32_t deviceId) {
-    const auto it = std::find_if(channels_.begin(), channels_.end(),
-                                 [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
-    if (!started_ || it == channels_.end())
+    ChannelRecord* c = channelOf(deviceId);
+    if (!c)
         return kUnknownDevice;
-    endChannel(int(it - channels_.begin()));
+    endChannel(int(c - channels_.data()));
     return kDone;
 }
 

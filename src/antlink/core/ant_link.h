@@ -116,6 +116,8 @@ private:
     void configCall(int ch, Call call, std::uint8_t arg = 0);
     void sendBurst(int ch, std::span<const std::uint8_t> bytes);
 
+    ChannelRecord* channelOf(std::uint32_t deviceId);
+    // The channel of a request: result 26 unknown, 17 not linked, 24 busy (when needIdle).
     ChannelRecord* find(std::uint32_t deviceId, std::uint8_t& result, bool needIdle);
     void channelResponse(int ch, std::uint8_t respondedId, std::uint8_t code);
     void tick(int ch);
