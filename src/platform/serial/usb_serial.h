@@ -5,6 +5,7 @@
 // VELODAT_DEV_ROOT (tests put links to pseudo-terminals there).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ struct UsbSerialDevice {
     std::string ttyName;     // "ttyUSB0"
     std::string devicePath;  // "/dev/ttyUSB0"
     std::string description; // the USB product text, e.g. "FT232R USB UART"
+    std::uint16_t vendorId = 0;  // USB idVendor
+    std::uint16_t productId = 0; // USB idProduct
 };
 
 // The adapters in the order ttyACM before ttyUSB, each by its number.
@@ -29,5 +32,10 @@ bool sysfsReadable();
 
 // The device path of the first adapter whose description is the cable's; empty when none is.
 std::string findCablePath();
+
+// Whether USB ids are those of a USB ANT stick (0fcf:1004, 0fcf:1008, 0fcf:1009).
+bool isAntStickId(std::uint16_t vendorId, std::uint16_t productId);
+// The device path of ANT stick number n (from 0) in the adapters' order; empty when none is.
+std::string findAntStickPath(int n);
 
 } // namespace vd::platform
