@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/library_exports.h"
 
@@ -31,5 +32,9 @@ int readerBaud(int family, int baudSetting);
 
 // Reads the device: ReadZirkoDevice for a port, ReadZirkoDeviceViaUSB for the cable.
 ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call);
+
+// The descriptions of the USB devices the reader library lists, in its order. Without the library
+// the list is empty; a missing description function gives empty texts.
+std::vector<std::string> readerUsbDescriptions(const std::string& libraryDir);
 
 } // namespace vd::device

@@ -1,4 +1,5 @@
-// The port table as the main program's settings file sets it up.
+// The port table as the running program's settings file sets it up (the main program and the
+// device reader library read the same file).
 #pragma once
 
 #include "platform/serial/port_table.h"
