@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "memory_mode.h"
+#include "tav4pro_mode.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr Mode kModes[] = {
     {"memory", vd::sim::runMemory,
      "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
+    {"tav4pro", vd::sim::runTav4Pro,
+     "tav4pro [--baud 9600] [--fault silence|wrong|drop] [--fault-after COMMANDS] "
+     "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},
 };
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "device/ui/tav4pro_update.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <cerrno>
+#include <cstring>
+
+#include "device/port/port_channel.h"
+#include "device/port/updater_port.h"
+#include "device/tav4pro/monitor_protocol.h"
+#include "device/tav4pro/update_run.h"
+#include "device/tav4pro/update_texts.h"
+#include "device/ui/log_box.h"
+#include "device/ui/port_environment.h"
+
+namespace vd::device {
+namespace {
+
+constexpr int kStopPollMs = 10;
+
+// Why a port did not open, and what the user can do.
+QString openFailureCause(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "Die Schnittstelle ist nicht vorhanden; bitte wählen Sie unter \"Schnittstelle...\" "
+               "eine andere.";
+    case EACCES:
+    case EPERM:
+        return "Keine Berechtigung für die Schnittstelle: der Benutzer muss zur Gruppe 'dialout' "
+               "gehören.";
+    case EBUSY:
+    case EWOULDBLOCK:
+        return "Die Schnittstelle wird von einem anderen Programm benutzt.";
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+class LogOnWindow : public tav4pro::UpdateLog {
+public:
+    explicit LogOnWindow(QPlainTextEdit* log) : log_(log) {}
+    void add(const std::string& line) override {
+        const QString text = QString::fromStdString(line);
+        QMetaObject::invokeMethod(log_, [log = log_, text] { addLogLine(log, text); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    void replaceLast(const std::string& line) override {
+        const QString text = QString::fromStdString(line);
+        QMetaObject::invokeMethod(log_, [log = log_, text] { replaceLastLogLine(log, text); },
+                                  Qt::BlockingQueuedConnection);
+    }
+
+private:
+    QPlainTextEdit* log_;
+};
+
+} // namespace
+
+TTav4ProUpdate::TTav4ProUpdate(QObject* owner, const QString& portName, QPlainTextEdit* log,
+                               const QString& libraryDir)
+    : owner_(owner), portName_(portName), log_(log), libraryDir_(libraryDir) {
+    setObjectName("TTav4ProUpdate");
+}
+
+TTav4ProUpdate::~TTav4ProUpdate() {
+    stop_ = true;
+    // The run hands its lines to this thread and waits until they are shown, so keep showing
+    // them while waiting. Every wait of the run looks at the stop request, so it ends within
+    // moments; a running thread is never freed, even when that takes longer than planned.
+    while (!wait(QDeadlineTimer(kStopPollMs)))
+        QCoreApplication::sendPostedEvents(log_, QEvent::MetaCall);
+}
+
+void TTav4ProUpdate::SetCodeN(const std::vector<std::uint8_t>& bytes) {
+    image_[tav4pro::Segment::CodeN] = bytes;
+}
+
+void TTav4ProUpdate::SetCode1(const std::vector<std::uint8_t>& bytes) {
+    image_[tav4pro::Segment::Code1] = bytes;
+}
+
+void TTav4ProUpdate::SetCodeH(const std::vector<std::uint8_t>& bytes) {
+    image_[tav4pro::Segment::CodeH] = bytes;
+}
+
+void TTav4ProUpdate::run() {
+    QElapsedTimer started;
+    started.start();
+    LogOnWindow log(log_);
+    PortChannel port(programPortEnvironment(libraryDir_, [this] { return stop_.load(); }));
+    const std::string name = portName_.toStdString();
+    bool ok = port.OpenCom(name, tav4pro::kUpdateBaud);
+    if (ok) {
+        log.add(tav4pro::portOpenedLine(port.DeviceName(), tav4pro::kUpdateBaud));
+        UpdaterPort channel(port, stop_);
+        ok = tav4pro::transferFirmware(channel, image_, log);
+        port.Close();
+    } else {
+        log.add(tav4pro::portOpenFailedLine(name));
+        if (!port.UsesD2xx())
+            log.add(openFailureCause(port.LastError()).toStdString());
+    }
+    log.add(tav4pro::runEndLine(ok && !stop_, started.elapsed() / 1000));
+    QCoreApplication::postEvent(owner_, new QEvent(QEvent::Type(kUpdateFinishedEvent)));
+}
+
+} // namespace vd::device
