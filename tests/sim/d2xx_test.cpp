@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/d2xx/d2xx.h"
+#include "support/fake_usb_tree.h"
 
 namespace vd::platform::d2xx {
 namespace {
@@ -18,53 +19,14 @@ namespace fs = std::filesystem;
 class D2xx : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("velodat-d2xx-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        addDevice("ttyUSB0", "usb1/1-1", "Some Modem");
-        addDevice("ttyUSB1", "usb1/1-2", "FT232R USB UART");
-        addDevice("ttyUSB2", "usb1/1-3", "USB <-> Serial");
+        tree_.addDevice("ttyUSB0", "usb1/1-1", "Some Modem");
+        tree_.addDevice("ttyUSB1", "usb1/1-2", "FT232R USB UART");
+        tree_.addDevice("ttyUSB2", "usb1/1-3", "USB <-> Serial");
         fs::create_directories(root_ / "sys/class/tty/ttyS0"); // no description: not a device here
-        ::setenv("VELODAT_SYSFS_ROOT", (root_ / "sys").c_str(), 1);
-        ::setenv("VELODAT_DEV_ROOT", (root_ / "dev").c_str(), 1);
     }
-    void TearDown() override {
-        for (int fd : masters_)
-            ::close(fd);
-        ::unsetenv("VELODAT_SYSFS_ROOT");
-        ::unsetenv("VELODAT_DEV_ROOT");
-        fs::remove_all(root_);
-    }
-    // A USB serial adapter in sysfs whose tty is a pseudo-terminal; returns the device side.
-    int addDevice(const std::string& tty, const std::string& usb, const std::string& product) {
-        const fs::path dev = root_ / "sys/devices" / usb;
-        fs::create_directories(dev / "if0" / tty);
-        std::ofstream(dev / "product") << product << "\n";
-        fs::create_directories(root_ / "sys/class/tty" / tty);
-        fs::create_directory_symlink(dev / "if0" / tty, root_ / "sys/class/tty" / tty / "device");
-        int master = -1, slave = -1;
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        fs::create_directories(root_ / "dev");
-        fs::create_symlink(::ttyname(slave), root_ / "dev" / tty);
-        ::close(slave);
-        masters_.push_back(master);
-        return master;
-    }
-    static std::string readSome(int fd, std::size_t n) {
-        std::string got;
-        while (got.size() < n) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0)
-                break;
-            char buf[64];
-            const ssize_t r = ::read(fd, buf, std::min(sizeof buf, n - got.size()));
-            if (r <= 0)
-                break;
-            got.append(buf, std::size_t(r));
-        }
-        return got;
-    }
-    fs::path root_;
-    std::vector<int> masters_;
+    test::FakeUsbTree tree_{"velodat-d2xx"};
+    const fs::path& root_ = tree_.root();
+    const std::vector<int>& masters_ = tree_.masters();
 };
 
 TEST_F(D2xx, ListsDevicesWithDescriptionsInIndexOrder) {
@@ -102,7 +64,7 @@ TEST_F(D2xx, NativeCallsMoveBytesBothWays) {
     DWORD written = 0;
     ASSERT_EQ(FT_Write(h, "\x55\xAA", 2, &written), FT_OK);
     EXPECT_EQ(written, 2u);
-    EXPECT_EQ(readSome(masters_[1], 2), "\x55\xAA");
+    EXPECT_EQ(test::readSome(masters_[1], 2), "\x55\xAA");
 
     ASSERT_EQ(::write(masters_[1], "abc", 3), 3);
     DWORD queued = 0;
@@ -152,7 +114,7 @@ TEST_F(D2xx, Win32StyleCallsConfigureAndPoll) {
     DWORD n = 0;
     ASSERT_TRUE(FT_W32_WriteFile(h, "X", 1, &n, nullptr));
     EXPECT_EQ(n, 1u);
-    EXPECT_EQ(readSome(masters_[2], 1), "X");
+    EXPECT_EQ(test::readSome(masters_[2], 1), "X");
     ASSERT_EQ(::write(masters_[2], "12345", 5), 5);
     FTCOMSTAT stat;
     DWORD errors = 1;

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <thread>
 
+#include "platform/d2xx/d2xx.h"
 #include "platform/serial/tty_link.h"
 #include "platform/serial/usb_serial.h"
 
@@ -65,22 +65,20 @@ class TtyBackend final : public PortChannel::Backend {
 public:
     platform::PortStatus open(const std::string& path, int baud) {
         const platform::PortStatus s = link_.open(path, baud);
-        if (s != platform::PortStatus::Ok)
-            return s;
         // DTR is on after the open; the device's monitor wants RTS off. A pseudo-terminal has no
         // modem lines, which is fine.
-        int rts = TIOCM_RTS;
-        ::ioctl(link_.fd(), TIOCMBIC, &rts);
+        if (s == platform::PortStatus::Ok)
+            link_.setRts(false);
         return s;
     }
     bool writeByte(std::uint8_t byte) override {
         return link_.write(std::span<const std::uint8_t>(&byte, 1));
     }
     bool queued(std::size_t& count) override {
-        int n = 0;
-        if (::ioctl(link_.fd(), FIONREAD, &n) != 0)
-            return fail(errno);
-        count = std::size_t(std::max(n, 0));
+        const int n = link_.queuedInput();
+        if (n < 0)
+            return fail(link_.lastError());
+        count = std::size_t(n);
         if (count == 0) {
             // A dropped line reads as an empty queue; the hang-up tells the difference.
             pollfd p{link_.fd(), POLLIN, 0};
@@ -92,9 +90,7 @@ public:
     bool readOnce(std::uint8_t* buffer, std::size_t count, std::size_t& got) override {
         const LinkRead r = link_.read(std::span<std::uint8_t>(buffer, count), 0);
         got = r.count;
-        if (r.status == LinkStatus::Closed)
-            return fail(link_.lastError());
-        return true;
+        return r.status == LinkStatus::Closed ? fail(link_.lastError()) : true;
     }
     void close() override { link_.close(); }
     int lastError() const override { return error_ ? error_ : link_.lastError(); }
@@ -107,6 +103,77 @@ private:
     }
 
     platform::TtyLink link_;
+    int error_ = 0;
+};
+
+// The USB cable through the D2XX layer's Win32-style calls.
+class D2xxBackend final : public PortChannel::Backend {
+public:
+    // Opens the device with that description; false with lastError() set when it or any
+    // configuration step fails (the handle is closed again then).
+    bool open(const std::string& description, int baud) {
+        using namespace platform::d2xx;
+        handle_ = FT_W32_CreateFile(description.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FT_OPEN_BY_DESCRIPTION,
+                                    nullptr);
+        if (!handle_) {
+            error_ = int(FT_DEVICE_NOT_FOUND);
+            return false;
+        }
+        FTDCB dcb;
+        bool ok = FT_W32_GetCommState(handle_, &dcb);
+        if (ok) {
+            dcb.BaudRate = DWORD(baud);
+            dcb.ByteSize = 8;
+            dcb.Parity = 0;
+            dcb.StopBits = 0;
+            dcb.fDtrControl = 1;
+            dcb.fRtsControl = 0;
+            ok = FT_W32_SetCommState(handle_, &dcb) &&
+                 FT_W32_EscapeCommFunction(handle_, SETDTR) &&
+                 FT_W32_PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR);
+        }
+        if (!ok) {
+            error_ = int(FT_W32_GetLastError(handle_));
+            close();
+        }
+        return ok;
+    }
+    bool writeByte(std::uint8_t byte) override {
+        platform::d2xx::DWORD n = 0;
+        return check(platform::d2xx::FT_W32_WriteFile(handle_, &byte, 1, &n, nullptr) && n == 1);
+    }
+    bool queued(std::size_t& count) override {
+        platform::d2xx::DWORD errors = 0;
+        platform::d2xx::FTCOMSTAT stat;
+        if (!check(platform::d2xx::FT_W32_ClearCommError(handle_, &errors, &stat)))
+            return false;
+        count = stat.cbInQue;
+        return true;
+    }
+    bool readOnce(std::uint8_t* buffer, std::size_t count, std::size_t& got) override {
+        platform::d2xx::DWORD n = 0;
+        const bool ok = platform::d2xx::FT_W32_ReadFile(
+            handle_, buffer, platform::d2xx::DWORD(count), &n, nullptr);
+        got = n;
+        return check(ok);
+    }
+    void close() override {
+        if (handle_)
+            platform::d2xx::FT_W32_CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+    int lastError() const override { return error_; }
+    int waitFd() const override { return -1; }
+
+private:
+    bool check(bool ok) {
+        if (!ok)
+            error_ = int(platform::d2xx::FT_W32_GetLastError(handle_));
+        return ok;
+    }
+
+    platform::d2xx::FT_HANDLE handle_ = nullptr;
     int error_ = 0;
 };
 
@@ -151,9 +218,30 @@ bool PortChannel::OpenCom(const std::string& portName, int baud) {
     return true;
 }
 
-bool PortChannel::openUsb(int) {
-    lastError_ = ENODEV;
-    return false;
+bool PortChannel::openUsb(int baud) {
+    if (!platform::d2xx::driverAvailable()) {
+        if (env_.driverLoadError)
+            env_.driverLoadError();
+        lastError_ = int(platform::d2xx::FT_DEVICE_NOT_FOUND);
+        return false;
+    }
+    // The first device in the reader library's order whose description is the cable's; with
+    // none, the open below fails on the empty description.
+    std::string description;
+    if (env_.usbDescriptions)
+        for (const std::string& d : env_.usbDescriptions())
+            if (platform::isCableDescription(d)) {
+                description = d;
+                break;
+            }
+    auto usb = std::make_unique<D2xxBackend>();
+    if (!usb->open(description, baud)) {
+        lastError_ = usb->lastError();
+        return false;
+    }
+    deviceName_ = description;
+    backend_ = std::move(usb);
+    return true;
 }
 
 bool PortChannel::PutBuffer(const std::uint8_t* bytes, std::size_t count) {

@@ -1,5 +1,7 @@
 #include "device/ui/device_reader.h"
 
+#include <cstring>
+
 #include "platform/library.h"
 #include "platform/serial/port_table.h"
 #include "zirkoimport/zirko_import.h"
@@ -36,6 +38,26 @@ ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call) {
                       kArg1, call.family, call.baud);
     }
     return result != 0 ? ReaderResult::Done : ReaderResult::Failed;
+}
+
+std::vector<std::string> readerUsbDescriptions(const std::string& libraryDir) {
+    constexpr std::size_t kDescriptionBytes = 255;
+    std::int32_t count = 0;
+    {
+        const platform::Library lib(libraryDir, kReaderLibName);
+        if (auto number = lib.function<GetNumberOfUSBDevicesFn>("GetNumberOfUSBDevices"))
+            count = number();
+    }
+    std::vector<std::string> descriptions;
+    for (std::int32_t i = 0; i < count; ++i) {
+        // The library is loaded again for each device, as its interface expects.
+        const platform::Library lib(libraryDir, kReaderLibName);
+        char text[kDescriptionBytes] = {};
+        if (auto describe = lib.function<GetDeviceDescriptionFn>("GetDeviceDescription"))
+            describe(i, text);
+        descriptions.emplace_back(text, strnlen(text, kDescriptionBytes));
+    }
+    return descriptions;
 }
 
 } // namespace vd::device

@@ -52,11 +52,16 @@ PortStatus portStatusFromErrno(int err) {
         return PortStatus::NotFound;
     case EBUSY:
     case EACCES:
+    case EPERM:
     case EWOULDBLOCK:
         return PortStatus::InUse;
     default:
         return PortStatus::Failed;
     }
+}
+
+bool isPermissionError(int err) {
+    return err == EACCES || err == EPERM;
 }
 
 bool isSupportedBaud(int baud) {
@@ -74,7 +79,6 @@ PortStatus TtyLink::failWith(int err) {
     return portStatusFromErrno(err);
 }
 
-// Opens the device and takes its lock; the line stays as the last user left it.
 PortStatus TtyLink::openLocked(const std::string& path) {
     if (fd_ >= 0)
         return PortStatus::Failed;

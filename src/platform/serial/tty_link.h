@@ -11,13 +11,17 @@ namespace vd::platform {
 enum class PortStatus {
     Ok,
     NotFound,    // no such device (ENOENT, ENODEV, ENXIO)
-    InUse,       // another program holds it (EBUSY, EACCES, or its lock is taken)
+    InUse,       // another program holds it (EBUSY, its lock is taken), or the user may not
+                 // open it (EACCES, EPERM: see isPermissionError)
     BadSettings, // a baud rate the line cannot run, or an empty path
     Failed,      // any other error; lastError() tells which
 };
 
 // How an errno value of a failed open reads for the user.
 PortStatus portStatusFromErrno(int err);
+// Whether a failed open was refused for lack of rights (the user is not in the tty's group), a
+// case of InUse that messages name apart.
+bool isPermissionError(int err);
 
 // Whether a baud rate can be set on a tty.
 bool isSupportedBaud(int baud);
@@ -42,6 +46,9 @@ public:
 
     // Whether the port can be opened now: opens it without configuring and closes it again.
     static PortStatus probe(const std::string& path);
+    // Opens the device and takes its lock, leaving the line as the last user left it. Fails when
+    // a line is already open.
+    PortStatus openLocked(const std::string& path);
 
     // Line settings of an open line; each returns false (and keeps lastError) when the line
     // refuses them.
@@ -60,7 +67,6 @@ public:
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:
-    PortStatus openLocked(const std::string& path);
     PortStatus failWith(int err);
 
     int fd_ = -1;

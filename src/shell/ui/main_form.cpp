@@ -26,10 +26,13 @@
 #include <functional>
 
 #include "platform/ini.h"
+#include "platform/serial/port_settings.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
 #include "shell/ui/splash.h"
+#include "device/ui/device_reader.h"
+#include "device/ui/interface_dlg.h"
 #include "device/ui/tav_data_win.h"
 #include "views/child_tour.h"
 #include "views/graph/graph_page.h"
@@ -424,13 +427,28 @@ void TMainForm::TourCancelCompare() {
         win->CancelCompare();
 }
 
+std::optional<int> TMainForm::chooseInterface(int port, QWidget* parent) {
+    device::TInterfaceDlg dialog(parent, platform::portTableFromSettings(),
+                                 [dir = programDir_.toStdString()] {
+                                     return device::readerUsbDescriptions(dir);
+                                 });
+    dialog.SetPort(port);
+    connect(&dialog, &device::TInterfaceDlg::helpRequested, this, &TMainForm::showHelp);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.ComPort();
+}
+
 void TMainForm::SetInterfaceItemClick() {
-    notAvailable("Die Wahl der Schnittstelle");
+    if (const auto port = chooseInterface(settings_.ComPort, this))
+        settings_.ComPort = *port;
 }
 
 void TMainForm::SetOptionsItemClick() {
     const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     TOptionsDlg dialog(settings_, units_, shift, this);
+    dialog.setInterfaceChooser(
+        [this](int port, QWidget* parent) { return chooseInterface(port, parent); });
     connect(&dialog, &TOptionsDlg::helpRequested, this, &TMainForm::showHelp);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -145,6 +145,8 @@ private:
     void openVxArchive(const QString& path);
     bool saveVxAs(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
+    // The interface dialog preset to port, over parent; the port picked, nothing on Cancel.
+    std::optional<int> chooseInterface(int port, QWidget* parent);
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.
     const platform::Library* vxLib();
     void importVX();

@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "platform/serial/port_table.h"
 
 namespace vd::shell {
 
@@ -66,7 +69,7 @@ void takeUnit(const QComboBox* list, int current, tour::TUnits& units,
 } // namespace
 
 TOptionsDlg::TOptionsDlg(Settings& settings, tour::TUnits& units, bool shiftDown, QWidget* parent)
-    : QDialog(parent), settings_(settings), units_(units) {
+    : QDialog(parent), settings_(settings), units_(units), comPort_(settings.ComPort) {
     setObjectName("OptionsDlg");
     setWindowTitle(QStringLiteral("Optionen"));
     setModal(true);
@@ -179,8 +182,19 @@ QWidget* TOptionsDlg::buildDevicePage(bool shiftDown) {
                            w);
     cboBaud_ = dropDown("cboBaud", {QStringLiteral("4800"), QStringLiteral("9600")}, w);
     lblBaud_ = caption("lblBaud", QStringLiteral("Baud (TAV5)"), cboBaud_, w);
+    lblPort_ = new QLabel(w);
+    lblPort_->setObjectName("lblPort");
+    btnInterface_ = new QPushButton(QStringLiteral("&Schnittstelle..."), w);
+    btnInterface_->setObjectName("btnInterface");
+    btnInterface_->setAutoDefault(false);
+    connect(btnInterface_, &QPushButton::clicked, this, &TOptionsDlg::chooseInterface);
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(lblPort_, 1);
+    portRow->addWidget(btnInterface_);
     auto* layout = new QFormLayout(w);
     layout->addRow(caption("lblTavMode", QStringLiteral("Modus"), cboTavMode_, w), cboTavMode_);
+    layout->addRow(caption("lblInterface", QStringLiteral("Schnittstelle"), btnInterface_, w),
+                   portRow);
     layout->addRow(lblBaud_, cboBaud_);
     // The baud rate is a service setting, offered only with Shift held down.
     lblBaud_->setVisible(shiftDown);
@@ -209,6 +223,22 @@ void TOptionsDlg::fill() {
     const int mode = settings_.DeviceMode;
     cboTavMode_->setCurrentIndex(mode >= 0 && mode <= 3 ? mode : 3);
     cboBaud_->setCurrentIndex(settings_.Baud == 4800 ? 0 : settings_.Baud == 9600 ? 1 : -1);
+    lblPort_->setText(QString::fromStdString(platform::PortTable::displayName(comPort_)));
+    btnInterface_->setEnabled(bool(interfaceChooser_));
+}
+
+void TOptionsDlg::setInterfaceChooser(InterfaceChooser chooser) {
+    interfaceChooser_ = std::move(chooser);
+    btnInterface_->setEnabled(bool(interfaceChooser_));
+}
+
+void TOptionsDlg::chooseInterface() {
+    if (!interfaceChooser_)
+        return;
+    if (const auto port = interfaceChooser_(comPort_, this)) {
+        comPort_ = *port;
+        lblPort_->setText(QString::fromStdString(platform::PortTable::displayName(comPort_)));
+    }
 }
 
 void TOptionsDlg::backupToggled(bool checked) {
@@ -239,6 +269,7 @@ void TOptionsDlg::done(int result) {
 
 void TOptionsDlg::takeOver() {
     settings_.DeviceMode = cboTavMode_->currentIndex();
+    settings_.ComPort = comPort_;
     // A rate the list does not offer (set in the file by hand) stays as it was.
     if (cboBaud_->currentIndex() >= 0)
         settings_.Baud = cboBaud_->currentText().toInt();

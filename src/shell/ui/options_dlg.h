@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "shell/core/settings.h"
 
@@ -14,6 +16,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -32,6 +35,12 @@ public:
     // and opens at the device page. The caller passes
     // QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier.
     TOptionsDlg(Settings& settings, tour::TUnits& units, bool shiftDown, QWidget* parent = nullptr);
+
+    // Runs the interface dialog for a port number over a parent; the port picked, nothing on
+    // Cancel.
+    using InterfaceChooser = std::function<std::optional<int>(int port, QWidget* parent)>;
+    // Offers the interface on the device page; OK takes the picked port over as `ComPort`.
+    void setInterfaceChooser(InterfaceChooser chooser);
 
     const Outcome& outcome() const { return outcome_; }
     // Help context of the active page; 0 for a page without one.
@@ -53,6 +62,7 @@ private:
     void takeOver();
     void backupToggled(bool checked);
     void printLogoClicked();
+    void chooseInterface();
 
     Settings& settings_;
     tour::TUnits& units_;
@@ -80,6 +90,10 @@ private:
     QComboBox* cboTavMode_;
     QLabel* lblBaud_;
     QComboBox* cboBaud_;
+    QLabel* lblPort_;
+    QPushButton* btnInterface_;
+    InterfaceChooser interfaceChooser_;
+    int comPort_;
     QDialogButtonBox* buttons_;
 };
 
