@@ -98,13 +98,15 @@ const char* modeName(MonitorDevice::Mode m) {
 void serve(PtyServer& pty, MonitorDevice& dev) {
     int reported = 0;
     for (;;) {
+        // Looking often keeps the bounds of each byte's arrival narrow for the pace check.
         std::vector<std::uint8_t> in;
-        const PtyServer::Wait w = pty.read(in, 200);
+        const std::int64_t since = nowUs();
+        const PtyServer::Wait w = pty.read(in, 1);
         if (w == PtyServer::Wait::HostGone)
             return;
         if (w != PtyServer::Wait::Data)
             continue;
-        for (const auto& a : dev.receive(in, nowUs())) {
+        for (const auto& a : dev.receive(in, since, nowUs())) {
             if (a.hangUp) {
                 pty.hangUp();
                 return;
@@ -116,8 +118,9 @@ void serve(PtyServer& pty, MonitorDevice& dev) {
             if (!pty.send(a.bytes))
                 return;
         }
-        for (; reported < dev.earlyBytes(); ++reported)
-            std::fprintf(stderr, "velodat-sim tav4pro: a byte came sooner than the monitor can take it\n");
+        if (reported < dev.earlyBytes() && !dev.events().empty())
+            std::fprintf(stderr, "velodat-sim tav4pro: %s\n", dev.events().back().c_str());
+        reported = dev.earlyBytes();
     }
 }
 

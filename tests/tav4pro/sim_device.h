@@ -24,7 +24,7 @@ public:
         : dump_(dir / "memory.bin"), report_(dir / "report.txt") {
         // A busy test machine wakes the simulator a few ms late now and then; a host without
         // the pause sends its bytes about 1 ms apart, which this still catches.
-        std::vector<std::string> args = {"tav4pro", "--baud", "9600", "--gap-tolerance-ms", "6",
+        std::vector<std::string> args = {"tav4pro", "--baud", "9600", "--gap-tolerance-ms", "3",
                                          "--dump", dump_.string(), "--report", report_.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         sim_ = std::make_unique<SimProcess>(std::string(VELODAT_BIN_DIR) + "/velodat-sim", args);

@@ -51,28 +51,40 @@ void MonitorDevice::event(std::string text) {
 }
 
 std::vector<MonitorDevice::Answer> MonitorDevice::receive(std::span<const std::uint8_t> bytes,
-                                                         std::int64_t nowUs) {
+                                                         std::int64_t sinceUs, std::int64_t nowUs) {
     std::vector<Answer> out;
     for (std::uint8_t b : bytes) {
         if (dropped_)
             break;
-        const std::int64_t start = std::max(nowUs, lineFreeUs_);
-        lineFreeUs_ = start + byteUs_;
-        byteArrived(b, start, out);
+        checkPace(b, sinceUs, nowUs);
+        lineFreeUs_ = std::max(nowUs, lineFreeUs_) + byteUs_;
+        byteArrived(b, out);
     }
     return out;
 }
 
-void MonitorDevice::byteArrived(std::uint8_t b, std::int64_t startUs, std::vector<Answer>& out) {
-    if (startUs < busyUntilUs_) {
+// Each byte came somewhere in (sinceUs, nowUs]. Placing every byte as early as the gap allows
+// keeps the most room for the next one; a byte that cannot be placed surely came too soon.
+void MonitorDevice::checkPace(std::uint8_t b, std::int64_t sinceUs, std::int64_t nowUs) {
+    if (nowUs < busyUntilUs_) {
         ++early_;
         event("early byte during erase: " + hex(b));
-    } else if (mode_ == Mode::Monitor && lastStartUs_ >= 0 &&
-               startUs - lastStartUs_ < kSlowGapUs - opt_.gapToleranceUs) {
-        ++early_;
-        event("early byte " + hex(b) + " after " + std::to_string(startUs - lastStartUs_) + " us");
     }
-    lastStartUs_ = startUs;
+    std::int64_t earliest = sinceUs;
+    if (mode_ == Mode::Monitor && earliestLastUs_ >= 0) {
+        const std::int64_t gap = kSlowGapUs - opt_.gapToleranceUs;
+        earliest = std::max(sinceUs, earliestLastUs_ + gap);
+        if (earliest > nowUs) {
+            ++early_;
+            event("early byte " + hex(b) + ": less than " + std::to_string(gap) +
+                  " us after the one before");
+            earliest = sinceUs;
+        }
+    }
+    earliestLastUs_ = earliest;
+}
+
+void MonitorDevice::byteArrived(std::uint8_t b, std::vector<Answer>& out) {
     if (mode_ == Mode::Program || mode_ == Mode::Halted)
         return;
 

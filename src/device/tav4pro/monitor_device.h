@@ -7,8 +7,8 @@
 // the write bit set, a write programs the word (bits only go from 1 to 0). Any other write to
 // flash is refused. The line is modelled at its baud rate: a byte takes ten bit times, and
 // answers start once the command's last byte has arrived. While the monitor runs, each byte must
-// start at least 10 ms after the one before; one that comes sooner is counted as early, as is a
-// byte that comes while a segment is being erased.
+// come at least 10 ms after the one before; one that surely came sooner is counted as early, as
+// is a byte that comes while a segment is being erased.
 #pragma once
 
 #include <array>
@@ -57,8 +57,15 @@ public:
 
     explicit MonitorDevice(const DeviceOptions& options);
 
-    // The bytes the host sent, as read at nowUs (µs on any steady clock); what the device answers.
-    std::vector<Answer> receive(std::span<const std::uint8_t> bytes, std::int64_t nowUs);
+    // The bytes the host sent, read at nowUs (µs on any steady clock) and known to have come
+    // after sinceUs (when the reader last looked); what the device answers. A byte counts as
+    // early only when no arrival times within those bounds keep the monitor's gap, so a reader
+    // that is woken late never blames the host.
+    std::vector<Answer> receive(std::span<const std::uint8_t> bytes, std::int64_t sinceUs,
+                                std::int64_t nowUs);
+    std::vector<Answer> receive(std::span<const std::uint8_t> bytes, std::int64_t nowUs) {
+        return receive(bytes, nowUs, nowUs);
+    }
 
     // The memory before any update: flash holds an older program, RAM and registers are zero.
     static std::vector<std::uint8_t> initialMemory();
@@ -73,7 +80,8 @@ public:
     const std::vector<std::string>& events() const { return events_; }
 
 private:
-    void byteArrived(std::uint8_t b, std::int64_t startUs, std::vector<Answer>& out);
+    void checkPace(std::uint8_t b, std::int64_t sinceUs, std::int64_t nowUs);
+    void byteArrived(std::uint8_t b, std::vector<Answer>& out);
     void execute(char command, std::uint16_t value, std::vector<Answer>& out);
     void answer(std::string text, std::vector<Answer>& out);
     std::uint16_t readWord(std::uint16_t address) const;
@@ -95,7 +103,7 @@ private:
     std::string digits_;
 
     std::int64_t lineFreeUs_ = 0;
-    std::int64_t lastStartUs_ = -1;
+    std::int64_t earliestLastUs_ = -1; // the earliest the byte before can have come
     std::int64_t busyUntilUs_ = 0;
     int versionAttempts_ = 0;
     int commands_ = 0;
