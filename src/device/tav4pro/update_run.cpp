@@ -1,7 +1,5 @@
 #include "device/tav4pro/update_run.h"
 
-#include <string_view>
-
 #include "device/tav4pro/monitor_host.h"
 #include "device/tav4pro/monitor_protocol.h"
 #include "device/tav4pro/update_texts.h"

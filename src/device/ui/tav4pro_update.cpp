@@ -69,11 +69,13 @@ TTav4ProUpdate::TTav4ProUpdate(QObject* owner, const QString& portName, QPlainTe
 
 TTav4ProUpdate::~TTav4ProUpdate() {
     stop_ = true;
-    // The run hands its lines to this thread and waits until they are shown, so keep showing
-    // them while waiting. Every wait of the run looks at the stop request, so it ends within
-    // moments; a running thread is never freed, even when that takes longer than planned.
-    while (!wait(QDeadlineTimer(kStopPollMs)))
+    // The run hands its lines (and the driver's error box) to this thread and waits until they
+    // are shown, so keep serving them while waiting. Every wait of the run looks at the stop
+    // request, so it ends within moments; a running thread is never freed.
+    while (!wait(QDeadlineTimer(kStopPollMs))) {
         QCoreApplication::sendPostedEvents(log_, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    }
 }
 
 void TTav4ProUpdate::SetCodeN(const std::vector<std::uint8_t>& bytes) {
