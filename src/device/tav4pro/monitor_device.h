@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "device/tav4pro/monitor_protocol.h"
+
 namespace vd::device::tav4pro {
 
 enum class DeviceFault {
@@ -91,7 +93,7 @@ private:
     DeviceOptions opt_;
     std::int64_t byteUs_;
     std::vector<std::uint8_t> mem_;
-    std::array<std::uint16_t, 12> registers_{};
+    std::array<std::uint16_t, kRegisterCount> registers_{};
     std::uint16_t fctl1_ = 0;
     std::uint16_t fctl2_ = 0;
     std::uint16_t fctl3_;

@@ -39,9 +39,6 @@ protected:
     void run() override;
 
 private:
-    void addLine(const QString& line);
-    void replaceLastLine(const QString& line);
-
     QObject* owner_;
     QString portName_;
     QPlainTextEdit* log_;
