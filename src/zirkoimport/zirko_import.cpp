@@ -21,6 +21,58 @@ namespace {
 
 using vd::platform::HostRect;
 
+// The last read's outcome, for GetReadFailure.
+ZirkoReadFailure lastFailure = kReadOk;
+std::string lastDevicePath;
+
+// Writes a text into a caller's 255-byte buffer, cut to fit; nothing for a null buffer.
+void copyText(const std::string& text, char* buffer) {
+    constexpr std::size_t kBufferBytes = 255;
+    if (!buffer)
+        return;
+    const std::size_t n = std::min(text.size(), kBufferBytes - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+std::int32_t failWith(ZirkoReadFailure why) {
+    lastFailure = why;
+    return 0;
+}
+
+ZirkoReadFailure failureOf(vd::device::BlockHost::Failure f) {
+    using F = vd::device::BlockHost::Failure;
+    switch (f) {
+    case F::NoAnswer:
+        return kReadNoAnswer;
+    case F::BadAnswers:
+    case F::Refused:
+        return kReadBadAnswers;
+    case F::WrongDevice:
+        return kReadWrongDevice;
+    case F::Disconnected:
+        return kReadLineDropped;
+    case F::None:
+        break;
+    }
+    return kReadCancelled;
+}
+
+ZirkoReadFailure openFailureOf(vd::platform::PortStatus s, int err) {
+    using S = vd::platform::PortStatus;
+    switch (s) {
+    case S::NotFound:
+        return kReadNoSuchPort;
+    case S::InUse:
+        return vd::platform::isPermissionError(err) ? kReadNoPermission : kReadPortInUse;
+    case S::Ok:
+    case S::BadSettings:
+    case S::Failed:
+        break;
+    }
+    return kReadOther;
+}
+
 const char* failureText(vd::device::BlockHost::Failure f) {
     using F = vd::device::BlockHost::Failure;
     switch (f) {
@@ -46,7 +98,8 @@ const char* openFailureText(vd::platform::PortStatus s, int err) {
     case S::NotFound:
         return "no such device";
     case S::InUse:
-        return "in use by another program";
+        return vd::platform::isPermissionError(err) ? std::strerror(err)
+                                                     : "in use by another program";
     case S::BadSettings:
         return "unsupported baud rate";
     case S::Ok:
@@ -61,19 +114,22 @@ const char* openFailureText(vd::platform::PortStatus s, int err) {
 std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const HostRect* bounds,
                         int family, int baud) {
     using namespace vd;
+    lastFailure = kReadOk;
+    lastDevicePath.clear();
     if (!dataFolder || !*dataFolder ||
         (family != device::kFamilyTav4Line && family != device::kFamilyTav5Line))
-        return 0;
+        return failWith(kReadOther);
     const std::string path = platform::portTableFromSettings().devicePath(port);
+    lastDevicePath = path;
     if (path.empty()) {
         std::fprintf(stderr, "ZirkoImport: no device path for port %d\n", port);
-        return 0;
+        return failWith(kReadNoSuchPort);
     }
     platform::TtyLink link;
     if (const auto s = link.open(path, baud); s != platform::PortStatus::Ok) {
         std::fprintf(stderr, "ZirkoImport: cannot open %s at %d baud: %s\n", path.c_str(), baud,
                      openFailureText(s, link.lastError()));
-        return 0;
+        return failWith(openFailureOf(s, link.lastError()));
     }
     device::BlockHost host(family, baud);
     device::BlockDownload download(host, link);
@@ -83,13 +139,15 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
     link.close();
     if (!done) {
         std::fprintf(stderr, "ZirkoImport: %s: %s\n", path.c_str(), failureText(host.failure()));
-        return 0;
+        return failWith(failureOf(host.failure()));
     }
     device::MemoryImage image;
     image.bytes = host.image();
     image.kind = device::detectKind(image.bytes, family == device::kFamilyTav5Line);
     const auto target = std::filesystem::path(dataFolder) / "connect.dat";
-    return device::saveRawFile(target.string(), image) == Status::Ok ? 1 : 0;
+    return device::saveRawFile(target.string(), image) == Status::Ok
+               ? 1
+               : failWith(kReadFolderNotWritable);
 }
 
 } // namespace
@@ -100,8 +158,10 @@ ZIRKO_EXPORT std::int32_t ReadZirkoDevice(void* appWindow, const char* dataFolde
                                           std::int32_t comPort, std::int32_t,
                                           const HostRect* bounds, std::int32_t, std::int32_t,
                                           std::int32_t family, std::int32_t baud) {
-    if (comPort < 1 || comPort > vd::platform::kPortCount)
-        return 0;
+    if (comPort < 1 || comPort > vd::platform::kPortCount) {
+        lastDevicePath.clear();
+        return failWith(kReadNoSuchPort);
+    }
     return readDevice(appWindow, dataFolder, comPort, bounds, family, baud);
 }
 
@@ -117,16 +177,16 @@ ZIRKO_EXPORT std::int32_t GetNumberOfUSBDevices() {
 }
 
 ZIRKO_EXPORT void GetDeviceDescription(std::int32_t index, char* buffer) {
-    constexpr std::size_t kBufferBytes = 255;
-    if (!buffer)
-        return;
     const auto devices = vd::platform::listUsbSerialDevices();
-    const std::string text = index >= 0 && std::size_t(index) < devices.size()
-                                 ? devices[std::size_t(index)].description
-                                 : "";
-    const std::size_t n = std::min(text.size(), kBufferBytes - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    copyText(index >= 0 && std::size_t(index) < devices.size()
+                 ? devices[std::size_t(index)].description
+                 : std::string(),
+             buffer);
+}
+
+ZIRKO_EXPORT std::int32_t GetReadFailure(char* devicePath) {
+    copyText(lastDevicePath, devicePath);
+    return lastFailure;
 }
 
 } // extern "C"

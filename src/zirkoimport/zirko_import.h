@@ -11,6 +11,21 @@
 
 #include "platform/library_exports.h"
 
+// Why the last read failed, as GetReadFailure tells it.
+enum ZirkoReadFailure : std::int32_t {
+    kReadOk = 0,
+    kReadNoSuchPort = 1,        // no device at the port's path (for the cable: none plugged in)
+    kReadNoPermission = 2,      // the user may not open the port
+    kReadPortInUse = 3,         // another program holds the port
+    kReadNoAnswer = 4,          // the device does not answer
+    kReadLineDropped = 5,       // the line went away during the transfer
+    kReadBadAnswers = 6,        // answers kept arriving damaged, or the device refused
+    kReadWrongDevice = 7,       // the device is not of the family asked for
+    kReadFolderNotWritable = 8, // "connect.dat" could not be written into the data folder
+    kReadCancelled = 9,         // the user cancelled
+    kReadOther = 10,            // anything else (a bad argument, an unexpected system error)
+};
+
 extern "C" {
 // Reads the device on port comPort (1..30, -1 the USB cable); family 0 TAV4 line, 1 TAV5.
 // Nonzero when "connect.dat" was written.
@@ -30,4 +45,7 @@ using GetNumberOfUSBDevicesFn = std::int32_t (*)();
 // The product description of adapter index (from 0) into a 255-byte buffer; an empty text for an
 // index without adapter.
 using GetDeviceDescriptionFn = void (*)(std::int32_t index, char* buffer);
+// Why the last read of this loaded library failed (a ZirkoReadFailure; kReadOk after a success),
+// with the device path it used written into devicePath (255 bytes, may be null).
+using GetReadFailureFn = std::int32_t (*)(char* devicePath);
 }

@@ -13,12 +13,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "demo_image.h"
 #include "device/ui/tav_data_win.h"
 #include "platform/ini.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/main_form.h"
 #include "support/sim_process.h"
+#include "support/test_ports.h"
 #include "test_support.h"
 #include "views/child_tour.h"
 
@@ -280,6 +285,56 @@ TEST_F(Connect, SaveAndMenusForADeviceWindow) {
     fs::remove(image_);
     f.FileSave();
     EXPECT_TRUE(fs::exists(image_));
+}
+
+TEST_F(Connect, FailureMessageNamesThePortAndTheCause) {
+    // A port held by another program (its lock is taken), one the user may not open.
+    const vd::test::Pty held, refusing;
+    ASSERT_EQ(::flock(held.slave, LOCK_EX | LOCK_NB), 0);
+    const std::string denied = vd::test::unopenablePath(refusing);
+    struct Case {
+        const char* what;
+        const char* port; // empty: the simulator's line
+        const char* fault;
+        int mode;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"absent", "/nonexistent/ttyVD", "", 0,
+         "Die Schnittstelle COM1: (/nonexistent/ttyVD) gibt es auf diesem Rechner nicht."},
+        {"held", held.path.c_str(), "", 0, "wird von einem anderen Programm benutzt."},
+        {"no permission", denied.c_str(), "", 0, "Gruppe „dialout“"},
+        {"silent", "", "stall", 0, "antwortet nicht."},
+        {"dropped", "", "disconnect", 0, "ist während der Übertragung abgebrochen."},
+        {"wrong family", "", "", 1, "gehört nicht zur gewählten Geräteart."},
+        {"folder", "", "", 0, "„connect.dat“ konnte im Datenordner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && denied.empty())
+            continue; // nothing here refuses an open for lack of rights
+        std::optional<SimProcess> sim;
+        if (!*c.port)
+            sim.emplace(VELODAT_BIN_DIR "/velodat-sim", "tav5", image_.string(), kBaud, c.fault);
+        const std::string port = sim ? sim->path() : c.port;
+        settings(port, c.mode);
+        // A folder in the way of the download file: writing it fails, even for root.
+        if (std::string(c.what) == "folder")
+            fs::create_directories(root_ / "data/connect.dat");
+        shown_.clear();
+        form().FileConnect();
+        fs::remove_all(root_ / "data/connect.dat");
+        ASSERT_EQ(shown_.size(), 1u);
+        const QStringList lines = shown_[0].text.split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], "Es wurden keine Daten vom Gerät übertragen.");
+        EXPECT_TRUE(lines[1].contains(QString::fromUtf8(c.cause))) << lines[1].toStdString();
+        if (std::string(c.what) != "folder") {
+            EXPECT_TRUE(lines[1].contains(QString::fromStdString("COM1: (" + port + ")")))
+                << lines[1].toStdString();
+        }
+        EXPECT_TRUE(form_->mdiArea()->subWindowList().isEmpty());
+    }
 }
 
 } // namespace

@@ -4,30 +4,20 @@
 
 #include <atomic>
 #include <cerrno>
-#include <pty.h>
 #include <unistd.h>
 
 #include "device/port/port_channel.h"
 #include "support/fake_usb_tree.h"
+#include "support/test_ports.h"
 
 namespace vd::device {
 namespace {
 
-// A pseudo-terminal pair; the test plays the device on the master side.
-struct Pty {
-    Pty() {
-        int slave = -1;
-        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-            path = ::ttyname(slave);
-            ::close(slave);
-        }
-    }
-    ~Pty() { ::close(master); }
+// The test plays the device on the master side.
+struct Pty : test::Pty {
     void send(const std::string& bytes) const {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    int master = -1;
-    std::string path;
 };
 
 PortChannel::Environment comEnvironment(int port, const std::string& path) {

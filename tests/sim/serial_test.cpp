@@ -122,9 +122,11 @@ TEST(TtyLink, ErrnoValuesReadAsAbsentOrInUse) {
     };
     for (const Case c : {Case{ENOENT, PortStatus::NotFound}, Case{ENODEV, PortStatus::NotFound},
                          Case{ENXIO, PortStatus::NotFound}, Case{EBUSY, PortStatus::InUse},
-                         Case{EACCES, PortStatus::InUse}, Case{EWOULDBLOCK, PortStatus::InUse},
-                         Case{EIO, PortStatus::Failed}}) {
+                         Case{EACCES, PortStatus::InUse}, Case{EPERM, PortStatus::InUse},
+                         Case{EWOULDBLOCK, PortStatus::InUse}, Case{EIO, PortStatus::Failed}}) {
         EXPECT_EQ(portStatusFromErrno(c.err), c.status) << c.err;
+        // Only a refusal for lack of rights is told apart from a held port.
+        EXPECT_EQ(isPermissionError(c.err), c.err == EACCES || c.err == EPERM) << c.err;
     }
 }
 

@@ -15,6 +15,7 @@ TMyComChecker::TMyComChecker(QObject* notifyWindow, platform::PortTable ports)
     : TMyCom(std::move(ports)), notify_(notifyWindow) {}
 
 TMyComChecker::~TMyComChecker() {
+    *alive_ = false;
     if (worker_) {
         stop_ = true;
         // The worker tests the request between two ports and while a notification waits, and
@@ -49,15 +50,15 @@ bool TMyComChecker::NoPermission(int index) const {
 
 void TMyComChecker::send(int message, int wParam, int lParam) {
     QObject* target = notify_.data();
-    if (!target)
+    if (!target || stop_)
         return;
     // Delivered on the window's thread; the semaphore outlives a worker that stopped waiting.
     auto handled = std::make_shared<QSemaphore>();
     QPointer<QObject> guard(target);
     QMetaObject::invokeMethod(
         target,
-        [guard, handled, message, wParam, lParam] {
-            if (guard) {
+        [guard, handled, alive = alive_, message, wParam, lParam] {
+            if (guard && *alive) {
                 TPortMessage event(message, wParam, lParam);
                 QCoreApplication::sendEvent(guard.data(), &event);
             }

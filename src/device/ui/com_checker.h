@@ -82,6 +82,8 @@ private:
     std::array<unsigned char, platform::kPortCount> noPermission_{};
     int stepsDone_ = 0;
     std::atomic<bool> stop_{false};
+    // Cleared when the checker goes: notifications still queued are then dropped.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     std::unique_ptr<TComCheckerThread> worker_;
 };
 

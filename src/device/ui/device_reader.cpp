@@ -19,7 +19,8 @@ int readerBaud(int family, int baudSetting) {
     return family == kReaderTav5 ? baudSetting : 9600;
 }
 
-ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call) {
+ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call,
+                        ReaderFailure* failure) {
     const platform::Library lib(libraryDir, kReaderLibName);
     if (!lib.loaded())
         return ReaderResult::LibraryMissing;
@@ -37,7 +38,16 @@ ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call) {
         result = read(call.appWindow, call.dataDir.c_str(), call.port, kArg3, &call.host, kArg24,
                       kArg1, call.family, call.baud);
     }
-    return result != 0 ? ReaderResult::Done : ReaderResult::Failed;
+    if (result != 0)
+        return ReaderResult::Done;
+    if (failure) {
+        // Asked before the library goes: the answer is kept in the loaded library.
+        char path[255] = {};
+        auto why = lib.function<GetReadFailureFn>("GetReadFailure");
+        failure->cause = why ? why(path) : kReadOther;
+        failure->devicePath.assign(path, strnlen(path, sizeof path));
+    }
+    return ReaderResult::Failed;
 }
 
 std::vector<std::string> readerUsbDescriptions(const std::string& libraryDir) {

@@ -27,11 +27,20 @@ struct ReaderCall {
     platform::HostRect host{};
 };
 
+// Why a read failed, as the library tells it (zirkoimport/zirko_import.h's ZirkoReadFailure;
+// kReadOther when the library cannot tell), and the device path it used.
+struct ReaderFailure {
+    int cause = 0;
+    std::string devicePath;
+};
+
 // The line speed of a download: fixed 9600 for the TAV4 family, the "Baud" setting for a TAV5.
 int readerBaud(int family, int baudSetting);
 
-// Reads the device: ReadZirkoDevice for a port, ReadZirkoDeviceViaUSB for the cable.
-ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call);
+// Reads the device: ReadZirkoDevice for a port, ReadZirkoDeviceViaUSB for the cable. After
+// Failed, failure (when given) receives why.
+ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call,
+                        ReaderFailure* failure = nullptr);
 
 // The descriptions of the USB devices the reader library lists, in its order. Without the library
 // the list is empty; a missing description function gives empty texts.

@@ -77,13 +77,19 @@ TInterfaceDlg::TInterfaceDlg(QWidget* owner, platform::PortTable ports,
     header_->resizeSection(0, 80);
     header_->resizeSection(1, 80);
     header_->resizeSection(2, 140);
+    // A header alone under a layout would take a share of the height; it keeps one text line.
+    header_->setFixedHeight(header_->fontMetrics().height() + 10);
 
     lbPorts_ = new QListWidget(this);
     lbPorts_->setObjectName("lbPorts");
     lbPorts_->setItemDelegate(new RowPainter(*this));
     lbPorts_->setUniformItemSizes(true);
+    // A text size that fits the rows' fixed height.
+    QFont rowFont = lbPorts_->font();
+    rowFont.setPixelSize(kRowHeight - 2);
+    lbPorts_->setFont(rowFont);
     // The remark may run past the last column; the list stays wide enough to show it.
-    lbPorts_->setMinimumSize(440, 10 * kRowHeight);
+    lbPorts_->setMinimumSize(560, 12 * kRowHeight);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -17,6 +17,7 @@
 #include "device/core/totals.h"
 #include "device/core/tour_from_image.h"
 #include "device/ui/device_reader.h"
+#include "device/ui/download_failure.h"
 #include "device/ui/tour_list_print.h"
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
@@ -143,7 +144,8 @@ bool TTAVDataWin::download(int port, int family) {
     call.baud = readerBaud(family, owner_.settings().Baud);
     const QRect g = window()->frameGeometry();
     call.host = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    switch (readDevice(libraryDir_.toStdString(), call)) {
+    ReaderFailure failure;
+    switch (readDevice(libraryDir_.toStdString(), call, &failure)) {
     case ReaderResult::Done:
         return true;
     case ReaderResult::LibraryMissing:
@@ -156,12 +158,10 @@ bool TTAVDataWin::download(int port, int family) {
     case ReaderResult::Failed:
         break;
     }
-    // The reader tells only success or failure; without this the user would see the progress
-    // window vanish and nothing else.
-    owner_.message(QMessageBox::Warning, "Achtung",
-                   "Es wurden keine Daten vom Gerät übertragen.\n"
-                   "Bitte prüfen Sie Gerät, Kabel und Schnittstelle.",
-                   QMessageBox::Ok);
+    // Without this the user would see the progress window vanish and nothing else.
+    if (const QString text = downloadFailureText(failure, port, owner_.DataDir());
+        !text.isEmpty())
+        owner_.message(QMessageBox::Warning, "Achtung", text, QMessageBox::Ok);
     return false;
 }
 

@@ -49,6 +49,8 @@ const char* const kHelpFolder = "help";
 
 // Help pages beside the program, by help context.
 QString helpPage(int context) {
+    if (context == device::TInterfaceDlg::kHelpContext)
+        return "schnittstelle.html";
     if (context >= 60 && context <= 63)
         return "optionen.html";
     if (context >= 70 && context <= 83)
