@@ -122,6 +122,9 @@ TEST_F(FwUpdateFormTest, SecondRunReplacesTheFailedRunsLog) {
     ASSERT_EQ(first.size(), 4) << first.join('\n').toStdString();
     EXPECT_EQ(first[0], "Aktualisierung gestartet (1)");
     EXPECT_EQ(first[1], "Fehler beim Öffnen der Schnittstelle 'COM1:'");
+    EXPECT_TRUE(first[2].startsWith("Die Schnittstelle COM1: (" + path("no-such-tty") +
+                                    ") gibt es auf diesem Rechner nicht."))
+        << first[2].toStdString();
     EXPECT_TRUE(first[3].startsWith("Aktualisierung der Firmware nach "));
     EXPECT_TRUE(first[3].endsWith(" Sekunden abgebrochen!"));
     EXPECT_TRUE(form.startButton()->isEnabled());

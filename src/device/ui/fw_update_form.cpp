@@ -92,8 +92,7 @@ void TFormFwUpdate::BtnStartClick() {
     runFirstLine_ = logLineCount(memLog_);
     addLine(QString::fromStdString(tp::runStartedLine(runs_)));
 
-    const QString portName = QString::fromStdString(tp::portName(port_));
-    worker_ = new TTav4ProUpdate(this, portName, memLog_, libraryDir_);
+    worker_ = new TTav4ProUpdate(this, port_, memLog_, libraryDir_);
     worker_->SetCodeN(image_[tp::Segment::CodeN]);
     worker_->SetCode1(image_[tp::Segment::Code1]);
     worker_->SetCodeH(image_[tp::Segment::CodeH]);

@@ -5,41 +5,21 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPlainTextEdit>
-#include <cerrno>
-#include <cstring>
 
 #include "device/port/port_channel.h"
 #include "device/port/updater_port.h"
 #include "device/tav4pro/monitor_protocol.h"
 #include "device/tav4pro/update_run.h"
 #include "device/tav4pro/update_texts.h"
+#include "device/ui/download_failure.h"
 #include "device/ui/log_box.h"
 #include "device/ui/port_environment.h"
+#include "zirkoimport/zirko_import.h"
 
 namespace vd::device {
 namespace {
 
 constexpr int kStopPollMs = 10;
-
-// Why a port did not open, and what the user can do.
-QString openFailureCause(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return "Die Schnittstelle ist nicht vorhanden; bitte wählen Sie unter \"Schnittstelle...\" "
-               "eine andere.";
-    case EACCES:
-    case EPERM:
-        return "Keine Berechtigung für die Schnittstelle: der Benutzer muss zur Gruppe 'dialout' "
-               "gehören.";
-    case EBUSY:
-    case EWOULDBLOCK:
-        return "Die Schnittstelle wird von einem anderen Programm benutzt.";
-    default:
-        return QString::fromLocal8Bit(std::strerror(err));
-    }
-}
 
 class LogOnWindow : public tav4pro::UpdateLog {
 public:
@@ -61,9 +41,9 @@ private:
 
 } // namespace
 
-TTav4ProUpdate::TTav4ProUpdate(QObject* owner, const QString& portName, QPlainTextEdit* log,
+TTav4ProUpdate::TTav4ProUpdate(QObject* owner, int port, QPlainTextEdit* log,
                                const QString& libraryDir)
-    : owner_(owner), portName_(portName), log_(log), libraryDir_(libraryDir) {
+    : owner_(owner), port_(port), log_(log), libraryDir_(libraryDir) {
     setObjectName("TTav4ProUpdate");
 }
 
@@ -94,8 +74,11 @@ void TTav4ProUpdate::run() {
     QElapsedTimer started;
     started.start();
     LogOnWindow log(log_);
-    PortChannel port(programPortEnvironment(libraryDir_, [this] { return stop_.load(); }));
-    const std::string name = portName_.toStdString();
+    PortChannel::Environment env =
+        programPortEnvironment(libraryDir_, [this] { return stop_.load(); });
+    const std::string devicePath = env.ports.devicePath(port_);
+    PortChannel port(std::move(env));
+    const std::string name = tav4pro::portName(port_);
     bool ok = port.OpenCom(name, tav4pro::kUpdateBaud);
     if (ok) {
         log.add(tav4pro::portOpenedLine(port.DeviceName(), tav4pro::kUpdateBaud));
@@ -103,9 +86,14 @@ void TTav4ProUpdate::run() {
         ok = tav4pro::transferFirmware(channel, image_, log);
         port.Close();
     } else {
+        // The line the log has always had, then why and what the user can do.
         log.add(tav4pro::portOpenFailedLine(name));
-        if (!port.UsesD2xx())
-            log.add(openFailureCause(port.LastError()).toStdString());
+        if (!port.UsesD2xx()) {
+            const int err = port.LastError();
+            const ReaderFailure why{openFailureOf(platform::portStatusFromErrno(err), err),
+                                    devicePath};
+            log.add(failureCauseText(why, port_, QString()).toStdString());
+        }
     }
     log.add(tav4pro::runEndLine(ok && !stop_, started.elapsed() / 1000));
     QCoreApplication::postEvent(owner_, new QEvent(QEvent::Type(kUpdateFinishedEvent)));

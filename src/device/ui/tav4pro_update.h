@@ -21,10 +21,10 @@ inline constexpr int kUpdateFinishedEvent = 33768;
 class TTav4ProUpdate : public QThread {
     Q_OBJECT
 public:
-    // owner receives the end message; log shows the run's lines; libraryDir is the folder of the
-    // device reader library, which lists the USB devices. Starts only with resume().
-    TTav4ProUpdate(QObject* owner, const QString& portName, QPlainTextEdit* log,
-                   const QString& libraryDir);
+    // owner receives the end message; port is 1..30 or -1 (the USB cable), opened by its name
+    // ("COM3:", "COM-1:"); log shows the run's lines; libraryDir is the folder of the device
+    // reader library, which lists the USB devices. Starts only with resume().
+    TTav4ProUpdate(QObject* owner, int port, QPlainTextEdit* log, const QString& libraryDir);
     // Asks the run to stop and waits for it to end.
     ~TTav4ProUpdate() override;
 
@@ -40,7 +40,7 @@ protected:
 
 private:
     QObject* owner_;
-    QString portName_;
+    int port_;
     QPlainTextEdit* log_;
     QString libraryDir_;
     tav4pro::FirmwareImage image_;
