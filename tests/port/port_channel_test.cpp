@@ -76,6 +76,7 @@ TEST(PortChannel, MovesBytesAndPollsTheQueue) {
 
     std::uint8_t buf[4] = {9, 9, 9, 9};
     EXPECT_FALSE(channel.Read(buf, 2, 3)) << "count beyond the buffer";
+    EXPECT_TRUE(channel.Read(buf, sizeof buf, 0));
     ASSERT_TRUE(channel.WaitForData(3, 0, available)) << "the failed read took nothing";
     EXPECT_TRUE(channel.Read(buf, sizeof buf, 3));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), std::string("OK\r\0", 4));

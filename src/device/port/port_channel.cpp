@@ -285,6 +285,8 @@ bool PortChannel::Read(std::uint8_t* buffer, std::size_t bufferSize, std::size_t
         std::memset(buffer, 0, bufferSize);
     if (!backend_ || !buffer || count > bufferSize)
         return false;
+    if (count == 0)
+        return true;
     std::size_t got = 0;
     if (!backend_->readOnce(buffer, count, got)) {
         lastError_ = backend_->lastError();
