@@ -97,10 +97,13 @@ const char* modeName(MonitorDevice::Mode m) {
 // Serves the host until it leaves or the device drops the line.
 void serve(PtyServer& pty, MonitorDevice& dev) {
     int reported = 0;
+    // Bytes read now came after the line was last seen empty, which was at some point of the
+    // look before; looking often keeps these bounds narrow for the pace check.
+    std::int64_t lookedBefore = nowUs();
     for (;;) {
-        // Looking often keeps the bounds of each byte's arrival narrow for the pace check.
         std::vector<std::uint8_t> in;
-        const std::int64_t since = nowUs();
+        const std::int64_t since = lookedBefore;
+        lookedBefore = nowUs();
         const PtyServer::Wait w = pty.read(in, 1);
         if (w == PtyServer::Wait::HostGone)
             return;

@@ -22,9 +22,10 @@ public:
     // extra: more options of the mode ("--fault", "drop", ...).
     SimDevice(const std::filesystem::path& dir, std::vector<std::string> extra = {})
         : dump_(dir / "memory.bin"), report_(dir / "report.txt") {
-        // A busy test machine wakes the simulator a few ms late now and then; a host without
-        // the pause sends its bytes about 1 ms apart, which this still catches.
-        std::vector<std::string> args = {"tav4pro", "--baud", "9600", "--gap-tolerance-ms", "3",
+        // On a busy test machine the terminal hands bytes on a few ms late now and then, which
+        // shortens the gap the simulator sees; a host without the pause sends its bytes well
+        // under 3 ms apart, which this still catches.
+        std::vector<std::string> args = {"tav4pro", "--baud", "9600", "--gap-tolerance-ms", "7",
                                          "--dump", dump_.string(), "--report", report_.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         sim_ = std::make_unique<SimProcess>(std::string(VELODAT_BIN_DIR) + "/velodat-sim", args);
