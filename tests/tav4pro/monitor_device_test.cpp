@@ -93,6 +93,15 @@ TEST(MonitorDevice, MonitorCountsBytesThatComeTooSoon) {
     EXPECT_EQ(dev.earlyBytes(), 0);
     send(dev, "b8000", t, 2000);
     EXPECT_EQ(dev.earlyBytes(), 4);
+
+    // An erase keeps the device busy for 20 ms: the next two bytes, 10 ms apart, come too soon.
+    t += 100000;
+    writeWord(dev, kFctl3, kFctl3Unlock, t);
+    writeWord(dev, kFctl1, kFctl1Erase, t);
+    writeWord(dev, 0x8000, kEraseStart, t);
+    EXPECT_EQ(dev.erases(), 1);
+    send(dev, "b8000", t);
+    EXPECT_EQ(dev.earlyBytes(), 6);
 }
 
 TEST(MonitorDevice, AnswersAtTheLinesPace) {

@@ -64,7 +64,8 @@ std::vector<MonitorDevice::Answer> MonitorDevice::receive(std::span<const std::u
 }
 
 // Each byte came somewhere in (sinceUs, nowUs]. Placing every byte as early as the gap allows
-// keeps the most room for the next one; a byte that cannot be placed surely came too soon.
+// keeps the most room for the next one; a byte that cannot be placed surely came too soon. An
+// erase is timed from the earliest its command can have come, so a byte read late is not blamed.
 void MonitorDevice::checkPace(std::uint8_t b, std::int64_t sinceUs, std::int64_t nowUs) {
     if (nowUs < busyUntilUs_) {
         ++early_;
@@ -219,7 +220,7 @@ void MonitorDevice::writeWord(std::uint16_t address, std::uint16_t value) {
         const std::uint32_t seg = a - a % kFlashSegmentSize;
         std::fill(mem_.begin() + seg, mem_.begin() + seg + kFlashSegmentSize, std::uint8_t(0xFF));
         fctl1_ &= ~kEraseBit;
-        busyUntilUs_ = lineFreeUs_ + kEraseUs;
+        busyUntilUs_ = earliestLastUs_ + byteUs_ + kEraseUs;
         ++erases_;
         event("erase " + hex(seg));
         return;
