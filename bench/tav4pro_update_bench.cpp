@@ -31,7 +31,7 @@ namespace {
 using namespace vd;
 using namespace vd::device::tav4pro;
 
-constexpr double kByteSeconds = 10.0 / kUpdateBaud;
+constexpr double kByteSeconds = 10.0 / device::kUpdaterBaud;
 
 // Adds up what the run puts on the line and the waits it asks for.
 class MinimumCounter : public UpdaterChannel {
@@ -40,7 +40,7 @@ public:
     bool PutBuffer(std::span<const std::uint8_t> bytes) override {
         lineBytes += bytes.size();
         if (slow_)
-            waitMs += 10.0 * double(bytes.size());
+            waitMs += double(device::kSlowModePauseMs) * double(bytes.size());
         return inner_.PutBuffer(bytes);
     }
     bool WaitForData(std::size_t wanted, int timeoutMs, std::size_t& available) override {
@@ -131,11 +131,11 @@ void BM_Tav4ProUpdateAt9600(benchmark::State& state) {
     double measured = 0, minimum = 0, waits = 0;
     for (auto _ : state) {
         test::SimProcess sim(std::string(VELODAT_BIN_DIR) + "/velodat-sim",
-                             {"tav4pro", "--baud", std::to_string(kUpdateBaud)});
+                             {"tav4pro", "--baud", std::to_string(device::kUpdaterBaud)});
         std::atomic<bool> stop{false};
         device::PortChannel port(
             {platform::PortTable([&sim](int) { return sim.path(); }), {}, {}, {}});
-        if (!port.OpenCom("COM1:", kUpdateBaud)) {
+        if (!port.OpenCom("COM1:", device::kUpdaterBaud)) {
             state.SkipWithError("cannot open the simulator's terminal");
             return;
         }

@@ -49,7 +49,7 @@ protected:
                                      }),
                                      {}, {}, [this] { return stop_.load(); }};
         PortChannel port(env);
-        if (!port.OpenCom("COM1:", kUpdateBaud))
+        if (!port.OpenCom("COM1:", kUpdaterBaud))
             return false;
         UpdaterPort channel(port, stop_);
         const bool ok = transferFirmware(channel, image, log_);
@@ -111,7 +111,7 @@ TEST_F(UpdateTest, FlashHoldsExactlyTheFilesSegments) {
 TEST_F(UpdateTest, SimulatorSeesBytesWithoutThePause) {
     test::SimDevice sim(dir_);
     PortChannel port({platform::PortTable([&sim](int) { return sim.path(); }), {}, {}, {}});
-    ASSERT_TRUE(port.OpenCom("COM1:", kUpdateBaud));
+    ASSERT_TRUE(port.OpenCom("COM1:", kUpdaterBaud));
     port.SetSlowMode(false);
     // Forty bytes without a pause: even a simulator that is woken late sees some of them early.
     std::string commands;

@@ -19,8 +19,6 @@
 
 namespace vd::device::tav4pro {
 
-inline constexpr int kUpdateBaud = 9600;
-
 inline constexpr std::uint16_t kFctl1 = 0x0128;
 inline constexpr std::uint16_t kFctl2 = 0x012A;
 inline constexpr std::uint16_t kFctl3 = 0x012C;

@@ -79,9 +79,9 @@ void TTav4ProUpdate::run() {
     const std::string devicePath = env.ports.devicePath(port_);
     PortChannel port(std::move(env));
     const std::string name = tav4pro::portName(port_);
-    bool ok = port.OpenCom(name, tav4pro::kUpdateBaud);
+    bool ok = port.OpenCom(name, kUpdaterBaud);
     if (ok) {
-        log.add(tav4pro::portOpenedLine(port.DeviceName(), tav4pro::kUpdateBaud));
+        log.add(tav4pro::portOpenedLine(port.DeviceName(), kUpdaterBaud));
         UpdaterPort channel(port, stop_);
         ok = tav4pro::transferFirmware(channel, image_, log);
         port.Close();
