@@ -5,6 +5,7 @@
 
 #include "ant_mode.h"
 #include "memory_mode.h"
+#include "tav4pro_mode.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr Mode kModes[] = {
     {"ant", vd::sim::runAnt,
      "ant --dir FOLDER [--device-id N] [--baud 57600] [--period-ms MS] [--burst-us 3200] "
      "[--search-ms 10000] [--key HEX16] [--stats FILE] [--fault none|burst|lost|absent|away|held]"},
+    {"tav4pro", vd::sim::runTav4Pro,
+     "tav4pro [--baud 9600] [--fault silence|wrong|drop] [--fault-after COMMANDS] "
+     "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},
 };
 
 } // namespace

@@ -58,21 +58,6 @@ ZirkoReadFailure failureOf(vd::device::BlockHost::Failure f) {
     return kReadCancelled;
 }
 
-ZirkoReadFailure openFailureOf(vd::platform::PortStatus s, int err) {
-    using S = vd::platform::PortStatus;
-    switch (s) {
-    case S::NotFound:
-        return kReadNoSuchPort;
-    case S::InUse:
-        return vd::platform::isPermissionError(err) ? kReadNoPermission : kReadPortInUse;
-    case S::Ok:
-    case S::BadSettings:
-    case S::Failed:
-        break;
-    }
-    return kReadOther;
-}
-
 const char* failureText(vd::device::BlockHost::Failure f) {
     using F = vd::device::BlockHost::Failure;
     switch (f) {

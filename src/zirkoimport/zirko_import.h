@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/library_exports.h"
+#include "platform/serial/tty_link.h"
 
 // Why the last read failed, as GetReadFailure tells it.
 enum ZirkoReadFailure : std::int32_t {
@@ -25,6 +26,22 @@ enum ZirkoReadFailure : std::int32_t {
     kReadCancelled = 9,         // the user cancelled
     kReadOther = 10,            // anything else (a bad argument, an unexpected system error)
 };
+
+// Why a port did not open, from the open's status and errno.
+inline ZirkoReadFailure openFailureOf(vd::platform::PortStatus s, int err) {
+    using S = vd::platform::PortStatus;
+    switch (s) {
+    case S::NotFound:
+        return kReadNoSuchPort;
+    case S::InUse:
+        return vd::platform::isPermissionError(err) ? kReadNoPermission : kReadPortInUse;
+    case S::Ok:
+    case S::BadSettings:
+    case S::Failed:
+        break;
+    }
+    return kReadOther;
+}
 
 extern "C" {
 // Reads the device on port comPort (1..30, -1 the USB cable); family 0 TAV4 line, 1 TAV5.

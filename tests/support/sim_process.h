@@ -21,13 +21,12 @@ public:
     // kind "tav4" or "tav5"; fault empty or one of the simulator's faults; repeat serves one
     // download after the other until the object goes.
     SimProcess(const std::string& program, const std::string& kind, const std::string& image,
-               int baud, const std::string& fault = {}, bool repeat = false) {
-        std::vector<std::string> args = {program,   "memory", "--kind", kind,
-                                         "--image", image,    "--baud", std::to_string(baud)};
-        if (!fault.empty())
-            args.insert(args.end(), {"--fault", fault});
-        if (repeat)
-            args.push_back("--repeat");
+               int baud, const std::string& fault = {}, bool repeat = false)
+        : SimProcess(program, memoryArgs(kind, image, baud, fault, repeat)) {}
+
+    // Any mode: args are what follows the program name, the mode first.
+    SimProcess(const std::string& program, std::vector<std::string> args) {
+        args.insert(args.begin(), program);
         start(args);
     }
     // The program and its arguments, as given.
@@ -79,6 +78,17 @@ private:
         while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
             path_ += c;
         ::close(out[0]);
+    }
+
+    static std::vector<std::string> memoryArgs(const std::string& kind, const std::string& image,
+                                               int baud, const std::string& fault, bool repeat) {
+        std::vector<std::string> args = {"memory", "--kind", kind, "--image", image,
+                                         "--baud", std::to_string(baud)};
+        if (!fault.empty())
+            args.insert(args.end(), {"--fault", fault});
+        if (repeat)
+            args.push_back("--repeat");
+        return args;
     }
 
     pid_t pid_ = -1;

@@ -21,7 +21,9 @@ QString portText(int port, const std::string& devicePath) {
                                                               QString::fromStdString(devicePath));
 }
 
-QString causeText(const ReaderFailure& f, int port, const QString& dataDir) {
+} // namespace
+
+QString failureCauseText(const ReaderFailure& f, int port, const QString& dataDir) {
     const QString where = portText(port, f.devicePath);
     switch (f.cause) {
     case kReadNoSuchPort:
@@ -70,12 +72,10 @@ QString causeText(const ReaderFailure& f, int port, const QString& dataDir) {
     }
 }
 
-} // namespace
-
 QString downloadFailureText(const ReaderFailure& failure, int port, const QString& dataDir) {
     if (failure.cause == kReadCancelled)
         return {};
-    return QString::fromUtf8(kNoDataText) + "\n" + causeText(failure, port, dataDir);
+    return QString::fromUtf8(kNoDataText) + "\n" + failureCauseText(failure, port, dataDir);
 }
 
 } // namespace vd::device

@@ -11,6 +11,10 @@ namespace vd::device {
 // The first sentence, as the program has always said it.
 inline constexpr const char* kNoDataText = "Es wurden keine Daten vom Gerät übertragen.";
 
+// What failed, where and what the user can do: the message without its first sentence. The
+// firmware update's log uses it for a port that does not open.
+QString failureCauseText(const ReaderFailure& failure, int port, const QString& dataDir);
+
 // The whole message for a failure on port (1..30, -1 the cable); empty when the user cancelled,
 // which needs no message.
 QString downloadFailureText(const ReaderFailure& failure, int port, const QString& dataDir);

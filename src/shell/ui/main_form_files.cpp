@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "device/ui/fw_update_form.h"
 #include "device/ui/tav_data_win.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
@@ -19,6 +20,7 @@ namespace {
 
 const char* const kOpenFilter =
     "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
+const char* const kFirmwareFilter = "Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*";
 const char* const kTourFilter = "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
 constexpr int kTourFilterIndex = 3;
 
@@ -136,7 +138,16 @@ void TMainForm::FileConnect() {
 }
 
 void TMainForm::FileTAV4ProFwUpdateClick() {
-    notAvailable("Das Aktualisieren der TAV4Pro/TAV4000 Firmware");
+    QFileDialog dialog(this, "Firmwaredaten aus Datei laden", programDir_);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("txt");
+    dialog.setNameFilters(qtNameFilters(kFirmwareFilter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    device::TFormFwUpdate form(this, programDir_);
+    form.load(dialog.selectedFiles().first());
+    form.setPort(settings_.ComPort);
+    form.exec();
 }
 
 } // namespace vd::shell

@@ -1,0 +1,29 @@
+// One firmware update through the TAV4Pro monitor, once the port is open:
+//   1. read the version; set up the flash clock and unlock the flash controller
+//   2. write the bootloader (CODEn) at 0xFC00 in slow mode and jump to it
+//   3. leave slow mode, wait for the bootloader to answer "REMOTE" (up to ten attempts)
+//   4. write the main program (CODE1) at 0x8000 and the vector table (CODEh) at 0xFFE0
+//   5. lock the flash controller and jump to 0x8000
+// Each step runs only when every earlier one succeeded and no stop was asked for.
+#pragma once
+
+#include <string>
+
+#include "device/tav4pro/firmware_text.h"
+#include "device/tav4pro/updater_channel.h"
+
+namespace vd::device::tav4pro {
+
+class UpdateLog {
+public:
+    virtual ~UpdateLog() = default;
+    // Adds a line.
+    virtual void add(const std::string& line) = 0;
+    // Replaces the last line (adds one when there is none).
+    virtual void replaceLast(const std::string& line) = 0;
+};
+
+// The steps after the port was opened; true when all of them succeeded.
+bool transferFirmware(UpdaterChannel& channel, const FirmwareImage& image, UpdateLog& log);
+
+} // namespace vd::device::tav4pro

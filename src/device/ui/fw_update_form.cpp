@@ -1,0 +1,130 @@
+#include "device/ui/fw_update_form.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "device/tav4pro/update_texts.h"
+#include "device/ui/log_box.h"
+#include "device/ui/tav4pro_update.h"
+
+namespace vd::device {
+
+namespace tp = tav4pro;
+
+TFormFwUpdate::TFormFwUpdate(QWidget* parent, const QString& libraryDir)
+    : QDialog(parent), libraryDir_(libraryDir) {
+    setObjectName("FormFwUpdate");
+    setWindowTitle("TAV4Pro/TAV4000 Firmware aktualisieren");
+    btnStart_ = new QPushButton("Start", this);
+    btnStart_->setObjectName("btnStart");
+    btnStart_->setAutoDefault(false);
+    btnClose_ = new QPushButton("Schließen", this);
+    btnClose_->setObjectName("btnClose");
+    btnClose_->setAutoDefault(false);
+    memLog_ = new QPlainTextEdit(this);
+    memLog_->setObjectName("memLog");
+    memLog_->setReadOnly(true);
+    memLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont mono("Courier New");
+    mono.setStyleHint(QFont::Monospace);
+    memLog_->setFont(mono);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(btnStart_);
+    bar->addWidget(btnClose_);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(memLog_);
+    resize(620, 420);
+
+    connect(btnStart_, &QPushButton::clicked, this, &TFormFwUpdate::BtnStartClick);
+    connect(btnClose_, &QPushButton::clicked, this, &TFormFwUpdate::reject);
+}
+
+TFormFwUpdate::~TFormFwUpdate() {
+    delete worker_;
+}
+
+void TFormFwUpdate::addLine(const QString& line) {
+    addLogLine(memLog_, line);
+}
+
+int TFormFwUpdate::load(const QString& path) {
+    if (loadErrors_ > 0)
+        return loadErrors_;
+    addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), "dd.MM.yyyy hh:mm:ss"));
+    const std::string name = path.toStdString();
+    addLine(QString::fromStdString(tp::fileLine(name)));
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (!in.is_open()) {
+        ++loadErrors_;
+        addLine(QString::fromStdString(tp::cannotOpenLine(name)));
+        return loadErrors_;
+    }
+    tp::LoadResult result = tp::readFirmwareText(in);
+    for (const std::string& line : tp::loadLines(name, result))
+        addLine(QString::fromStdString(line));
+    if (result.error != tp::LoadError::None) {
+        ++loadErrors_;
+        return loadErrors_;
+    }
+    image_ = std::move(result.image);
+    loaded_ = true;
+    return 0;
+}
+
+void TFormFwUpdate::BtnStartClick() {
+    if (worker_ || !loaded_ || loadErrors_ > 0)
+        return;
+    btnStart_->setEnabled(false);
+    btnClose_->setEnabled(false);
+    if (runs_ > 0)
+        removeLogLinesFrom(memLog_, runFirstLine_);
+    ++runs_;
+    runFirstLine_ = logLineCount(memLog_);
+    addLine(QString::fromStdString(tp::runStartedLine(runs_)));
+
+    worker_ = new TTav4ProUpdate(this, port_, memLog_, libraryDir_);
+    worker_->SetCodeN(image_[tp::Segment::CodeN]);
+    worker_->SetCode1(image_[tp::Segment::Code1]);
+    worker_->SetCodeH(image_[tp::Segment::CodeH]);
+    worker_->resume();
+}
+
+bool TFormFwUpdate::event(QEvent* e) {
+    if (e->type() == QEvent::Type(kUpdateFinishedEvent)) {
+        updateFinished();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void TFormFwUpdate::updateFinished() {
+    delete worker_;
+    worker_ = nullptr;
+    btnStart_->setEnabled(true);
+    btnClose_->setEnabled(true);
+    if (closePending_) {
+        closePending_ = false;
+        reject();
+    }
+}
+
+void TFormFwUpdate::reject() {
+    if (worker_) {
+        closePending_ = true;
+        worker_->requestStop();
+        return;
+    }
+    QDialog::reject();
+}
+
+} // namespace vd::device
