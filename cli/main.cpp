@@ -1,4 +1,5 @@
 // velodat-cli: the batch and scripting face of the core.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -52,13 +53,25 @@ std::vector<std::string> positional(const Options& o) {
 }
 
 int fail(const std::string& file, const std::string& reason) {
-    std::cerr << "velodat-cli: " << file << ": " << reason << "\n";
+    std::cerr << "velodat-cli: " << shownName(file) << ": " << reason << "\n";
     return 1;
 }
+
+int failFile(const FileStatus& st) { return fail(st.path, fileFaultText(st)); }
 
 int usage(const char* usageText) {
     std::cerr << "usage: " << usageText << "\n";
     return 2;
+}
+
+// What was printed must have reached its place: a full disk or a closed pipe behind standard
+// output is a failure, not a success.
+static int finishOutput(int rc) {
+    std::cout.flush();
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return rc;
+    failFile(systemFailure("standard output", errno ? errno : EIO));
+    return rc == 0 ? 1 : rc;
 }
 
 static int printHelp() {
@@ -87,7 +100,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(c.name, argv[1]) != 0) continue;
         // An option that takes a value but ends the line is wrong usage, not a default.
         if (!o.args.empty() && kValueOptions.count(o.args.back())) return usage(c.usage);
-        return c.run ? c.run(o) : printHelp();
+        const int rc = c.run ? c.run(o) : printHelp();
+        return finishOutput(rc);
     }
     std::cerr << "velodat-cli: unknown command " << argv[1] << "\n";
     return 2;

@@ -372,11 +372,12 @@ bool TChildTour::tablePageActive() const {
 bool TChildTour::saveAs(const QString& path) {
     if (!CommitPendingInput())
         return false;
-    if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_) != Status::Ok) {
-        owner_.message(
-            QMessageBox::Warning, "Achtung",
-            QString("Die Tour konnte nicht in der Datei %1 gespeichert werden.").arg(path),
-            QMessageBox::Ok);
+    FileStatus written;
+    if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_, &written) != Status::Ok) {
+        owner_.message(QMessageBox::Warning, "Achtung",
+                       QString("Die Tour konnte nicht in der Datei %1 gespeichert werden: %2.")
+                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                       QMessageBox::Ok);
         return false;
     }
     setWindowTitle("Tour - " + path);

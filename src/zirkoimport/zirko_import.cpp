@@ -1,6 +1,7 @@
 #include "zirko_import.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,30 @@ const char* openFailureText(vd::platform::PortStatus s, int err) {
     return std::strerror(err);
 }
 
+// Writes the downloaded image as "connect.dat", creating the data folder on first use. A failure
+// is told on stderr and, inside the program, in a message box: the download itself went well,
+// so the user must learn that only the file is missing and why.
+bool writeConnectFile(void* appWindow, const char* dataFolder, const vd::device::MemoryImage& image) {
+    using namespace vd;
+    const std::filesystem::path folder(dataFolder);
+    const std::string target = (folder / "connect.dat").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    FileStatus written;
+    if (ec)
+        written = systemFailure(folder.string(), ec.value());
+    else if (device::saveRawFile(target, image, &written) == Status::Ok)
+        return true;
+    std::fprintf(stderr, "ZirkoImport: %s\n", fileMessage(written).c_str());
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::warning(static_cast<QWidget*>(appWindow), "Achtung",
+                             QString("Die Daten vom Gerät konnten nicht in der Datei %1 "
+                                     "gespeichert werden: %2.")
+                                 .arg(QString::fromStdString(shownName(written.path)),
+                                      QString::fromStdString(fileFaultTextGerman(written))));
+    return false;
+}
+
 // Reads the memory over the port and writes "connect.dat"; reasons for a failure go to stderr,
 // the host only learns success or failure.
 std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const HostRect* bounds,
@@ -88,8 +113,7 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
     device::MemoryImage image;
     image.bytes = host.image();
     image.kind = device::detectKind(image.bytes, family == device::kFamilyTav5Line);
-    const auto target = std::filesystem::path(dataFolder) / "connect.dat";
-    return device::saveRawFile(target.string(), image) == Status::Ok ? 1 : 0;
+    return writeConnectFile(appWindow, dataFolder, image) ? 1 : 0;
 }
 
 } // namespace

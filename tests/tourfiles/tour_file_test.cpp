@@ -405,7 +405,7 @@ TEST_F(SaveTourFile, FailureIsReportedAndLeavesTheOldFile) {
 
     // A write that fails half-way: the file size limit binds every user, root too.
     const std::string path = (dir_ / "old.tur").string();
-    ASSERT_TRUE(writeFileAtomic(path, "old contents"));
+    ASSERT_TRUE(writeFile(path, "old contents").ok());
     struct rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -416,6 +416,8 @@ TEST_F(SaveTourFile, FailureIsReportedAndLeavesTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(st, Status::IoError);
-    EXPECT_EQ(*readFileBytes(path), bytesOf("old contents"));
+    std::vector<std::uint8_t> now;
+    ASSERT_TRUE(readFile(path, 100, now).ok());
+    EXPECT_EQ(now, bytesOf("old contents"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1); // no leftovers
 }

@@ -274,11 +274,12 @@ void TTAVDataWin::refresh() {
 bool TTAVDataWin::save(const QString& path, bool remember) {
     if (image_.empty() || path.isEmpty())
         return false;
-    if (saveRawFile(path.toStdString(), image_) != Status::Ok) {
-        owner_.message(
-            QMessageBox::Warning, "Achtung",
-            QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(path),
-            QMessageBox::Ok);
+    FileStatus written;
+    if (saveRawFile(path.toStdString(), image_, &written) != Status::Ok) {
+        owner_.message(QMessageBox::Warning, "Achtung",
+                       QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2.")
+                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                       QMessageBox::Ok);
         return false;
     }
     if (remember) {
