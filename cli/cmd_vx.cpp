@@ -28,12 +28,12 @@ int cmdVxList(const Options& o) {
     if (s == Status::IoError) return failFile(io);
     if (s != Status::Ok) return fail(files[0], statusText(s));
     std::cout << list;
+    if (report.skipped == 0) return 0;
+    const std::string skipped = std::to_string(report.skipped) +
+                                (report.skipped == 1 ? " recording" : " recordings") + " skipped: ";
     if (report.limitHit)
-        return fail(files[0], std::to_string(report.skipped) +
-                                  " recordings skipped: the archive holds more than can be read");
-    if (report.skipped > 0)
-        fail(files[0], std::to_string(report.skipped) +
-                           " recordings skipped: damaged, too large or not recordings");
+        return fail(files[0], skipped + "the archive holds more than one list may read");
+    fail(files[0], skipped + "damaged, too large or no recording");
     return 0;
 }
 

@@ -221,7 +221,7 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
         out.clear();
         return fault(path, FileFault::TooLarge);
     }
-    return {};
+    return fault(path, FileFault::None);
 }
 
 FileStatus writeFile(const std::string& path, std::string_view bytes) {
@@ -263,7 +263,7 @@ FileStatus writeFile(const std::string& path, std::string_view bytes) {
     // The rename is only lasting once the folder is on the disk as well.
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
-    return {};
+    return fault(path, FileFault::None);
 }
 
 std::string shownName(std::string_view path) {
