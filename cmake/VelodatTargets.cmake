@@ -29,4 +29,16 @@ function(velodat_add_fuzzer name source corpus)
            COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${scratch} ${corpus})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # `make fuzz` finds every target, its program and its seeds in fuzz_targets.txt.
+  set_property(GLOBAL APPEND PROPERTY VELODAT_FUZZERS "${name} $<TARGET_FILE:${name}> ${corpus}")
+endfunction()
+
+# Writes fuzz_targets.txt into the build folder: one line per fuzz target, "NAME PROGRAM SEEDS".
+function(velodat_write_fuzz_list)
+  if(NOT VELODAT_FUZZ)
+    return()
+  endif()
+  get_property(fuzzers GLOBAL PROPERTY VELODAT_FUZZERS)
+  list(JOIN fuzzers "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${lines}\n")
 endfunction()

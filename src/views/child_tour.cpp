@@ -64,7 +64,11 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     ini.load(owner_.IniPath().toStdString());
     const shell::UserSettings user = shell::readUser(ini);
     // A file that cannot be read, or reads only in part, still opens a window with what it holds.
-    shell::loadTourFromFile(path.toStdString(), shell::TourSource{owner_.units(), user}, data_);
+    FileStatus read;
+    shell::TourSource source{owner_.units(), user};
+    source.io = &read;
+    if (shell::loadTourFromFile(path.toStdString(), source, data_) == Status::IoError)
+        owner_.readFailed(read);
     data_.FileName = path.toStdString();
     setWindowTitle("Tour - " + path);
     if (vxText) {

@@ -168,8 +168,12 @@ bool TTAVDataWin::download(int port, int family) {
 bool TTAVDataWin::load(const QString& path) {
     MemoryImage image;
     const RawLoadOptions options{owner_.settings().RawFile, std::nullopt};
-    if (loadRawFile(path.toStdString(), options, image) != Status::Ok)
+    FileStatus read;
+    if (const Status s = loadRawFile(path.toStdString(), options, image, &read); s != Status::Ok) {
+        if (s == Status::IoError)
+            owner_.readFailed(read);
         return false;
+    }
     image_ = std::move(image);
     fill();
     return true;
