@@ -14,6 +14,7 @@
 #include <map>
 
 #include "common/file_io.h"
+#include "support/scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,10 +70,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class CliFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cli_files_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        work_ = scratch_ / "work";
+        ASSERT_FALSE(scratch_.empty());
         fs::create_directories(work_ / "folder");
         ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
         fs::create_symlink(at("folder"), work_ / "folderlink");
@@ -90,7 +88,6 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::permissions(work_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(scratch_, ec);
     }
     std::string at(const std::string& name) const { return (work_ / name).string(); }
 
@@ -105,7 +102,9 @@ protected:
         EXPECT_EQ(snapshot(work_), before);
     }
 
-    fs::path scratch_, work_;
+    vd::test::ScratchDir dir_{"cli_files_test"};
+    const fs::path scratch_ = dir_.path();
+    const fs::path work_ = scratch_ / "work";
 };
 
 TEST_F(CliFiles, HostileInputsAreRefusedWithTheirReason) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -10,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include <thread>
 
 #include "common/file_io.h"
+#include "support/scratch_dir.h"
 
 namespace vd {
 namespace {
@@ -25,15 +24,10 @@ namespace fs = std::filesystem;
 
 class FileIo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "file_io_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(root_.empty()); }
     void TearDown() override {
         std::error_code ec;
         fs::permissions(root_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
     }
     std::string path(const std::string& name) const { return (root_ / name).string(); }
     void put(const std::string& name, const std::string& bytes) {
@@ -51,7 +45,8 @@ protected:
         return found;
     }
 
-    fs::path root_;
+    test::ScratchDir scratch_{"file_io_test"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FileIo, ReadingRefusesWhatIsNoRegularFileAndStopsAtTheLimit) {
@@ -166,15 +161,11 @@ TEST_F(FileIo, WritingThroughALinkLongNamesAndPermissionBits) {
 TEST_F(FileIo, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     put("old.tur", "old contents");
     // A full disk: the file size limit binds every user, root too.
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const FileStatus st = writeFile(path("old.tur"), std::string(1000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    FileStatus st;
+    {
+        test::FileSizeLimit full(100);
+        st = writeFile(path("old.tur"), std::string(1000, 'x'));
+    }
     EXPECT_EQ(st.fault, FileFault::DiskFull);
     EXPECT_EQ(fileMessage(st), path("old.tur") + ": larger than the file system allows");
     EXPECT_EQ(contents("old.tur"), "old contents");
