@@ -26,8 +26,14 @@ function(velodat_add_fuzzer name source corpus)
   # New inputs go to a scratch folder in the build tree; the committed seeds are only read.
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${scratch})
+  # The corpus a longer campaign (`make fuzz`) kept is read as well.
+  set(kept ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set(seeds ${corpus})
+  if(EXISTS ${kept} AND NOT kept STREQUAL corpus)
+    list(APPEND seeds ${kept})
+  endif()
   add_test(NAME ${name}
-           COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${scratch} ${corpus})
+           COMMAND ${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${scratch} ${seeds})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   # `make fuzz` finds every target, its program and its seeds in fuzz_targets.txt.

@@ -28,24 +28,38 @@ FileStatus systemFailure(const std::string& path, int err) {
     st.err = err;
     switch (err) {
     case ENOENT:
-    case ENOTDIR: st.fault = FileFault::NotFound; break;
-    case EISDIR: st.fault = FileFault::Folder; break;
+    case ENOTDIR:
+        st.fault = FileFault::NotFound;
+        break;
+    case EISDIR:
+        st.fault = FileFault::Folder;
+        break;
     case EACCES:
     case EPERM:
-    case EROFS: st.fault = FileFault::NoPermission; break;
+    case EROFS:
+        st.fault = FileFault::NoPermission;
+        break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: st.fault = FileFault::DiskFull; break;
+    case EFBIG:
+        st.fault = FileFault::DiskFull;
+        break;
     case ENXIO:
-    case ENODEV: st.fault = FileFault::NotRegular; break;
-    default: st.fault = FileFault::Other; break;
+    case ENODEV:
+        st.fault = FileFault::NotRegular;
+        break;
+    default:
+        st.fault = FileFault::Other;
+        break;
     }
     return st;
 }
 
 namespace {
 
-FileStatus failure(const std::string& path, int err) { return systemFailure(path, err); }
+FileStatus failure(const std::string& path, int err) {
+    return systemFailure(path, err);
+}
 
 FileStatus fault(const std::string& path, FileFault f) {
     FileStatus st;
@@ -56,8 +70,10 @@ FileStatus fault(const std::string& path, FileFault f) {
 
 // Refuses what is not a regular file; st is the file's own status, not a link's.
 FileStatus checkRegular(const std::string& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return fault(path, FileFault::Folder);
-    if (!S_ISREG(st.st_mode)) return fault(path, FileFault::NotRegular);
+    if (S_ISDIR(st.st_mode))
+        return fault(path, FileFault::Folder);
+    if (!S_ISREG(st.st_mode))
+        return fault(path, FileFault::NotRegular);
     return {};
 }
 
@@ -65,7 +81,8 @@ class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -85,7 +102,8 @@ bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         bytes.remove_prefix(std::size_t(n));
@@ -102,8 +120,10 @@ mode_t defaultMode() {
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -116,12 +136,15 @@ bool isTempName(const char* name) {
 // those untouched for a day, so a save running in another process is never disturbed.
 void removeStaleTemps(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    if (!dir)
+        return;
     const std::time_t now = std::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
-        if (!isTempName(e->d_name)) continue;
+        if (!isTempName(e->d_name))
+            continue;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
         if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime > kStaleSeconds)
             ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
@@ -129,12 +152,15 @@ void removeStaleTemps(const std::string& folder) {
 }
 
 std::string tempName(const std::string& folder) {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[kTempRandomChars];
     if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
-        for (unsigned char& c : random) c = static_cast<unsigned char>(std::rand());
+        for (unsigned char& c : random)
+            c = static_cast<unsigned char>(std::rand());
     std::string name = folder + "/" + std::string(kTempPrefix);
-    for (unsigned char c : random) name += kChars[c % (sizeof kChars - 1)];
+    for (unsigned char c : random)
+        name += kChars[c % (sizeof kChars - 1)];
     return name;
 }
 
@@ -146,11 +172,14 @@ FileStatus resolveTarget(const std::string& path, std::string& target) {
         struct stat ls {};
         if (::lstat(target.c_str(), &ls) != 0)
             return errno == ENOENT ? FileStatus{} : failure(path, errno);
-        if (!S_ISLNK(ls.st_mode)) return {};
+        if (!S_ISLNK(ls.st_mode))
+            return {};
         char link[PATH_MAX];
         const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
-        if (n < 0) return failure(path, errno);
-        if (std::size_t(n) == sizeof link) return failure(path, ENAMETOOLONG);
+        if (n < 0)
+            return failure(path, errno);
+        if (std::size_t(n) == sizeof link)
+            return failure(path, ENAMETOOLONG);
         const std::string to(link, std::size_t(n));
         target = to.front() == '/' ? to : folderOf(target) + "/" + to;
     }
@@ -162,11 +191,13 @@ FileStatus resolveTarget(const std::string& path, std::string& target) {
 int openTemp(const std::string& folder, std::string& named) {
     named.clear();
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         named = tempName(folder);
         fd = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
     return -1;
 }
@@ -178,7 +209,8 @@ bool linkTemp(int fd, const std::string& folder, std::string& named) {
         named = tempName(folder);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
-        if (errno != EEXIST) break;
+        if (errno != EEXIST)
+            break;
     }
     named.clear();
     return false;
@@ -189,13 +221,17 @@ bool linkTemp(int fd, const std::string& folder, std::string& named) {
 FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
                     ReadPart part) {
     out.clear();
-    if (path.empty()) return fault(path, FileFault::NotFound);
+    if (path.empty())
+        return fault(path, FileFault::NotFound);
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused below.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return failure(path, errno);
+    if (fd.get() < 0)
+        return failure(path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return failure(path, errno);
-    if (FileStatus kind = checkRegular(path, st); !kind.ok()) return kind;
+    if (::fstat(fd.get(), &st) != 0)
+        return failure(path, errno);
+    if (FileStatus kind = checkRegular(path, st); !kind.ok())
+        return kind;
     if (part == ReadPart::Whole && std::uintmax_t(st.st_size) > maxBytes)
         return fault(path, FileFault::TooLarge);
 
@@ -205,15 +241,18 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
     out.resize(std::min<std::size_t>(cap, std::size_t(st.st_size) + 1));
     std::size_t have = 0;
     while (have < cap) {
-        if (have == out.size()) out.resize(std::min(cap, out.size() * 2 + 4096));
+        if (have == out.size())
+            out.resize(std::min(cap, out.size() * 2 + 4096));
         ssize_t n = ::read(fd.get(), out.data() + have, out.size() - have);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int err = errno;
             out.clear();
             return failure(path, err);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         have += std::size_t(n);
     }
     out.resize(have);
@@ -225,25 +264,31 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
 }
 
 FileStatus writeFile(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return fault(path, FileFault::NotFound);
+    if (path.empty())
+        return fault(path, FileFault::NotFound);
     std::string target;
-    if (FileStatus st = resolveTarget(path, target); !st.ok()) return st;
+    if (FileStatus st = resolveTarget(path, target); !st.ok())
+        return st;
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return failure(path, errno);
+    if (!exists && errno != ENOENT)
+        return failure(path, errno);
     if (exists)
-        if (FileStatus kind = checkRegular(path, old); !kind.ok()) return kind;
+        if (FileStatus kind = checkRegular(path, old); !kind.ok())
+            return kind;
 
     const std::string folder = folderOf(target);
     removeStaleTemps(folder);
     std::string named;
     Fd fd(openTemp(folder, named));
-    if (fd.get() < 0) return failure(path, errno);
+    if (fd.get() < 0)
+        return failure(path, errno);
 
     int err = 0;
     auto step = [&err](bool ok) {
-        if (!ok && err == 0) err = errno ? errno : EIO;
+        if (!ok && err == 0)
+            err = errno ? errno : EIO;
         return ok;
     };
     // The new file keeps the old one's owner where the process may give it, and its permission
@@ -253,16 +298,20 @@ FileStatus writeFile(const std::string& path, std::string_view bytes) {
     const mode_t mode = exists ? (old.st_mode & 0777) : defaultMode();
     bool ok = step(::fchmod(fd.get(), mode) == 0) && step(writeAll(fd.get(), bytes)) &&
               step(::fsync(fd.get()) == 0);
-    if (ok && named.empty()) ok = step(linkTemp(fd.get(), folder, named));
+    if (ok && named.empty())
+        ok = step(linkTemp(fd.get(), folder, named));
     ok = step(fd.close()) && ok;
-    if (ok) ok = step(::rename(named.c_str(), target.c_str()) == 0);
+    if (ok)
+        ok = step(::rename(named.c_str(), target.c_str()) == 0);
     if (!ok) {
-        if (!named.empty()) ::unlink(named.c_str());
+        if (!named.empty())
+            ::unlink(named.c_str());
         return failure(path, err);
     }
     // The rename is only lasting once the folder is on the disk as well.
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
     return fault(path, FileFault::None);
 }
 
@@ -287,16 +336,22 @@ std::string shownName(std::string_view path) {
 
 std::string fileFaultText(const FileStatus& st) {
     switch (st.fault) {
-    case FileFault::None: return "ok";
-    case FileFault::NotFound: return "no such file or folder";
-    case FileFault::Folder: return "is a folder, not a file";
-    case FileFault::NotRegular: return "is not a regular file (a device, FIFO or socket)";
+    case FileFault::None:
+        return "ok";
+    case FileFault::NotFound:
+        return "no such file or folder";
+    case FileFault::Folder:
+        return "is a folder, not a file";
+    case FileFault::NotRegular:
+        return "is not a regular file (a device, FIFO or socket)";
     case FileFault::NoPermission:
         return st.err == EROFS ? "read-only file system" : "permission denied";
     case FileFault::DiskFull:
         return st.err == EFBIG ? "larger than the file system allows" : "disk full";
-    case FileFault::TooLarge: return "too large for a file of this kind";
-    case FileFault::Other: break;
+    case FileFault::TooLarge:
+        return "too large for a file of this kind";
+    case FileFault::Other:
+        break;
     }
     return std::strerror(st.err);
 }
@@ -307,15 +362,22 @@ std::string fileMessage(const FileStatus& st) {
 
 std::string fileFaultTextGerman(const FileStatus& st) {
     switch (st.fault) {
-    case FileFault::None: return "in Ordnung";
-    case FileFault::NotFound: return "Datei oder Ordner nicht gefunden";
-    case FileFault::Folder: return "ist ein Ordner, keine Datei";
-    case FileFault::NotRegular: return "ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)";
+    case FileFault::None:
+        return "in Ordnung";
+    case FileFault::NotFound:
+        return "Datei oder Ordner nicht gefunden";
+    case FileFault::Folder:
+        return "ist ein Ordner, keine Datei";
+    case FileFault::NotRegular:
+        return "ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)";
     case FileFault::NoPermission:
         return st.err == EROFS ? "Datenträger ist schreibgeschützt" : "keine Berechtigung";
-    case FileFault::DiskFull: return "kein Platz auf dem Datenträger";
-    case FileFault::TooLarge: return "zu groß für eine Datei dieser Art";
-    case FileFault::Other: break;
+    case FileFault::DiskFull:
+        return "kein Platz auf dem Datenträger";
+    case FileFault::TooLarge:
+        return "zu groß für eine Datei dieser Art";
+    case FileFault::Other:
+        break;
     }
     return std::strerror(st.err);
 }

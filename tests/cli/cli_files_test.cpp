@@ -1,8 +1,8 @@
 // velodat-cli on files that are not what they seem: every command that reads or writes a file,
 // each with a folder, a FIFO, a device, links, huge and oddly named files. A refusal is one
 // clear line on stderr and a non-zero exit, and nothing is replaced or left behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,7 +32,7 @@ struct CliRun {
 
 // Runs the CLI with its standard output going to stdoutPath.
 CliRun runCli(const std::vector<std::string>& args, const std::string& stdoutPath,
-           const fs::path& errFile) {
+              const fs::path& errFile) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -40,7 +40,8 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& stdoutPat
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -59,10 +60,9 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
          ++it) {
         struct stat st {};
         ::lstat(it->path().c_str(), &st);
-        entries[it->path().string()] = std::to_string(st.st_mode) + " " +
-                                       std::to_string(st.st_size) + " " +
-                                       std::to_string(st.st_mtim.tv_nsec) + " " +
-                                       std::to_string(st.st_ino);
+        entries[it->path().string()] =
+            std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+            std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
     }
     return entries;
 }
@@ -75,8 +75,10 @@ protected:
         ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
         fs::create_symlink(at("folder"), work_ / "folderlink");
         // Each input followed by zeros up to 2 GiB, without using the disk space.
-        for (const auto& [name, source] : {std::pair{"big.tur", kRef}, {"big.dat", kRaw},
-                                           {"bigrec.dat", kRecording}, {"big.daz", kArchive}}) {
+        for (const auto& [name, source] : {std::pair{"big.tur", kRef},
+                                           {"big.dat", kRaw},
+                                           {"bigrec.dat", kRecording},
+                                           {"big.daz", kArchive}}) {
             fs::copy_file(source, work_ / name);
             fs::resize_file(work_ / name, 2ull << 30);
         }
@@ -143,7 +145,8 @@ TEST_F(CliFiles, HostileInputsAreRefusedWithTheirReason) {
             args.insert(args.end(), c.after.begin(), c.after.end());
             expectRefused(args, in.message);
         }
-        if (c.big.empty()) continue;
+        if (c.big.empty())
+            continue;
         std::vector<std::string> args = c.before;
         args.push_back(c.big);
         args.insert(args.end(), c.after.begin(), c.after.end());
@@ -178,7 +181,8 @@ TEST_F(CliFiles, HostileOutputsAreRefusedAndNameTheOutput) {
     };
     for (const auto& command : commands) {
         for (const Output& out : outputs) {
-            if (out.needsNonRoot && ::geteuid() == 0) continue; // root writes into every folder
+            if (out.needsNonRoot && ::geteuid() == 0)
+                continue; // root writes into every folder
             std::vector<std::string> args = command;
             args.push_back(out.path);
             expectRefused(args, out.message);
@@ -191,9 +195,13 @@ TEST_F(CliFiles, HostileOutputsAreRefusedAndNameTheOutput) {
 
 TEST_F(CliFiles, AWriteErrorOnStandardOutputIsAFailure) {
     const std::vector<std::vector<std::string>> commands = {
-        {"kind", kRef},    {"tour", kRef},          {"tour", kRef, "--json"},
-        {"tours", kRaw},   {"export", kRef, "--format", "csv"},
-        {"vx-list", kArchive}, {"help"},
+        {"kind", kRef},
+        {"tour", kRef},
+        {"tour", kRef, "--json"},
+        {"tours", kRaw},
+        {"export", kRef, "--format", "csv"},
+        {"vx-list", kArchive},
+        {"help"},
     };
     for (const auto& args : commands) {
         const CliRun r = runCli(args, "/dev/full", scratch_ / "stderr");

@@ -41,7 +41,8 @@ protected:
     std::vector<std::string> temps() const {
         std::vector<std::string> found;
         for (const auto& e : fs::directory_iterator(root_))
-            if (e.path().filename().string().starts_with(kTempPrefix)) found.push_back(e.path());
+            if (e.path().filename().string().starts_with(kTempPrefix))
+                found.push_back(e.path());
         return found;
     }
 
@@ -93,7 +94,8 @@ TEST_F(FileIo, ReadingRefusesWhatIsNoRegularFileAndStopsAtTheLimit) {
 }
 
 TEST_F(FileIo, ReadingAFileWithoutPermissionSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
     put("secret", "x");
     fs::permissions(root_ / "secret", fs::perms::none);
     std::vector<std::uint8_t> out;
@@ -110,14 +112,10 @@ TEST_F(FileIo, WritingRefusesWhatIsNoRegularFileAndKeepsEverythingAsItWas) {
         FileFault fault;
     };
     const Case cases[] = {
-        {path("folder"), FileFault::Folder},
-        {path("folderlink"), FileFault::Folder},
-        {path("fifo"), FileFault::NotRegular},
-        {path("devlink"), FileFault::NotRegular},
-        {"/dev/null", FileFault::NotRegular},
-        {"/dev/full", FileFault::NotRegular},
-        {path("missing/x.tur"), FileFault::NotFound},
-        {"", FileFault::NotFound},
+        {path("folder"), FileFault::Folder},          {path("folderlink"), FileFault::Folder},
+        {path("fifo"), FileFault::NotRegular},        {path("devlink"), FileFault::NotRegular},
+        {"/dev/null", FileFault::NotRegular},         {"/dev/full", FileFault::NotRegular},
+        {path("missing/x.tur"), FileFault::NotFound}, {"", FileFault::NotFound},
     };
     for (const Case& c : cases) {
         const FileStatus st = writeFile(c.path, "new");
@@ -173,7 +171,8 @@ TEST_F(FileIo, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
 }
 
 TEST_F(FileIo, WritingIntoAFolderWithoutPermissionSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into every folder";
     fs::create_directory(root_ / "locked");
     put("locked/in", "old");
     fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -187,8 +186,8 @@ TEST_F(FileIo, StaleTemporaryFilesOfADayAgoAreRemovedFreshOnesAndOthersStay) {
         const auto when = fs::file_time_type::clock::now() - std::chrono::hours(hours);
         fs::last_write_time(root_ / name, when);
     };
-    age(".vdtmpAAAAAA", 25); // a killed save of yesterday
-    age(".vdtmpBBBBBB", 1);  // perhaps a save running right now
+    age(".vdtmpAAAAAA", 25);  // a killed save of yesterday
+    age(".vdtmpBBBBBB", 1);   // perhaps a save running right now
     age(".vdtmpCCCCCCC", 48); // not of this writer's pattern
     age("notes.vdtmpDDDDDD", 48);
     put("target", "x");
@@ -207,7 +206,8 @@ TEST_F(FileIo, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) writeFile(path("target"), i % 2 ? a : b);
+            for (int i = 0;; ++i)
+                writeFile(path("target"), i % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
@@ -226,7 +226,9 @@ TEST_F(FileIo, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 }
 
 TEST(FileMessages, NamesAreShownOnOneLine) {
-    EXPECT_EQ(shownName("a\nb\tc\x01\x7F" "d\\e"), "a\\nb\\tc\\x01\\x7Fd\\e");
+    EXPECT_EQ(shownName("a\nb\tc\x01\x7F"
+                        "d\\e"),
+              "a\\nb\\tc\\x01\\x7Fd\\e");
     FileStatus st{FileFault::Folder, 0, "/tmp/x\ny"};
     EXPECT_EQ(fileMessage(st), "/tmp/x\\ny: is a folder, not a file");
     EXPECT_EQ(fileFaultTextGerman(st), "ist ein Ordner, keine Datei");

@@ -15,7 +15,8 @@ namespace vd::test {
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& stem) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (stem + ".XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (stem + ".XXXXXX")).string();
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
     }
