@@ -168,7 +168,8 @@ std::string IniFile::text() const {
 bool IniFile::save() {
     if (loadFailed_ || path_.empty())
         return false;
-    // Through a symbolic link the file it points to is replaced, not the link.
+    // The folder the file goes into is made first: through a symbolic link, the folder of the
+    // file the link names, as the writer replaces that file and keeps the link.
     std::error_code ec;
     fs::path target = path_;
     if (fs::is_symlink(target, ec)) {
