@@ -5,7 +5,7 @@ SANBUILD ?= build-san
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 LAUNCHER  = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test deps build build-san test-main test-san clean
+.PHONY: run test deps build build-san test-main test-san fuzz clean
 
 run: build
 	scripts/run-demo.sh $(BUILD)
@@ -30,6 +30,11 @@ test-main: build
 
 test-san: build-san
 	cd $(SANBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The longer fuzz campaign, not part of `make test`: every fuzz target for FUZZ_SECONDS (default
+# 60) on FUZZ_JOBS processes (default all cores), its corpus kept in tests/fuzz/corpus/<target>.
+fuzz: build-san
+	scripts/fuzz.sh $(SANBUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

@@ -22,7 +22,8 @@ int cmdExport(const Options& o) {
         std::cout << text;
         return 0;
     }
-    return writeFileAtomic(out, text) ? 0 : fail(out, "cannot be written");
+    const FileStatus written = writeFile(out, text);
+    return written.ok() ? 0 : failFile(written);
 }
 
 } // namespace vd::cli

@@ -15,11 +15,14 @@ int cmdRaw(const Options& o) {
     tour::TUnits units;
     if (int rc = loadImage(o, files[0], image, units))
         return rc;
-    switch (device::saveRawFile(out, image)) {
+    FileStatus written;
+    switch (device::saveRawFile(out, image, &written)) {
     case Status::Ok:
         return 0;
     case Status::Unsupported:
         return fail(files[0], "image of a size no layout holds");
+    case Status::IoError:
+        return failFile(written);
     default:
         return fail(out, "cannot be written");
     }

@@ -12,8 +12,9 @@ int cmdSave(const Options& o) {
     tour::TTourData t;
     tour::TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;
-    if (tour::SaveTour(out, t, tour::DefaultPulsMarkIndex(t)) != Status::Ok)
-        return fail(out, "cannot be written");
+    FileStatus written;
+    if (tour::SaveTour(out, t, tour::DefaultPulsMarkIndex(t), &written) != Status::Ok)
+        return failFile(written);
     return 0;
 }
 

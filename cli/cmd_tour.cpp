@@ -105,7 +105,7 @@ std::string tourJson(const TTourData& t) {
 
 void printSummary(const std::string& file, const TTourData& t, const TUnits& units) {
     const TTourSlot& sl = t.slot(0);
-    std::cout << "file: " << file << "\n"
+    std::cout << "file: " << shownName(file) << "\n"
               << "version: " << t.FileVersion << "\n"
               << "device: " << int(t.DeviceType) << " variant " << t.DeviceVariant << ", mode "
               << ModeText(t.DeviceType, t.DeviceVariant, t.RecMode) << "\n"

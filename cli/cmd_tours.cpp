@@ -104,8 +104,9 @@ int cmdTours(const Options& o) {
         return rc;
     auto tours = device::scanTours(
         image.bytes, image.kind, image.headerDate, [&](const device::DateIssue& issue) {
-            std::cerr << "velodat-cli: " << files[0] << ": " << device::dateIssueTitle(issue)
-                      << ": " << device::dateIssueText(issue) << "\n";
+            std::cerr << "velodat-cli: " << shownName(files[0]) << ": "
+                      << device::dateIssueTitle(issue) << ": " << device::dateIssueText(issue)
+                      << "\n";
         });
     const device::DeviceTotals totals =
         device::deviceTotals(image.bytes, image.kind, tour::TUnits{});

@@ -11,7 +11,9 @@ int cmdVxConvert(const Options& o) {
     if (files.size() != 1) return usage("velodat-cli vx-convert RECORDING [-o OUT.txt]");
     std::string out = optionValue(o, "-o");
     if (out.empty()) out = vx::textPathFor(files[0]);
-    Status s = vx::convertRecordingFile(files[0], out);
+    FileStatus io;
+    Status s = vx::convertRecordingFile(files[0], out, &io);
+    if (s == Status::IoError) return failFile(io);
     if (s != Status::Ok) return fail(files[0], statusText(s));
     return 0;
 }
@@ -20,9 +22,18 @@ int cmdVxList(const Options& o) {
     auto files = positional(o);
     if (files.size() != 1) return usage("velodat-cli vx-list ARCHIVE");
     std::string list;
-    Status s = vx::tourListOfFile(files[0], list);
+    vx::ListReport report;
+    FileStatus io;
+    Status s = vx::tourListOfFile(files[0], list, &report, &io);
+    if (s == Status::IoError) return failFile(io);
     if (s != Status::Ok) return fail(files[0], statusText(s));
     std::cout << list;
+    if (report.skipped == 0) return 0;
+    const std::string skipped = std::to_string(report.skipped) +
+                                (report.skipped == 1 ? " recording" : " recordings") + " skipped: ";
+    if (report.limitHit)
+        return fail(files[0], skipped + "the archive holds more than one list may read");
+    fail(files[0], skipped + "damaged, too large or no recording");
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
+
 namespace vd::cli {
 
 // Options shared by all commands.
@@ -27,8 +29,10 @@ struct Command {
 std::string optionValue(const Options& o, const std::string& name);
 // The arguments that are neither options nor option values.
 std::vector<std::string> positional(const Options& o);
-// Prints "velodat-cli: FILE: reason" on stderr and returns 1.
+// Prints "velodat-cli: FILE: reason" on stderr (control characters in FILE escaped) and returns 1.
 int fail(const std::string& file, const std::string& reason);
+// The same for a file that could not be read or written, with the reason why.
+int failFile(const FileStatus& st);
 int usage(const char* usageText);
 
 } // namespace vd::cli

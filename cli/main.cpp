@@ -1,7 +1,11 @@
 // velodat-cli: the batch and scripting face of the core.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <streambuf>
+
+#include <unistd.h>
 #include <set>
 
 #include "commands.h"
@@ -52,13 +56,55 @@ std::vector<std::string> positional(const Options& o) {
 }
 
 int fail(const std::string& file, const std::string& reason) {
-    std::cerr << "velodat-cli: " << file << ": " << reason << "\n";
+    std::cerr << "velodat-cli: " << shownName(file) << ": " << reason << "\n";
     return 1;
 }
+
+int failFile(const FileStatus& st) { return fail(st.path, fileFaultText(st)); }
 
 int usage(const char* usageText) {
     std::cerr << "usage: " << usageText << "\n";
     return 2;
+}
+
+// Standard output for the commands: it remembers why the first write failed, so that a full disk
+// or a closed pipe behind it ends the program as a failure with its reason, not as a success.
+class StdoutBuffer : public std::streambuf {
+public:
+    StdoutBuffer() { setp(buf_, buf_ + sizeof buf_); }
+    ~StdoutBuffer() override { sync(); }
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* p = pbase();
+        while (p < pptr() && error_ == 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, p, std::size_t(pptr() - p));
+            if (n < 0 && errno != EINTR) error_ = errno;
+            if (n > 0) p += n;
+        }
+        setp(buf_, buf_ + sizeof buf_);
+        return error_ == 0 ? 0 : -1;
+    }
+
+private:
+    char buf_[1 << 16];
+    int error_ = 0;
+};
+
+static int finishOutput(StdoutBuffer& out, int rc) {
+    std::cout.flush();
+    if (out.error() == 0) return rc;
+    failFile(systemFailure("standard output", out.error()));
+    return rc == 0 ? 1 : rc;
 }
 
 static int printHelp() {
@@ -87,7 +133,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(c.name, argv[1]) != 0) continue;
         // An option that takes a value but ends the line is wrong usage, not a default.
         if (!o.args.empty() && kValueOptions.count(o.args.back())) return usage(c.usage);
-        return c.run ? c.run(o) : printHelp();
+        StdoutBuffer out;
+        std::streambuf* old = std::cout.rdbuf(&out);
+        const int rc = finishOutput(out, c.run ? c.run(o) : printHelp());
+        std::cout.rdbuf(old);
+        return rc;
     }
     std::cerr << "velodat-cli: unknown command " << argv[1] << "\n";
     return 2;

@@ -66,7 +66,10 @@ int loadImage(const Options& o, const std::string& file, device::MemoryImage& im
 
     device::RawLoadOptions options;
     if (int rc = rawLoadOptions(o, ini, options)) return rc;
-    Status st = device::loadRawFile(file, options, image);
+    FileStatus read;
+    Status st = device::loadRawFile(file, options, image, &read);
+    if (st == Status::IoError)
+        return failFile(read);
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));
 }
 

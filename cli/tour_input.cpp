@@ -34,7 +34,9 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
 
     shell::TourSource source{units, user};
     bool raw = false;
-    switch (shell::fileKind(file)) {
+    FileStatus read;
+    source.io = &read;
+    switch (shell::fileKind(file, &read)) {
     case shell::FileKind::Tour:
     case shell::FileKind::VxText: break;
     case shell::FileKind::Raw: {
@@ -52,9 +54,11 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
         break;
     }
     case shell::FileKind::Zip: return fail(file, "a raw-data archive holds no single tour");
-    case shell::FileKind::None: return fail(file, "not a tour file or cannot be read");
+    case shell::FileKind::None:
+        return read.ok() ? fail(file, "not a tour file") : failFile(read);
     }
     Status st = shell::loadTourFromFile(file, source, tour);
+    if (st == Status::IoError) return failFile(read);
     if (st == Status::NotMine && raw)
         return fail(file, "holds no tour number " + std::to_string(source.number));
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));

@@ -6,6 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/file_io.h"
+#include "vx/core/recording.h"
 
 namespace vd::sim {
 
@@ -115,7 +116,10 @@ std::vector<AntRecording> loadRecordings(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         if (!e.is_regular_file(ec))
             continue;
-        auto bytes = readFileBytes(e.path().string());
+        std::vector<std::uint8_t> data;
+        auto* bytes = readFile(e.path().string(), vx::kMaxRecordingBytes, data).ok()
+                                ? &data
+                                : nullptr;
         const std::string name = e.path().filename().string();
         if (!bytes || bytes->size() < 64 ||
             bytes->size() != (std::size_t((*bytes)[13] | (*bytes)[14] << 8) + 1) * 64) {

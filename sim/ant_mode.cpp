@@ -434,7 +434,7 @@ void SimStick::writeStats() {
     const std::string text = "packets=" + std::to_string(statPackets_) +
                              "\nmin_us=" + std::to_string(statPackets_ * std::uint64_t(o_.burstUs)) +
                              "\n";
-    writeFileAtomic(o_.stats, text);
+    writeFile(o_.stats, text).ok();
 }
 
 // Another program has the stick open and locked; the simulator only waits to be killed.

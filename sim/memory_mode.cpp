@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,11 +135,16 @@ int runMemory(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    std::ifstream in(o.image, std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> file;
+    const FileStatus read = readFile(o.image, device::kMaxRawFileBytes, file);
+    if (!read.ok()) {
+        std::fprintf(stderr, "velodat-sim: %s\n", fileMessage(read).c_str());
+        return 1;
+    }
     device::RawData raw;
-    if (!in.is_open() || device::readRawData(file, raw) != Status::Ok) {
-        std::fprintf(stderr, "%s: not a readable raw-data file\n", o.image.c_str());
+    if (device::readRawData(file, raw) != Status::Ok) {
+        std::fprintf(stderr, "velodat-sim: %s: not a readable raw-data file\n",
+                     shownName(o.image).c_str());
         return 1;
     }
     if (!device::isImageSizeOf(o.family, raw.image.size())) {

@@ -130,9 +130,10 @@ void serve(PtyServer& pty, MonitorDevice& dev) {
 bool writeResults(const Options& o, const MonitorDevice& dev) {
     bool ok = true;
     if (!o.dumpPath.empty())
-        ok = writeFileAtomic(o.dumpPath,
-                             std::string_view(reinterpret_cast<const char*>(dev.memory().data()),
-                                              dev.memory().size())) &&
+        ok = writeFile(o.dumpPath,
+                       std::string_view(reinterpret_cast<const char*>(dev.memory().data()),
+                                        dev.memory().size()))
+                 .ok() &&
              ok;
     if (!o.reportPath.empty()) {
         std::string text = "mode " + std::string(modeName(dev.mode())) + "\n" +
@@ -142,7 +143,7 @@ bool writeResults(const Options& o, const MonitorDevice& dev) {
                            "erases " + std::to_string(dev.erases()) + "\n";
         for (const std::string& e : dev.events())
             text += "event " + e + "\n";
-        ok = writeFileAtomic(o.reportPath, text) && ok;
+        ok = writeFile(o.reportPath, text).ok() && ok;
     }
     return ok;
 }

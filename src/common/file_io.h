@@ -1,20 +1,67 @@
-// Whole-file reading and safe whole-file writing.
+// Reading and writing whole files: the one way every part of the program touches a file.
+//
+// Reading takes regular files only (a folder, a device, a FIFO or a socket is refused without
+// blocking on it) and stops at a size limit the caller gives for its kind of file. Writing puts
+// the bytes into a temporary file in the target's folder and renames it over the target, so a
+// failed or killed write never leaves a half-written target; it refuses a target that is not a
+// regular file and writes through a symbolic link to the file the link names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vd {
 
-// The bytes of a file; nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path);
+enum class FileFault {
+    None,
+    NotFound,     // no such file or folder
+    Folder,       // a folder where a file was expected
+    NotRegular,   // a device, FIFO or socket
+    NoPermission, // access denied or a read-only file system
+    DiskFull,     // no space left (or the file system's size limit for one file)
+    TooLarge,     // larger than any file of the kind the caller reads
+    Other,        // any other system error; err says which
+};
 
-// Writes a temporary file in the target's folder and renames it over the target, so that a
-// failed write never leaves a half-written file and an existing file stays as it was. Returns
-// false when any step fails.
-bool writeFileAtomic(const std::string& path, std::string_view bytes);
+// The outcome of a file operation and the file it concerns.
+struct FileStatus {
+    FileFault fault = FileFault::None;
+    int err = 0;      // errno of the failing call, 0 when the fault is not a system error
+    std::string path; // the file as the caller named it
+
+    bool ok() const { return fault == FileFault::None; }
+};
+
+enum class ReadPart {
+    Whole, // the whole file; a larger file than maxBytes is TooLarge
+    Head,  // at most the first maxBytes bytes, as a reader that looks at the start needs
+};
+
+FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                    ReadPart part = ReadPart::Whole);
+
+// Replaces the file at path with bytes, keeping its permission bits (without set-user-ID and
+// set-group-ID). The temporary file is unnamed while it is written where the file system allows
+// that, else named ".vdtmp" and six characters; such files older than a day that a killed
+// program left in the folder are removed.
+FileStatus writeFile(const std::string& path, std::string_view bytes);
+
+// The status of a failed system call on a file, by its errno.
+FileStatus systemFailure(const std::string& path, int err);
+
+// The name as it can stand in a one-line message: control characters become \n, \t or \xNN.
+std::string shownName(std::string_view path);
+// Why the operation failed, in English, for the CLI and diagnostics ("is a folder").
+std::string fileFaultText(const FileStatus& st);
+// "NAME: why" on one line.
+std::string fileMessage(const FileStatus& st);
+// Why the operation failed, in German, for the windows ("ist ein Ordner").
+std::string fileFaultTextGerman(const FileStatus& st);
+
+// The prefix of the writer's temporary files; exposed for tests that look for leftovers.
+inline constexpr std::string_view kTempPrefix = ".vdtmp";
 
 } // namespace vd

@@ -125,18 +125,15 @@ bool IniFile::load(const std::string& path) {
     setText({});
 
     // A missing file (or a folder on the way that is a file): nothing was ever saved here.
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found)
+    std::vector<std::uint8_t> bytes;
+    const FileStatus read = readFile(path, kMaxFileBytes, bytes);
+    if (read.fault == FileFault::NotFound)
         return true;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (st.type() == fs::file_type::regular && fs::file_size(path, ec) <= kMaxFileBytes && !ec)
-        bytes = readFileBytes(path);
-    if (!bytes || bytes->size() > kMaxFileBytes) {
+    if (!read.ok()) {
         loadFailed_ = true;
         return false;
     }
-    setText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    setText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 
@@ -171,7 +168,8 @@ std::string IniFile::text() const {
 bool IniFile::save() {
     if (loadFailed_ || path_.empty())
         return false;
-    // Through a symbolic link the file it points to is replaced, not the link.
+    // The folder the file goes into is made first: through a symbolic link, the folder of the
+    // file the link names, as the writer replaces that file and keeps the link.
     std::error_code ec;
     fs::path target = path_;
     if (fs::is_symlink(target, ec)) {
@@ -184,7 +182,7 @@ bool IniFile::save() {
         if (ec)
             return false;
     }
-    return writeFileAtomic(target, text());
+    return writeFile(path_, text()).ok();
 }
 
 bool IniFile::hasSection(std::string_view section) const {

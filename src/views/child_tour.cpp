@@ -64,7 +64,11 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     ini.load(owner_.IniPath().toStdString());
     const shell::UserSettings user = shell::readUser(ini);
     // A file that cannot be read, or reads only in part, still opens a window with what it holds.
-    shell::loadTourFromFile(path.toStdString(), shell::TourSource{owner_.units(), user}, data_);
+    FileStatus read;
+    shell::TourSource source{owner_.units(), user};
+    source.io = &read;
+    if (shell::loadTourFromFile(path.toStdString(), source, data_) == Status::IoError)
+        owner_.readFailed(read);
     data_.FileName = path.toStdString();
     setWindowTitle("Tour - " + path);
     if (vxText) {
@@ -372,11 +376,12 @@ bool TChildTour::tablePageActive() const {
 bool TChildTour::saveAs(const QString& path) {
     if (!CommitPendingInput())
         return false;
-    if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_) != Status::Ok) {
-        owner_.message(
-            QMessageBox::Warning, "Achtung",
-            QString("Die Tour konnte nicht in der Datei %1 gespeichert werden.").arg(path),
-            QMessageBox::Ok);
+    FileStatus written;
+    if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_, &written) != Status::Ok) {
+        owner_.message(QMessageBox::Warning, "Achtung",
+                       QString("Die Tour konnte nicht in der Datei %1 gespeichert werden: %2.")
+                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                       QMessageBox::Ok);
         return false;
     }
     setWindowTitle("Tour - " + path);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -14,7 +15,16 @@ std::int32_t GetVersion() { return kVersion; }
 
 std::int32_t GetVXList(std::int32_t maxLength, const char* archivePath, char* buffer) {
     std::string list;
-    if (archivePath) vd::vx::tourListOfFile(archivePath, list);
+    vd::vx::ListReport report;
+    vd::FileStatus io;
+    if (archivePath && vd::vx::tourListOfFile(archivePath, list, &report, &io) ==
+                           vd::Status::IoError)
+        std::fprintf(stderr, "ZirkoVXImport: %s\n", vd::fileMessage(io).c_str());
+    // The caller learns only the list: what it lacks is told here.
+    if (report.skipped > 0)
+        std::fprintf(stderr, "ZirkoVXImport: %s: %d recordings skipped%s\n",
+                     vd::shownName(archivePath).c_str(), report.skipped,
+                     report.limitHit ? " (more than an archive may hold)" : "");
     const std::size_t length =
         std::min<std::size_t>(list.size(), std::numeric_limits<std::int32_t>::max());
     if (buffer && maxLength > 0) {

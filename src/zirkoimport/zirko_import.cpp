@@ -94,8 +94,25 @@ const char* openFailureText(vd::platform::PortStatus s, int err) {
     return std::strerror(err);
 }
 
-// Reads the memory over the port and writes "connect.dat"; reasons for a failure go to stderr,
-// the host only learns success or failure.
+// Writes the image as "connect.dat", making a missing data folder first. Why a write failed goes
+// to stderr; the host tells the user through the failure cause.
+bool writeConnectFile(const char* dataFolder, const vd::device::MemoryImage& image) {
+    using namespace vd;
+    const std::filesystem::path folder(dataFolder);
+    const std::string target = (folder / "connect.dat").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    FileStatus written;
+    if (ec)
+        written = systemFailure(folder.string(), ec.value());
+    else if (device::saveRawFile(target, image, &written) == Status::Ok)
+        return true;
+    std::fprintf(stderr, "ZirkoImport: %s\n", fileMessage(written).c_str());
+    return false;
+}
+
+// Reads the memory over the port and writes "connect.dat"; the host learns why a read failed
+// through GetReadFailure.
 std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const HostRect* bounds,
                         int family, int baud) {
     using namespace vd;
@@ -129,10 +146,7 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
     device::MemoryImage image;
     image.bytes = host.image();
     image.kind = device::detectKind(image.bytes, family == device::kFamilyTav5Line);
-    const auto target = std::filesystem::path(dataFolder) / "connect.dat";
-    return device::saveRawFile(target.string(), image) == Status::Ok
-               ? 1
-               : failWith(kReadFolderNotWritable);
+    return writeConnectFile(dataFolder, image) ? 1 : failWith(kReadFolderNotWritable);
 }
 
 } // namespace

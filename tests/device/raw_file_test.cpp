@@ -48,8 +48,14 @@ private:
     std::filesystem::path path_;
 };
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    ASSERT_TRUE(writeFileAtomic(path, bytes));
+void writeBytes(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(vd::writeFile(path, bytes).ok());
+}
+
+std::vector<std::uint8_t> bytesIn(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(vd::readFile(path, kMaxRawFileBytes, bytes).ok()) << path;
+    return bytes;
 }
 
 } // namespace
@@ -74,7 +80,7 @@ TEST(RawFile, EveryKindRoundTripsByteForByte) {
         ASSERT_EQ(file.size(), c.fileSize);
 
         const std::string path = dir.file("image.dat");
-        writeFile(path, file);
+        writeBytes(path, file);
         MemoryImage image;
         ASSERT_EQ(loadRawFile(path, {0, DeviceDate{2008, 1, 5}}, image), Status::Ok);
         EXPECT_EQ(image.bytes, b.bytes);
@@ -85,7 +91,7 @@ TEST(RawFile, EveryKindRoundTripsByteForByte) {
 
         const std::string again = dir.file("again.dat");
         ASSERT_EQ(saveRawFile(again, image), Status::Ok);
-        EXPECT_EQ(readFileBytes(again), readFileBytes(path));
+        EXPECT_EQ(bytesIn(again), bytesIn(path));
     }
 }
 
@@ -182,9 +188,9 @@ TEST(RawFile, FailedLoadKeepsTheEarlierImage) {
     const std::string good = dir.file("good.dat"), bad = dir.file("bad.dat");
     ImageBuilder b = sampleImage({3, 0});
     std::string file = writeRawData(b.bytes, RawLayout::Tav5);
-    writeFile(good, file);
+    writeBytes(good, file);
     file[file.size() - 2] = char(file[file.size() - 2] + 1);
-    writeFile(bad, file);
+    writeBytes(bad, file);
 
     MemoryImage image;
     ASSERT_EQ(loadRawFile(good, {}, image), Status::Ok);
@@ -198,7 +204,7 @@ TEST(RawFile, FailedLoadKeepsTheEarlierImage) {
 TEST(RawFile, ReferenceDateFromTheFile) {
     TempDir dir;
     const std::string path = dir.file("ref.dat");
-    writeFile(path, "AFRO");
+    writeBytes(path, "AFRO");
     std::tm noon{};
     noon.tm_year = 2006 - 1900;
     noon.tm_mon = 6;
@@ -223,7 +229,7 @@ TEST(RawFile, HeaderYearOutOfRangeTakesTheReferenceYear) {
     ImageBuilder b({1, 0});
     b.setWord(142, 0x2035);
     const std::string path = dir.file("year.dat");
-    writeFile(path, writeRawData(b.bytes, RawLayout::Text));
+    writeBytes(path, writeRawData(b.bytes, RawLayout::Text));
     MemoryImage image;
     ASSERT_EQ(loadRawFile(path, {0, DeviceDate{2007, 11, 2}}, image), Status::Ok);
     EXPECT_EQ(image.headerDate.year, 2007);

@@ -225,6 +225,14 @@ TEST_F(TavDataWin, FailedLoadKeepsTheWindowAsItWas) {
     ASSERT_TRUE(w->load(QString::fromStdString(good.string())));
     const QString title = w->windowTitle();
     EXPECT_FALSE(w->load(QString::fromStdString(path("bad.dat").string())));
+    EXPECT_TRUE(host_.shown.empty()); // a damaged file is no reading failure
+    // A file that cannot be read is told with its reason.
+    fs::create_directory(path("folder.dat"));
+    EXPECT_FALSE(w->load(QString::fromStdString(path("folder.dat").string())));
+    ASSERT_EQ(host_.shown.size(), 1u);
+    EXPECT_EQ(host_.shown[0].text.toStdString(), "Die Datei " + path("folder.dat").string() +
+                                                     " kann nicht gelesen werden: ist ein Ordner, "
+                                                     "keine Datei.");
     EXPECT_FALSE(w->load(QString::fromStdString(path("missing.dat").string())));
     EXPECT_EQ(w->windowTitle(), title);
     EXPECT_EQ(w->FileName().toStdString(), good.string());
@@ -249,7 +257,9 @@ TEST_F(TavDataWin, SavingKeepsOrTakesTheFileName) {
 
     EXPECT_FALSE(w->save(QString::fromStdString(path("no/such/folder/x.dat").string()), true));
     ASSERT_EQ(host_.shown.size(), 1u);
-    EXPECT_TRUE(host_.shown[0].text.startsWith("Die Rohdaten konnten nicht"));
+    EXPECT_EQ(host_.shown[0].text.toStdString(),
+              "Die Rohdaten konnten nicht in der Datei " + path("no/such/folder/x.dat").string() +
+                  " gespeichert werden: Datei oder Ordner nicht gefunden.");
     EXPECT_EQ(w->FileName(), other);
 }
 

@@ -136,6 +136,17 @@ TEST_F(MainFormTest, UnknownFileOpensNothingAndSaysNothing) {
     EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(MainFormTest, ATourFileTooLargeToReadIsToldWithItsReason) {
+    TMainForm& f = form();
+    // A tour file followed by zeros far beyond any tour, without using the disk space.
+    const QString file = tourFile("huge.tur");
+    ASSERT_TRUE(QFile::resize(file, qint64(2) << 30));
+    f.OpenByContent(file, {}, -1);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Die Datei " + file +
+                                  " kann nicht gelesen werden: zu groß für eine Datei dieser Art.");
+}
+
 TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
     TMainForm& f = form();
     const QString file = tourFile("tour.dat");

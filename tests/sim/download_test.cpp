@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -247,6 +248,31 @@ TEST_F(Download, ListsUsbAdaptersFromSysfs) {
     describe(1, buffer);
     EXPECT_STREQ(buffer, "");
     ::unsetenv("VELODAT_SYSFS_ROOT");
+}
+
+
+TEST_F(Download, CreatesAMissingDataFolderAndTellsWhyConnectDatCannotBeWritten) {
+    const fs::path file =
+        writeRawFile(patternImage(device::kImageBytesSmall), device::RawLayout::Text);
+    SimProcess sim(kSim, "tav4", file.string(), 460800, {}, true);
+    ASSERT_FALSE(sim.path().empty());
+    setPort("COM7", sim.path());
+
+    // The first download into a data folder that does not exist yet.
+    fs::remove_all(dir_ / "data");
+    ASSERT_EQ(readPort(7, 0, 460800), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "data/connect.dat"));
+
+    // A folder in the way: the download succeeds, the file cannot be written, and the host learns
+    // that this was the cause (its message names the file and the folder).
+    fs::remove(dir_ / "data/connect.dat");
+    fs::create_directory(dir_ / "data/connect.dat");
+    EXPECT_EQ(readPort(7, 0, 460800), 0);
+    const auto failure = lib_.function<GetReadFailureFn>("GetReadFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure(nullptr), kReadFolderNotWritable);
+    EXPECT_TRUE(fs::is_empty(dir_ / "data/connect.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), {}), 1);
 }
 
 } // namespace

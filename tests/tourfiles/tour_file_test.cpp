@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "tour/derived/calculate.h"
 #include "tour/device_codes.h"
 #include "tour/files/tour_file.h"
+#include "support/scratch_dir.h"
 
 using namespace vd;
 using namespace vd::tour;
@@ -405,17 +404,13 @@ TEST_F(SaveTourFile, FailureIsReportedAndLeavesTheOldFile) {
 
     // A write that fails half-way: the file size limit binds every user, root too.
     const std::string path = (dir_ / "old.tur").string();
-    ASSERT_TRUE(writeFileAtomic(path, "old contents"));
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const Status st = SaveTour(path, t, -1);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(st, Status::IoError);
-    EXPECT_EQ(*readFileBytes(path), bytesOf("old contents"));
+    ASSERT_TRUE(writeFile(path, "old contents").ok());
+    {
+        test::FileSizeLimit full(100);
+        EXPECT_EQ(SaveTour(path, t, -1), Status::IoError);
+    }
+    std::vector<std::uint8_t> now;
+    ASSERT_TRUE(readFile(path, 100, now).ok());
+    EXPECT_EQ(now, bytesOf("old contents"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1); // no leftovers
 }

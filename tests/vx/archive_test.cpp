@@ -10,6 +10,7 @@
 
 #include "recording_builder.h"
 #include "vx/core/archive.h"
+#include "vx/core/recording.h"
 #include "vx/core/vx_files.h"
 
 namespace vd::vx {
@@ -136,6 +137,44 @@ TEST_F(VxArchive, HostileEntryNamesAreNeitherListedNorWritten) {
     EXPECT_EQ(found, (std::vector<fs::path>{root_ / "in.daz", root_ / "tmp"}));
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_FALSE(fs::exists(fs::path(absolute).replace_extension(".txt")));
+}
+
+TEST_F(VxArchive, ANameInTheDosCodePageIsListedAndConverted) {
+    // "Tour_\x81ber.dat": 0x81 is the u with diaeresis of the DOS code page, no UTF-8.
+    std::string archive = makeArchive({{"Tour_\x81" "ber.dat", rideOf(1)}});
+    std::string list;
+    ASSERT_EQ(tourListOfFile(archive, list), Status::Ok);
+    EXPECT_EQ(list, "Tour_\xC3\xBC" "ber.dat\t05.12.2007\t10:00:00\t00:01:00\t42\t0\t0\r\n");
+    std::string text;
+    ASSERT_EQ(convertArchiveEntry(archive, "Tour_\xC3\xBC" "ber.dat", text), Status::Ok);
+    EXPECT_EQ(fs::path(text).filename(), "Tour_\xC3\xBC" "ber.txt");
+    EXPECT_EQ(readText(text).rfind("VXFile\r\n4\r\n", 0), 0u);
+    fs::remove_all(fs::path(text).parent_path());
+}
+
+TEST_F(VxArchive, TheWorkOfOneListIsBoundedAndSkippedEntriesAreCounted) {
+    // Entries that inflate past what a recording can hold are not read to their end, and the
+    // whole list stops after kMaxListInflatedBytes of inflated data.
+    const std::vector<std::uint8_t> huge(kMaxRecordingBytes, 0x11);
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    const std::size_t oversized = kMaxListInflatedBytes / kMaxRecordingBytes + 8;
+    for (std::size_t i = 0; i < oversized; ++i) {
+        auto nearlyHuge = rideOf(1);
+        nearlyHuge.resize(kMaxRecordingBytes, 0x11); // fits, but fills the budget
+        entries.push_back({"a" + std::to_string(1000 + i) + ".dat", nearlyHuge});
+    }
+    entries.push_back({"b.dat", huge});
+    entries.back().second.push_back(0); // one byte more than any recording
+    entries.push_back({"zeros.dat", std::vector<std::uint8_t>(64, 0)});
+    std::string archive = makeArchive(entries);
+
+    std::string list;
+    ListReport report;
+    ASSERT_EQ(tourListOfFile(archive, list, &report), Status::Ok);
+    const std::size_t listed = std::count(list.begin(), list.end(), '\n');
+    EXPECT_EQ(listed, kMaxListInflatedBytes / kMaxRecordingBytes);
+    EXPECT_TRUE(report.limitHit);
+    EXPECT_EQ(std::size_t(report.skipped), entries.size() - listed);
 }
 
 TEST(VxArchiveNames, PlainFileNames) {

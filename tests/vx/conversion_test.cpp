@@ -208,6 +208,16 @@ TEST(VxRecording, NonDecimalDigits) {
     EXPECT_EQ(readRecording(lateHour, rec), Status::Damaged);
 }
 
+TEST(VxRecording, ZerosAreNoRecording) {
+    VxRecording rec;
+    EXPECT_EQ(readRecording(std::vector<std::uint8_t>(64, 0), rec), Status::NotMine);
+    EXPECT_EQ(readRecording(std::vector<std::uint8_t>(kMaxRecordingBytes, 0), rec), Status::NotMine);
+    // Only the whole date at zero: a recording of the year 2000 with zeros elsewhere is kept.
+    auto bytes = std::vector<std::uint8_t>(64, 0);
+    bytes[1] = 0x02;
+    EXPECT_EQ(readRecording(bytes, rec), Status::Ok);
+}
+
 TEST(VxRecording, RecordsEndAtMarkerOrAtFileEnd) {
     Record r;
     r.speedRaw = 0x7FF;

@@ -24,8 +24,9 @@ public:
     }
     bool finish(std::uint32_t length) override {
         data_.resize(length);
-        return writeFileAtomic(path_, std::string_view(reinterpret_cast<const char*>(data_.data()),
-                                                       data_.size()));
+        return writeFile(path_, std::string_view(reinterpret_cast<const char*>(data_.data()),
+                                                 data_.size()))
+            .ok();
     }
     void abandon() override { data_.clear(); }
 

@@ -192,12 +192,16 @@ std::optional<DeviceDate> fileReferenceDate(const std::string& path, int rawFile
     return dateOf(t);
 }
 
-Status loadRawFile(const std::string& path, const RawLoadOptions& options, MemoryImage& image) {
-    auto bytes = readFileBytes(path);
-    if (!bytes)
+Status loadRawFile(const std::string& path, const RawLoadOptions& options, MemoryImage& image,
+                   FileStatus* io) {
+    std::vector<std::uint8_t> bytes;
+    FileStatus read = readFile(path, kMaxRawFileBytes, bytes);
+    if (io)
+        *io = read;
+    if (!read.ok())
         return Status::IoError;
     RawData data;
-    if (Status s = readRawData(*bytes, data); s != Status::Ok)
+    if (Status s = readRawData(bytes, data); s != Status::Ok)
         return s;
 
     std::optional<DeviceDate> ref = options.refDate;
@@ -219,13 +223,16 @@ Status loadRawFile(const std::string& path, const RawLoadOptions& options, Memor
     return Status::Ok;
 }
 
-Status saveRawFile(const std::string& path, const MemoryImage& image) {
+Status saveRawFile(const std::string& path, const MemoryImage& image, FileStatus* io) {
     if (image.empty() || path.empty())
         return Status::NotMine;
     auto layout = layoutFor(image.bytes, image.kind);
     if (!layout)
         return Status::Unsupported;
-    return writeFileAtomic(path, writeRawData(image.bytes, *layout)) ? Status::Ok : Status::IoError;
+    FileStatus written = writeFile(path, writeRawData(image.bytes, *layout));
+    if (io)
+        *io = written;
+    return written.ok() ? Status::Ok : Status::IoError;
 }
 
 } // namespace vd::device

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/status.h"
 #include "device/core/memory_image.h"
 
@@ -27,6 +28,10 @@ struct RawData {
     std::vector<std::uint8_t> image;
     RawLayout layout = RawLayout::Text;
 };
+
+// Largest raw-data file read: the text layout of a 32768-byte image takes about 80 KiB, and
+// some bytes before the magic are allowed.
+inline constexpr std::size_t kMaxRawFileBytes = 1u << 20;
 
 // Reads a raw-data file's bytes: NotMine without the magic, Unsupported for an unknown layout
 // byte, Damaged for a short file, a line that is not a hex word or a checksum mismatch.
@@ -50,10 +55,12 @@ struct RawLoadOptions {
 };
 
 // Loads a raw-data file into image: its bytes, layout, kind, header date (written back where it
-// was replaced), reference date and file name. On failure the image stays as it was.
-Status loadRawFile(const std::string& path, const RawLoadOptions& options, MemoryImage& image);
+// was replaced), reference date and file name. On failure the image stays as it was; a file that
+// cannot be read gives IoError and io (when given) says why.
+Status loadRawFile(const std::string& path, const RawLoadOptions& options, MemoryImage& image,
+                   FileStatus* io = nullptr);
 // Writes the image in the layout of its kind, through a temporary file renamed over the target.
-// Nothing is written without an image or a path.
-Status saveRawFile(const std::string& path, const MemoryImage& image);
+// Nothing is written without an image or a path. IoError when writing fails; io says why.
+Status saveRawFile(const std::string& path, const MemoryImage& image, FileStatus* io = nullptr);
 
 } // namespace vd::device

@@ -80,9 +80,9 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
 
 Status loadTourFromRawFile(const std::string& path, int number, const RawLoadOptions& options,
                            const shell::UserSettings& user, const tour::TUnits& units,
-                           tour::TTourData& tour, TourBuild* build) {
+                           tour::TTourData& tour, TourBuild* build, FileStatus* io) {
     MemoryImage image;
-    if (Status s = loadRawFile(path, options, image); s != Status::Ok)
+    if (Status s = loadRawFile(path, options, image, io); s != Status::Ok)
         return s;
     auto entries = scanTours(image.bytes, image.kind, image.headerDate);
     if (number < 1 || std::size_t(number) > entries.size())

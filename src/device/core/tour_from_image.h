@@ -40,9 +40,11 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
                              tour::TTourData& tour);
 
 // Loads a raw-data file, scans its tours and builds the one with running number `number`
-// (1-based) of the sorted list. NotMine when there is no such tour.
+// (1-based) of the sorted list. NotMine when there is no such tour; IoError when the file
+// cannot be read, io (when given) saying why.
 Status loadTourFromRawFile(const std::string& path, int number, const RawLoadOptions& options,
                            const shell::UserSettings& user, const tour::TUnits& units,
-                           tour::TTourData& tour, TourBuild* build = nullptr);
+                           tour::TTourData& tour, TourBuild* build = nullptr,
+                           FileStatus* io = nullptr);
 
 } // namespace vd::device

@@ -168,8 +168,12 @@ bool TTAVDataWin::download(int port, int family) {
 bool TTAVDataWin::load(const QString& path) {
     MemoryImage image;
     const RawLoadOptions options{owner_.settings().RawFile, std::nullopt};
-    if (loadRawFile(path.toStdString(), options, image) != Status::Ok)
+    FileStatus read;
+    if (const Status s = loadRawFile(path.toStdString(), options, image, &read); s != Status::Ok) {
+        if (s == Status::IoError)
+            owner_.readFailed(read);
         return false;
+    }
     image_ = std::move(image);
     fill();
     return true;
@@ -274,11 +278,12 @@ void TTAVDataWin::refresh() {
 bool TTAVDataWin::save(const QString& path, bool remember) {
     if (image_.empty() || path.isEmpty())
         return false;
-    if (saveRawFile(path.toStdString(), image_) != Status::Ok) {
-        owner_.message(
-            QMessageBox::Warning, "Achtung",
-            QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(path),
-            QMessageBox::Ok);
+    FileStatus written;
+    if (saveRawFile(path.toStdString(), image_, &written) != Status::Ok) {
+        owner_.message(QMessageBox::Warning, "Achtung",
+                       QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2.")
+                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                       QMessageBox::Ok);
         return false;
     }
     if (remember) {

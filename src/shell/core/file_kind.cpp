@@ -1,9 +1,8 @@
 #include "shell/core/file_kind.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "common/bytes.h"
 
@@ -44,15 +43,12 @@ FileKind fileKindOf(std::span<const std::uint8_t> head) {
     return FileKind::None;
 }
 
-FileKind fileKind(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileKind::None;
-    std::array<std::uint8_t, kKindLineMax> buf{};
-    in.read(reinterpret_cast<char*>(buf.data()), buf.size());
-    if (in.bad())
-        return FileKind::None;
-    return fileKindOf(std::span(buf).first(std::size_t(in.gcount())));
+FileKind fileKind(const std::string& path, FileStatus* io) {
+    std::vector<std::uint8_t> head;
+    FileStatus read = readFile(path, kKindLineMax, head, ReadPart::Head);
+    if (io)
+        *io = read;
+    return read.ok() ? fileKindOf(head) : FileKind::None;
 }
 
 } // namespace vd::shell

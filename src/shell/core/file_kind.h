@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "common/file_io.h"
+
 namespace vd::shell {
 
 enum class FileKind : int {
@@ -23,7 +25,7 @@ constexpr std::size_t kRawMagicLastPos = 249; // last offset at which "AFRO" cou
 
 // The kind of a buffer holding the start of a file (only its first line is looked at).
 FileKind fileKindOf(std::span<const std::uint8_t> head);
-// The kind of a file; a file that cannot be read is None.
-FileKind fileKind(const std::string& path);
+// The kind of a file; a file that cannot be read is None, and io (when given) says why.
+FileKind fileKind(const std::string& path, FileStatus* io = nullptr);
 
 } // namespace vd::shell

@@ -8,22 +8,26 @@
 namespace vd::shell {
 
 Status loadTourFromFile(const std::string& path, const TourSource& source, tour::TTourData& tour) {
-    switch (fileKind(path)) {
+    FileStatus read;
+    switch (fileKind(path, &read)) {
     case FileKind::Tour:
     case FileKind::VxText:
         return tour::loadTourFile(path, tour,
-                                  tour::LoadContext{source.units, &source.user, device::decodeRawBlock});
+                                  tour::LoadContext{source.units, &source.user, device::decodeRawBlock},
+                                  source.io);
     case FileKind::Raw: {
         device::TourBuild build;
         Status st = device::loadTourFromRawFile(path, source.number, source.raw, source.user,
-                                                source.units, tour, &build);
+                                                source.units, tour, &build, source.io);
         if (source.iniFormatError) *source.iniFormatError = build.iniFormatError;
         return st;
     }
     case FileKind::Zip:
     case FileKind::None: break;
     }
-    return Status::NotMine;
+    if (source.io)
+        *source.io = read;
+    return read.ok() ? Status::NotMine : Status::IoError;
 }
 
 } // namespace vd::shell

@@ -18,10 +18,11 @@ struct TourSource {
     int number = 1;                // raw-data files: running number in the sorted tour list (1-based)
     device::RawLoadOptions raw{};  // raw-data files: which reference date
     bool* iniFormatError = nullptr; // set when a weight in "USER" is not a whole number
+    FileStatus* io = nullptr;       // set to why the file could not be read
 };
 
 // Loads the tour into a fresh record and computes its derived values. A file of another kind
-// (archive, unknown) gives Status::NotMine.
+// (archive, unknown) gives Status::NotMine, one that cannot be read Status::IoError.
 Status loadTourFromFile(const std::string& path, const TourSource& source, tour::TTourData& tour);
 
 } // namespace vd::shell

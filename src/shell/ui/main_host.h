@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "common/file_io.h"
 #include "shell/core/settings.h"
 
 class QWidget;
@@ -40,6 +41,15 @@ public:
     virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons) = 0;
+
+    // Tells that a file could not be read, naming it and the reason.
+    void readFailed(const FileStatus& st) {
+        message(QMessageBox::Warning, "Achtung",
+                QString("Die Datei %1 kann nicht gelesen werden: %2.")
+                    .arg(QString::fromStdString(shownName(st.path)),
+                         QString::fromStdString(fileFaultTextGerman(st))),
+                QMessageBox::Ok);
+    }
 };
 
 } // namespace vd::shell

@@ -178,8 +178,10 @@ std::string TourFileBytes(const TTourData& tour, int pulsMarkIndex) {
     return std::move(out.buf());
 }
 
-Status SaveTour(const std::string& path, TTourData& tour, int pulsMarkIndex) {
-    if (!writeFileAtomic(path, TourFileBytes(tour, pulsMarkIndex))) return Status::IoError;
+Status SaveTour(const std::string& path, TTourData& tour, int pulsMarkIndex, FileStatus* io) {
+    FileStatus written = writeFile(path, TourFileBytes(tour, pulsMarkIndex));
+    if (io) *io = written;
+    if (!written.ok()) return Status::IoError;
     tour.FileName = path;
     tour.FileVersion = tour.TourFlags & kFlagStamps ? 3 : 1;
     tour.Saved = true;

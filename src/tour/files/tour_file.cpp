@@ -30,14 +30,17 @@ Status loadTourFile(std::span<const std::uint8_t> bytes, TTourData& tour, const 
     return st;
 }
 
-Status loadTourFile(const std::string& path, TTourData& tour, const LoadContext& ctx) {
-    auto bytes = readFileBytes(path);
-    if (!bytes) {
+Status loadTourFile(const std::string& path, TTourData& tour, const LoadContext& ctx,
+                    FileStatus* io) {
+    std::vector<std::uint8_t> bytes;
+    FileStatus read = readFile(path, kMaxTourFileBytes, bytes);
+    if (io) *io = read;
+    if (!read.ok()) {
         tour = TTourData{};
         tour.FileName = path;
         return Status::IoError;
     }
-    Status st = loadTourFile(*bytes, tour, ctx);
+    Status st = loadTourFile(bytes, tour, ctx);
     tour.FileName = tour.FileVersion == 4 && st != Status::NotMine
                         ? std::filesystem::path(path).stem().string()
                         : path;

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "common/file_io.h"
 #include "common/status.h"
 #include "tour/files/my_file.h"
 #include "tour/tour_data.h"
@@ -44,9 +45,15 @@ struct LoadContext {
 // a file does. A damaged or truncated file loads what it holds and reports Status::Damaged; a
 // file of an unknown version loads nothing and reports Status::NotMine.
 Status loadTourFile(std::span<const std::uint8_t> bytes, TTourData& tour, const LoadContext& ctx);
+// Largest tour file read: a day of samples every second with every tour appended to it stays
+// far below this.
+inline constexpr std::size_t kMaxTourFileBytes = 64u << 20;
+
 // The same for a file; FileName becomes the path (for a VX text file the name without folder
-// and extension). A file that cannot be read gives an empty tour and Status::IoError.
-Status loadTourFile(const std::string& path, TTourData& tour, const LoadContext& ctx);
+// and extension). A file that cannot be read gives an empty tour and Status::IoError, and io
+// (when given) says why.
+Status loadTourFile(const std::string& path, TTourData& tour, const LoadContext& ctx,
+                    FileStatus* io = nullptr);
 
 // The readers, each after lines 1 and 2 were read; slot 0 is the window's own tour.
 Status LoadFileV00(int slot, TMyFile& file, TTourData& tour, const LoadContext& ctx);
@@ -61,8 +68,9 @@ int DefaultPulsMarkIndex(const TTourData& tour);
 // Heart rate and cadence come from the table grid (columns 5 and 9), so table edits are kept.
 std::string TourFileBytes(const TTourData& tour, int pulsMarkIndex);
 // Writes the tour file through a temporary file in the same folder; on failure the existing
-// file is untouched and Status::IoError is returned. On success FileName, FileVersion and Saved
-// follow the file.
-Status SaveTour(const std::string& path, TTourData& tour, int pulsMarkIndex);
+// file is untouched and Status::IoError is returned, io (when given) saying why. On success
+// FileName, FileVersion and Saved follow the file.
+Status SaveTour(const std::string& path, TTourData& tour, int pulsMarkIndex,
+                FileStatus* io = nullptr);
 
 } // namespace vd::tour

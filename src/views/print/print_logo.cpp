@@ -1,9 +1,12 @@
 #include "views/print/print_logo.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "common/file_io.h"
 #include "views/diagram/painting.h"
 
 namespace vd::views {
@@ -42,7 +45,15 @@ QImage builtInLogo() {
 QImage loadUserLogo(const QString& path) {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    // Read like every other file (a FIFO or a device named in the settings must not stall the
+    // print); the picture's kind is then found from its content.
+    constexpr std::size_t kMaxLogoBytes = 32u << 20;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(QFile::encodeName(path).toStdString(), kMaxLogoBytes, bytes).ok())
+        return {};
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     return reader.read();
 }

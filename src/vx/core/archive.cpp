@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <set>
 
 namespace vd::vx {
 namespace {
@@ -34,13 +35,16 @@ bool isPlainFileName(std::string_view name) {
     return true;
 }
 
-Status ZipArchive::open(const std::string& path, std::unique_ptr<ZipArchive>& out) {
+Status ZipArchive::open(const std::string& path, std::unique_ptr<ZipArchive>& out, FileStatus* io) {
     out.reset();
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!z) return openStatus(error);
-    out.reset(new ZipArchive(z));
-    return Status::Ok;
+    std::vector<std::uint8_t> bytes;
+    FileStatus read = readFile(path, kMaxArchiveBytes, bytes);
+    if (io) *io = read;
+    if (!read.ok()) return Status::IoError;
+    Status s = openBytes(bytes, out);
+    // The buffer moves into the archive: its heap block, which libzip reads, stays where it is.
+    if (s == Status::Ok) out->owned_ = std::move(bytes);
+    return s;
 }
 
 Status ZipArchive::openBytes(std::span<const std::uint8_t> bytes, std::unique_ptr<ZipArchive>& out) {
@@ -57,33 +61,40 @@ Status ZipArchive::openBytes(std::span<const std::uint8_t> bytes, std::unique_pt
         return s;
     }
     zip_error_fini(&error);
-    out.reset(new ZipArchive(z));
+    out.reset(new ZipArchive(z, {}));
     return Status::Ok;
 }
 
 ZipArchive::~ZipArchive() { zip_discard(zip_); }
 
-std::vector<std::string> ZipArchive::plainNames() const {
-    std::vector<std::string> names;
+std::vector<ArchiveEntry> ZipArchive::plainEntries() const {
+    std::vector<ArchiveEntry> entries;
+    std::set<std::string> seen;
     zip_int64_t count = zip_get_num_entries(zip_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (!name || !isPlainFileName(name)) continue;
-        // The first entry of a name is the one read(); later ones are never offered.
-        if (zip_name_locate(zip_, name, ZIP_FL_ENC_RAW) != i) continue;
-        names.emplace_back(name);
+        const auto index = static_cast<zip_uint64_t>(i);
+        // The stored bytes must be a plain name (the DOS code page draws its control bytes as
+        // symbols, so only the stored form shows them), and so must the UTF-8 form offered.
+        const char* raw = zip_get_name(zip_, index, ZIP_FL_ENC_RAW);
+        if (!raw || !isPlainFileName(raw)) continue;
+        const char* name = zip_get_name(zip_, index, ZIP_FL_ENC_GUESS);
+        if (!name || !isPlainFileName(name) || !seen.insert(name).second) continue;
+        entries.push_back({index, name});
     }
-    return names;
+    return entries;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipArchive::read(const std::string& name,
-                                                          std::size_t maxBytes) const {
-    if (!isPlainFileName(name)) return std::nullopt;
-    zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_ENC_RAW);
-    if (index < 0) return std::nullopt;
-    zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+std::optional<std::vector<std::uint8_t>> ZipArchive::read(std::uint64_t index,
+                                                          std::size_t maxBytes,
+                                                          std::size_t* work) const {
+    // An entry that says it is too large is not inflated at all; one that lies about its size
+    // is stopped by the limit below.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip_, index, 0, &st) != 0) return std::nullopt;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maxBytes) return std::nullopt;
+    zip_file_t* f = zip_fopen_index(zip_, index, 0);
     if (!f) return std::nullopt;
-    // The size in the directory is not trusted: read until the data ends or passes the limit.
     std::vector<std::uint8_t> data;
     std::uint8_t chunk[16384];
     bool ok = true;
@@ -94,6 +105,7 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::read(const std::string& nam
             break;
         }
         if (n == 0) break;
+        if (work) *work += static_cast<std::size_t>(n);
         if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
             ok = false;
             break;

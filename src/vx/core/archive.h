@@ -4,7 +4,9 @@
 // Entry names come from outside. Only entries whose name is a plain file name (no folder part,
 // not "." or "..", no character a file name cannot hold on either system the archives travel
 // between) are offered; the others are never read, so nothing derived from them can land
-// outside a folder the caller chose.
+// outside a folder the caller chose. Names are given in UTF-8: a name stored in the old DOS code
+// page (CP437) is converted, and entries are read by their index, never looked up again by a
+// name whose bytes may differ from the stored ones.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/status.h"
 
 struct zip;
@@ -23,25 +26,36 @@ namespace vd::vx {
 
 bool isPlainFileName(std::string_view name);
 
+// Largest archive file read: a device's recordings of a whole season are a small part of this.
+inline constexpr std::size_t kMaxArchiveBytes = 64u << 20;
+
+struct ArchiveEntry {
+    std::uint64_t index = 0;
+    std::string name; // UTF-8
+};
+
 class ZipArchive {
 public:
-    // NotMine when the file is no ZIP archive, IoError when it cannot be read.
-    static Status open(const std::string& path, std::unique_ptr<ZipArchive>& out);
+    // NotMine when the file is no ZIP archive, IoError when it cannot be read (io says why).
+    static Status open(const std::string& path, std::unique_ptr<ZipArchive>& out,
+                       FileStatus* io = nullptr);
     // Reads an archive held in memory; the bytes must outlive the archive.
     static Status openBytes(std::span<const std::uint8_t> bytes, std::unique_ptr<ZipArchive>& out);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // The plain entry names in archive order, each name once.
-    std::vector<std::string> plainNames() const;
-    // The bytes of the entry with this plain name (its first entry of that name); nothing when
-    // there is none, it cannot be read or it holds more than maxBytes.
-    std::optional<std::vector<std::uint8_t>> read(const std::string& name, std::size_t maxBytes) const;
+    // The entries with a plain name in archive order, each name once (its first entry).
+    std::vector<ArchiveEntry> plainEntries() const;
+    // The bytes of an entry; nothing when it cannot be read or holds more than maxBytes. The
+    // bytes inflated, whether or not the read succeeds, are added to *work when given.
+    std::optional<std::vector<std::uint8_t>> read(std::uint64_t index, std::size_t maxBytes,
+                                                  std::size_t* work = nullptr) const;
 
 private:
-    explicit ZipArchive(zip* z) : zip_(z) {}
+    ZipArchive(zip* z, std::vector<std::uint8_t> owned) : zip_(z), owned_(std::move(owned)) {}
     zip* zip_;
+    std::vector<std::uint8_t> owned_; // the file's bytes when the archive was opened from a file
 };
 
 // Writes a new archive holding the given files under their plain names, through a temporary

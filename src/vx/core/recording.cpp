@@ -1,5 +1,6 @@
 #include "vx/core/recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,6 +62,10 @@ Status readRecording(std::span<const std::uint8_t> bytes, VxRecording& out) {
     ByteReader r(bytes);
     auto head = r.bytes(kHeaderSize);
     if (!r.ok()) return Status::Damaged;
+    // A device stamps every recording with its start date; the date 00.00.0000 is what a file of
+    // zeros holds, never a recording.
+    if (std::all_of(head.begin(), head.begin() + 4, [](std::uint8_t b) { return b == 0; }))
+        return Status::NotMine;
 
     VxHeader& h = out.header;
     h.startDate = dateText(head.subspan(0, 4));

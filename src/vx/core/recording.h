@@ -58,7 +58,8 @@ struct VxRecording {
     std::vector<VxRecord> records; // up to the end marker
 };
 
-// Reads a recording. Damaged when the header is short, holds a non-decimal digit in a field
+// Reads a recording. NotMine when the start date is 00.00.0000 (a file of zeros); Damaged when
+// the header is short, holds a non-decimal digit in a field
 // read as a number, or a start or end time outside 00:00:00..23:59:59.
 Status readRecording(std::span<const std::uint8_t> bytes, VxRecording& out);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -25,23 +24,21 @@ bool isRecordingName(const std::string& name) {
                       [](char x, char y) { return x == asciiLower(y); });
 }
 
-// Reads at most kMaxRecordingBytes: a longer file holds nothing a recording can hold.
-Status readRecordingFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::IoError;
-    out.resize(kMaxRecordingBytes);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (in.bad()) return Status::IoError;
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return Status::Ok;
+// A recording is never longer than kMaxRecordingBytes: a larger file is none.
+Status readRecordingFile(const std::string& path, std::vector<std::uint8_t>& out, FileStatus* io) {
+    FileStatus read = readFile(path, kMaxRecordingBytes, out);
+    if (io) *io = read;
+    return read.ok() ? Status::Ok : Status::IoError;
 }
 
-Status convertBytes(std::span<const std::uint8_t> bytes, const std::string& textPath) {
+Status convertBytes(std::span<const std::uint8_t> bytes, const std::string& textPath,
+                    FileStatus* io) {
     VxRecording rec;
     Status s = readRecording(bytes, rec);
     if (s != Status::Ok) return s;
-    return writeFileAtomic(textPath, textFileContent(convertRecording(rec))) ? Status::Ok
-                                                                              : Status::IoError;
+    FileStatus written = writeFile(textPath, textFileContent(convertRecording(rec)));
+    if (io) *io = written;
+    return written.ok() ? Status::Ok : Status::IoError;
 }
 
 } // namespace
@@ -50,35 +47,56 @@ std::string textPathFor(const std::string& recordingPath) {
     return fs::path(recordingPath).replace_extension(".txt").string();
 }
 
-Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath) {
+Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath,
+                            FileStatus* io) {
     std::error_code ec;
-    if (fs::equivalent(recordingPath, textPath, ec)) return Status::IoError;
+    if (fs::equivalent(recordingPath, textPath, ec)) {
+        if (io) *io = FileStatus{FileFault::Other, EINVAL, textPath};
+        return Status::IoError;
+    }
     std::vector<std::uint8_t> bytes;
-    Status s = readRecordingFile(recordingPath, bytes);
+    Status s = readRecordingFile(recordingPath, bytes, io);
     if (s != Status::Ok) return s;
-    return convertBytes(bytes, textPath);
+    return convertBytes(bytes, textPath, io);
 }
 
-std::string tourList(const ZipArchive& archive) {
-    std::vector<std::string> names = archive.plainNames();
-    std::erase_if(names, [](const std::string& n) { return !isRecordingName(n); });
-    std::sort(names.begin(), names.end(), lessNoCase);
+std::string tourList(const ZipArchive& archive, ListReport* report) {
+    ListReport r;
+    std::vector<ArchiveEntry> entries = archive.plainEntries();
+    std::erase_if(entries, [](const ArchiveEntry& e) { return !isRecordingName(e.name); });
+    std::sort(entries.begin(), entries.end(),
+              [](const ArchiveEntry& a, const ArchiveEntry& b) { return lessNoCase(a.name, b.name); });
     std::string list;
-    for (const std::string& name : names) {
-        auto bytes = archive.read(name, kMaxRecordingBytes);
+    std::size_t inflated = 0, read = 0;
+    for (const ArchiveEntry& e : entries) {
+        if (read == kMaxListEntries || inflated >= kMaxListInflatedBytes) {
+            r.limitHit = true;
+            ++r.skipped;
+            continue;
+        }
+        ++read;
+        auto bytes = archive.read(e.index, std::min(kMaxRecordingBytes,
+                                                    kMaxListInflatedBytes - inflated),
+                                  &inflated);
         VxRecording rec;
-        if (!bytes || readRecording(*bytes, rec) != Status::Ok) continue;
-        list += tourListLine(name, convertRecording(rec));
+        if (!bytes || readRecording(*bytes, rec) != Status::Ok) {
+            ++r.skipped;
+            continue;
+        }
+        list += tourListLine(e.name, convertRecording(rec));
     }
+    if (report) *report = r;
     return list;
 }
 
-Status tourListOfFile(const std::string& archivePath, std::string& out) {
+Status tourListOfFile(const std::string& archivePath, std::string& out, ListReport* report,
+                      FileStatus* io) {
     out.clear();
+    if (report) *report = {};
     std::unique_ptr<ZipArchive> archive;
-    Status s = ZipArchive::open(archivePath, archive);
+    Status s = ZipArchive::open(archivePath, archive, io);
     if (s != Status::Ok) return s;
-    out = tourList(*archive);
+    out = tourList(*archive, report);
     return Status::Ok;
 }
 
@@ -88,7 +106,11 @@ Status convertArchiveEntry(const std::string& archivePath, const std::string& en
     std::unique_ptr<ZipArchive> archive;
     Status s = ZipArchive::open(archivePath, archive);
     if (s != Status::Ok) return s;
-    auto bytes = archive->read(entryName, kMaxRecordingBytes);
+    const std::vector<ArchiveEntry> entries = archive->plainEntries();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const ArchiveEntry& e) { return e.name == entryName; });
+    if (entry == entries.end()) return Status::Damaged;
+    auto bytes = archive->read(entry->index, kMaxRecordingBytes);
     if (!bytes) return Status::Damaged;
 
     std::error_code ec;
@@ -99,7 +121,7 @@ Status convertArchiveEntry(const std::string& archivePath, const std::string& en
     if (!::mkdtemp(pattern.data())) return Status::IoError;
     const fs::path folder = pattern;
     const std::string path = (folder / fs::path(entryName).replace_extension(".txt")).string();
-    s = convertBytes(*bytes, path);
+    s = convertBytes(*bytes, path, nullptr);
     if (s != Status::Ok) {
         fs::remove_all(folder, ec);
         return s;

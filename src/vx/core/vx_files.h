@@ -12,18 +12,32 @@ namespace vd::vx {
 std::string textPathFor(const std::string& recordingPath);
 
 // Converts a recording file into a VX text file at textPath, replacing it only when the new
-// file is complete. Refuses to write over the recording itself.
-Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath);
+// file is complete. Refuses to write over the recording itself. IoError when either file fails;
+// io (when given) names the file that failed and why.
+Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath,
+                            FileStatus* io = nullptr);
+
+// Bounds on the work one archive's tour list may cost: a crafted archive of many entries that
+// each inflate to the recording limit would otherwise keep the list busy for minutes.
+inline constexpr std::size_t kMaxListEntries = 4096;
+inline constexpr std::size_t kMaxListInflatedBytes = 128u << 20;
+
+// What the tour list left out.
+struct ListReport {
+    int skipped = 0;        // recording entries ("*.dat") that gave no line
+    bool limitHit = false;  // entries were left unread because a bound above was reached
+};
 
 // The tour list of an archive: one line per readable recording entry ("*.dat", any case), in
 // file-name order. A recording whose header cannot be read gives no line.
-std::string tourList(const ZipArchive& archive);
-// NotMine, Damaged or IoError when the archive cannot be opened.
-Status tourListOfFile(const std::string& archivePath, std::string& out);
+std::string tourList(const ZipArchive& archive, ListReport* report = nullptr);
+// NotMine, Damaged or IoError when the archive cannot be opened (io says why for IoError).
+Status tourListOfFile(const std::string& archivePath, std::string& out,
+                      ListReport* report = nullptr, FileStatus* io = nullptr);
 
-// Converts the archive entry with this plain name into a VX text file inside a fresh private
-// folder below the system's temporary folder, and returns the text file's path. The caller
-// deletes that folder when done. Nothing is left behind on failure.
+// Converts the archive entry with this plain name (UTF-8, as the tour list gives it) into a VX
+// text file inside a fresh private folder below the system's temporary folder, and returns the
+// text file's path. The caller deletes that folder when done. Nothing is left behind on failure.
 Status convertArchiveEntry(const std::string& archivePath, const std::string& entryName,
                            std::string& textPath);
 

@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/file_io.h"
 #include "platform/library.h"
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
 #include "views/print/list_print.h"
+#include "vx/core/archive.h"
 #include "vx/core/list_rows.h"
 
 namespace vd::vx {
@@ -191,7 +193,12 @@ void TVX2007DataWin::StringGridDblClick(int row) {
 bool TVX2007DataWin::CopyTo(const QString& target) const {
     if (target.isEmpty() || !QFileInfo::exists(fileName_) || QFileInfo::exists(target))
         return false;
-    return QFile::copy(fileName_, target);
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(QFile::encodeName(fileName_).toStdString(), vx::kMaxArchiveBytes, bytes).ok())
+        return false;
+    return writeFile(QFile::encodeName(target).toStdString(),
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .ok();
 }
 
 bool TVX2007DataWin::print(QPrinter& printer) {
