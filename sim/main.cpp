@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "memory_mode.h"
+#include "tav5_boot_mode.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr Mode kModes[] = {
     {"memory", vd::sim::runMemory,
      "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
+    {"tav5-boot", vd::sim::runTav5Boot,
+     "tav5-boot [--baud 9600] [--dump-dir DIR] "
+     "[--fault fail-page|lobatt|silent|stall|disconnect] [--page N] [--times K]"},
 };
 
 } // namespace

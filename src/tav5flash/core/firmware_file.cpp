@@ -143,7 +143,7 @@ bool appendData(std::string_view line, std::vector<std::uint8_t>& out) {
 }
 
 std::string hex(const char* format, std::uint32_t value) {
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, format, unsigned(value));
     return buf;
 }
