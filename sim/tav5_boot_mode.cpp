@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "common/file_io.h"
@@ -124,6 +125,8 @@ int runTav5Boot(int argc, char** argv) {
     std::printf("%s\n", pty.path().c_str());
     std::fflush(stdout);
 
+    // It serves until killed; a parent that died without killing it ends it too.
+    const pid_t parent = ::getppid();
     const double byteMs = 10000.0 / o.baud;
     BootDevice dev;
     if (o.fault == Fault::FailPage)
@@ -131,7 +134,7 @@ int runTav5Boot(int argc, char** argv) {
     else if (o.fault == Fault::LowBattery)
         dev.setFaults({-1, 0, o.page});
     double lineFree = 0; // when the last byte the host sent has wholly arrived, at the line's pace
-    for (;;) {
+    while (::getppid() == parent) {
         std::vector<std::uint8_t> in;
         int waitMs = 50;
         if (const auto d = dev.deadline())
@@ -168,6 +171,7 @@ int runTav5Boot(int argc, char** argv) {
             pty.send(std::span(&ack, 1));
         }
     }
+    return 0;
 }
 
 } // namespace vd::sim

@@ -4,8 +4,8 @@
 namespace vd::sim {
 
 // Arguments after the mode name. Serves one host after the other (the flasher closes and opens
-// the line between its steps) until it is killed; exit status 0 after a disconnect fault, 1 when
-// the terminal cannot be opened, 2 on wrong usage.
+// the line between its steps) until it is killed or its parent ends. Exit status: 0 then and after
+// a disconnect fault, 1 when the terminal cannot be opened, 2 on wrong usage.
 int runTav5Boot(int argc, char** argv);
 
 } // namespace vd::sim
