@@ -24,6 +24,9 @@ public:
 
     // Opens the pair in raw mode; false with errno set when that fails.
     bool open(int baud);
+    // Opens the pair and prints its path on stdout, the one line a test waits for; on failure
+    // says why on stderr and returns false.
+    bool openAndAnnounce(int baud);
     // The path the host opens ("/dev/pts/3").
     const std::string& path() const { return path_; }
 

@@ -18,22 +18,6 @@ constexpr DWORD kFlashTimeoutMs = 5000;
 constexpr std::uint8_t kXon = 0x11;
 constexpr std::uint8_t kXoff = 0x13;
 
-const char* openFailure(platform::PortStatus s, int err) {
-    using S = platform::PortStatus;
-    switch (s) {
-    case S::NotFound:
-        return "no such device";
-    case S::InUse:
-        return "in use by another program";
-    case S::BadSettings:
-        return "the line refuses its settings";
-    case S::Ok:
-    case S::Failed:
-        break;
-    }
-    return std::strerror(err);
-}
-
 } // namespace
 
 int flashBaud(int baud) {
@@ -58,7 +42,7 @@ bool ComFlashPort::open() {
         return false;
     }
     if (const auto s = line_.open(path, baud_); s != platform::PortStatus::Ok) {
-        error_ = name + " (" + path + "): " + openFailure(s, line_.lastError());
+        error_ = name + " (" + path + "): " + platform::portStatusText(s, line_.lastError());
         return false;
     }
     line_.setRts(false);

@@ -40,22 +40,6 @@ const char* failureText(vd::device::BlockHost::Failure f) {
     return "the download was cancelled";
 }
 
-const char* openFailureText(vd::platform::PortStatus s, int err) {
-    using S = vd::platform::PortStatus;
-    switch (s) {
-    case S::NotFound:
-        return "no such device";
-    case S::InUse:
-        return "in use by another program";
-    case S::BadSettings:
-        return "unsupported baud rate";
-    case S::Ok:
-    case S::Failed:
-        break;
-    }
-    return std::strerror(err);
-}
-
 // Reads the memory over the port and writes "connect.dat"; reasons for a failure go to stderr,
 // the host only learns success or failure.
 std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const HostRect* bounds,
@@ -72,7 +56,7 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
     platform::TtyLink link;
     if (const auto s = link.open(path, baud); s != platform::PortStatus::Ok) {
         std::fprintf(stderr, "ZirkoImport: cannot open %s at %d baud: %s\n", path.c_str(), baud,
-                     openFailureText(s, link.lastError()));
+                     platform::portStatusText(s, link.lastError()));
         return 0;
     }
     device::BlockHost host(family, baud);

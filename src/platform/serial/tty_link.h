@@ -18,6 +18,8 @@ enum class PortStatus {
 
 // How an errno value of a failed open reads for the user.
 PortStatus portStatusFromErrno(int err);
+// What a failed open means, for messages ("no such device"); err is the line's lastError().
+const char* portStatusText(PortStatus s, int err);
 
 // Whether a baud rate can be set on a tty.
 bool isSupportedBaud(int baud);
