@@ -77,23 +77,6 @@ const char* failureText(vd::device::BlockHost::Failure f) {
     return "the download was cancelled";
 }
 
-const char* openFailureText(vd::platform::PortStatus s, int err) {
-    using S = vd::platform::PortStatus;
-    switch (s) {
-    case S::NotFound:
-        return "no such device";
-    case S::InUse:
-        return vd::platform::isPermissionError(err) ? std::strerror(err)
-                                                     : "in use by another program";
-    case S::BadSettings:
-        return "unsupported baud rate";
-    case S::Ok:
-    case S::Failed:
-        break;
-    }
-    return std::strerror(err);
-}
-
 // Writes the image as "connect.dat", making a missing data folder first. Why a write failed goes
 // to stderr; the host tells the user through the failure cause.
 bool writeConnectFile(const char* dataFolder, const vd::device::MemoryImage& image) {
@@ -130,7 +113,7 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
     platform::TtyLink link;
     if (const auto s = link.open(path, baud); s != platform::PortStatus::Ok) {
         std::fprintf(stderr, "ZirkoImport: cannot open %s at %d baud: %s\n", path.c_str(), baud,
-                     openFailureText(s, link.lastError()));
+                     platform::portStatusText(s, link.lastError()));
         return failWith(openFailureOf(s, link.lastError()));
     }
     device::BlockHost host(family, baud);

@@ -6,8 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <fstream>
+#include <sstream>
 
+#include "common/file_io.h"
 #include "device/tav4pro/update_texts.h"
 #include "device/ui/log_box.h"
 #include "device/ui/tav4pro_update.h"
@@ -63,12 +64,16 @@ int TFormFwUpdate::load(const QString& path) {
     addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), "dd.MM.yyyy hh:mm:ss"));
     const std::string name = path.toStdString();
     addLine(QString::fromStdString(tp::fileLine(name)));
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (!in.is_open()) {
+    // Far more than the longest firmware text (three segments of hex pairs), so a file of
+    // another kind is not read whole; the reader refuses what it cannot parse.
+    constexpr std::size_t kMaxFileBytes = 4u << 20;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(QFile::encodeName(path).toStdString(), kMaxFileBytes, bytes).ok()) {
         ++loadErrors_;
         addLine(QString::fromStdString(tp::cannotOpenLine(name)));
         return loadErrors_;
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     tp::LoadResult result = tp::readFirmwareText(in);
     for (const std::string& line : tp::loadLines(name, result))
         addLine(QString::fromStdString(line));

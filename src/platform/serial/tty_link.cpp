@@ -1,6 +1,7 @@
 #include "platform/serial/tty_link.h"
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -41,6 +42,21 @@ bool setModemLine(int fd, int line, bool on) {
 }
 
 } // namespace
+
+const char* portStatusText(PortStatus s, int err) {
+    switch (s) {
+    case PortStatus::NotFound:
+        return "no such device";
+    case PortStatus::InUse:
+        return isPermissionError(err) ? std::strerror(err) : "in use by another program";
+    case PortStatus::BadSettings:
+        return "unsupported baud rate";
+    case PortStatus::Ok:
+    case PortStatus::Failed:
+        break;
+    }
+    return std::strerror(err);
+}
 
 PortStatus portStatusFromErrno(int err) {
     switch (err) {

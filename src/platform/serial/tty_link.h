@@ -22,6 +22,8 @@ PortStatus portStatusFromErrno(int err);
 // Whether a failed open was refused for lack of rights (the user is not in the tty's group), a
 // case of InUse that messages name apart.
 bool isPermissionError(int err);
+// What a failed open means, for messages ("no such device"); err is the line's lastError().
+const char* portStatusText(PortStatus s, int err);
 
 // Whether a baud rate can be set on a tty.
 bool isSupportedBaud(int baud);
