@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "memory_mode.h"
+#include "tav5_settings_mode.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr Mode kModes[] = {
     {"memory", vd::sim::runMemory,
      "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
+    {"tav5-settings", vd::sim::runTav5Settings,
+     "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "
+     "[--answer CODE --record 0..5] [--lowbatt] [--silent] [--repeat]"},
 };
 
 } // namespace

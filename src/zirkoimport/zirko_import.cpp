@@ -12,7 +12,7 @@
 #include "device/link/block_protocol.h"
 #include "platform/serial/tty_link.h"
 #include "platform/serial/usb_serial.h"
-#include "port_settings.h"
+#include "platform/serial/port_settings.h"
 #include "progress_window.h"
 
 #define ZIRKO_EXPORT __attribute__((visibility("default")))

@@ -1,5 +1,5 @@
-// velodat-sim in its memory mode as a child process of a test or benchmark: it serves a raw-data
-// file on a pseudo-terminal while the object lives.
+// velodat-sim as a child process of a test or benchmark: it serves a device on a pseudo-terminal
+// while the object lives.
 #pragma once
 
 #include <chrono>
@@ -21,7 +21,11 @@ public:
     // kind "tav4" or "tav5"; fault empty or one of the simulator's faults; repeat serves one
     // download after the other until the object goes.
     SimProcess(const std::string& program, const std::string& kind, const std::string& image,
-               int baud, const std::string& fault = {}, bool repeat = false) {
+               int baud, const std::string& fault = {}, bool repeat = false)
+        : SimProcess(program, memoryArgs(kind, image, baud, fault, repeat)) {}
+
+    // Any mode: args are the arguments after the program name, the mode first.
+    SimProcess(const std::string& program, std::vector<std::string> args) {
         int out[2];
         if (::pipe(out) != 0)
             return;
@@ -29,12 +33,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {program,   "memory", "--kind", kind,
-                                         "--image", image,    "--baud", std::to_string(baud)};
-        if (!fault.empty())
-            args.insert(args.end(), {"--fault", fault});
-        if (repeat)
-            args.push_back("--repeat");
+        args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -75,6 +74,17 @@ public:
     }
 
 private:
+    static std::vector<std::string> memoryArgs(const std::string& kind, const std::string& image,
+                                               int baud, const std::string& fault, bool repeat) {
+        std::vector<std::string> args = {"memory", "--kind", kind, "--image", image,
+                                         "--baud", std::to_string(baud)};
+        if (!fault.empty())
+            args.insert(args.end(), {"--fault", fault});
+        if (repeat)
+            args.push_back("--repeat");
+        return args;
+    }
+
     pid_t pid_ = -1;
     std::string path_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/bytes.h"
 #include "common/datetime.h"
@@ -98,6 +99,33 @@ int weekdayFromMonday(const Date& d) {
     // Day 0, 30 December 1899, was a Saturday.
     const long n = long(*days) + 5;
     return int(((n % 7) + 7) % 7);
+}
+
+std::string timerText(const ClockTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d", std::clamp(t.hour, 0, 255),
+                  std::clamp(t.minute, 0, 255), std::clamp(t.second, 0, 255));
+    return buf;
+}
+
+ClockTime parseTimerText(std::string_view text) {
+    auto number = [](std::string_view field) {
+        int v = 0;
+        bool any = false;
+        for (const char c : field) {
+            if (c == ' ')
+                continue;
+            if (c < '0' || c > '9')
+                return 0; // a sign or anything else: no valid count
+            v = v * 10 + (c - '0');
+            any = true;
+        }
+        return any ? v : 0;
+    };
+    if (text.size() < 5)
+        return {};
+    return {number(text.substr(0, 2)), number(text.substr(3, 2)),
+            text.size() >= 7 ? number(text.substr(text.size() - 2)) : 0};
 }
 
 CommonSettings defaultCommon() { return CommonSettings{}; }

@@ -29,6 +29,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace vd::tav5 {
 
@@ -150,6 +152,12 @@ struct Profile {
 // Profiles 1 to 5 are the window pages "Bike1", "Bike2", "RDS", "Alp" and "Run".
 inline constexpr std::array<const char*, kProfileCount> kProfileNames{"Bike1", "Bike2", "RDS",
                                                                       "Alp", "Run"};
+
+// A timer or countdown as its field shows it, "hh:mm:ss".
+std::string timerText(const ClockTime& t);
+// The hours, minutes and seconds of an "hh:mm:ss" text (characters 1-2, 4-5 and the last two);
+// what is no number, or negative, counts as 0.
+ClockTime parseTimerText(std::string_view text);
 
 // The window's default values; profile numbers 1 to 5.
 CommonSettings defaultCommon();

@@ -1,4 +1,4 @@
-#include "port_settings.h"
+#include "platform/serial/port_settings.h"
 
 #include <memory>
 
