@@ -257,6 +257,7 @@ TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
     deadlines.start(10);
     QTimer::singleShot(0, &loop, step);
     loop.exec();
+    arrived.setEnabled(false);
     line.close();
 
     if (ex.hasVersion())
