@@ -31,6 +31,15 @@ bool speedCode(int baud, speed_t& code) {
     return false;
 }
 
+// Modem lines exist on real ports only; on a pseudo-terminal the call fails harmlessly, so only
+// a closed line counts as failure.
+bool setModemLine(int fd, int line, bool on) {
+    if (fd < 0)
+        return false;
+    ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+    return true;
+}
+
 } // namespace
 
 PortStatus portStatusFromErrno(int err) {
@@ -124,6 +133,85 @@ void TtyLink::close() {
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
+}
+
+bool TtyLink::setBaud(int baud) {
+    speed_t code;
+    termios tio{};
+    if (fd_ < 0 || !speedCode(baud, code) || ::tcgetattr(fd_, &tio) != 0)
+        return false;
+    if (::cfsetispeed(&tio, code) != 0 || ::cfsetospeed(&tio, code) != 0 ||
+        ::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool TtyLink::setFormat(int dataBits, int stopBits, Parity parity) {
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    termios tio{};
+    if (fd_ < 0 || dataBits < 5 || dataBits > 8 || (stopBits != 1 && stopBits != 2) ||
+        ::tcgetattr(fd_, &tio) != 0)
+        return false;
+    tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD);
+    tio.c_cflag |= kSizes[dataBits - 5];
+    if (stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    if (parity != Parity::None)
+        tio.c_cflag |= PARENB | (parity == Parity::Odd ? PARODD : 0);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool TtyLink::setRtsCtsFlow(bool on) {
+    termios tio{};
+    if (fd_ < 0 || ::tcgetattr(fd_, &tio) != 0)
+        return false;
+    if (on)
+        tio.c_cflag |= CRTSCTS;
+    else
+        tio.c_cflag &= ~CRTSCTS;
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool TtyLink::setDtr(bool on) {
+    return setModemLine(fd_, TIOCM_DTR, on);
+}
+
+bool TtyLink::setRts(bool on) {
+    return setModemLine(fd_, TIOCM_RTS, on);
+}
+
+int TtyLink::queuedInput() {
+    int n = 0;
+    if (fd_ < 0)
+        return -1;
+    if (::ioctl(fd_, FIONREAD, &n) != 0) {
+        lastError_ = errno;
+        return -1;
+    }
+    return n;
+}
+
+bool TtyLink::purge(bool input, bool output) {
+    if (fd_ < 0)
+        return false;
+    if (!input && !output)
+        return true;
+    const int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
+    if (::tcflush(fd_, which) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
 }
 
 PortStatus TtyLink::probe(const std::string& path) {

@@ -43,6 +43,19 @@ public:
     // Whether the port can be opened now: opens it without configuring and closes it again.
     static PortStatus probe(const std::string& path);
 
+    // Line settings of an open line; each returns false (and keeps lastError) when the line
+    // refuses them.
+    bool setBaud(int baud);
+    enum class Parity { None, Odd, Even };
+    bool setFormat(int dataBits, int stopBits, Parity parity);
+    bool setRtsCtsFlow(bool on);
+    bool setDtr(bool on);
+    bool setRts(bool on);
+    // Bytes waiting in the input queue; -1 when the line cannot tell.
+    int queuedInput();
+    // Discards what waits in the chosen queues.
+    bool purge(bool input, bool output);
+
     device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
     bool write(std::span<const std::uint8_t> bytes) override;
 

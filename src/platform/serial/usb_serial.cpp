@@ -16,6 +16,11 @@ fs::path sysfsRoot() {
     return (env && *env) ? fs::path(env) : fs::path("/sys");
 }
 
+std::string deviceFolder() {
+    const char* env = std::getenv("VELODAT_DEV_ROOT");
+    return (env && *env) ? std::string(env) : std::string("/dev");
+}
+
 // "ttyUSB12" -> ("ttyUSB", 12); a name without digits sorts by its text alone.
 std::pair<std::string, unsigned long> sortKey(const std::string& name) {
     const auto digits = name.find_first_of("0123456789");
@@ -52,12 +57,13 @@ std::string productOf(const fs::path& ttyEntry, const fs::path& root) {
 std::vector<UsbSerialDevice> listUsbSerialDevices() {
     const fs::path root = sysfsRoot();
     std::vector<UsbSerialDevice> found;
+    const std::string devices = deviceFolder();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root / "class" / "tty", ec)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with("ttyUSB") && !name.starts_with("ttyACM"))
             continue;
-        found.push_back({name, "/dev/" + name, productOf(entry.path(), root)});
+        found.push_back({name, devices + "/" + name, productOf(entry.path(), root)});
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return sortKey(a.ttyName) < sortKey(b.ttyName); });
@@ -67,6 +73,11 @@ std::vector<UsbSerialDevice> listUsbSerialDevices() {
 bool isCableDescription(std::string_view description) {
     return description == "FT232R USB UART" || description == "USB <-> Serial" ||
            description == "ZIRKOSPORT";
+}
+
+bool sysfsReadable() {
+    std::error_code ec;
+    return fs::is_directory(sysfsRoot() / "class" / "tty", ec);
 }
 
 std::string findCablePath() {
