@@ -17,6 +17,7 @@ int cmdVxConvert(const Options& o);
 int cmdVxList(const Options& o);
 int cmdTours(const Options& o);
 int cmdRaw(const Options& o);
+int cmdFirmware(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE", cmdKind},
     {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
@@ -26,6 +27,7 @@ static const Command kCommands[] = {
     {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList},
     {"tours", "velodat-cli tours FILE [--json]", cmdTours},
     {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw},
+    {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
     {"help", "velodat-cli help", nullptr},
 };
 

@@ -5,6 +5,7 @@
 
 #include "memory_mode.h"
 #include "tav5_settings_mode.h"
+#include "tav5_boot_mode.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr Mode kModes[] = {
     {"tav5-settings", vd::sim::runTav5Settings,
      "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "
      "[--answer CODE --record 0..5] [--lowbatt] [--silent] [--repeat]"},
+    {"tav5-boot", vd::sim::runTav5Boot,
+     "tav5-boot [--baud 9600] [--dump-dir DIR] "
+     "[--fault fail-page|lobatt|silent|stall|disconnect] [--page N] [--times K]"},
 };
 
 } // namespace
