@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -97,7 +98,10 @@ void TFormTAV5Setup::caption(const char* id, std::function<void(const QString&)>
     captions_.emplace_back(id, std::move(set));
 }
 
-TFormTAV5Setup::TFormTAV5Setup(QWidget* owner) : QDialog(owner) {
+TFormTAV5Setup::TFormTAV5Setup(QWidget* owner)
+    : QDialog(owner), driver_(std::make_unique<tav5flash::FtdiBinding>([this](const std::string& t) {
+          message(QMessageBox::Critical, QString(), QString::fromStdString(t), QMessageBox::Ok);
+      })) {
     setObjectName("TFormTAV5Setup");
     setWindowTitle("TAV5 Setup");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -8,14 +8,15 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "setup_link.h"
 #include "tav5setup/core/exchange.h"
 #include "tav5setup/core/lang_file.h"
 #include "tav5setup/core/settings_records.h"
+#include "tav5flash/ftdi_binding.h"
 
 class QAction;
 class QActionGroup;
@@ -75,7 +76,8 @@ public:
     bool getData();
     bool setData();
 
-    const LinkChoice& link() const { return link_; }
+    // The port's name ("COM3") or the USB cable's description; empty when no cable was found.
+    const QString& linkName() const { return linkName_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -173,7 +175,9 @@ private:
     QString destDir_, lastFile_;
     int baud_ = 4800;
     int port_ = 1;
-    LinkChoice link_;
+    bool usb_ = false;
+    QString linkName_;
+    std::unique_ptr<tav5flash::FtdiBinding> driver_; // the USB cable's driver calls
     int timeDiff_ = 0; // hours from the first time to the second
     bool metric_ = true;
     bool loading_ = false; // values are being shown: the field rules stay quiet

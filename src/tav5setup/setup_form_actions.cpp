@@ -24,9 +24,11 @@
 #include "device/link/link_runner.h"
 #include "platform/ini.h"
 #include "platform/library.h"
+#include "platform/serial/port_settings.h"
 #include "platform/serial/tty_link.h"
 #include "platform/version_info.h"
 #include "setup_form.h"
+#include "tav5flash/flash_ports.h"
 #include "time2_spin_box.h"
 
 namespace vd::tav5 {
@@ -40,19 +42,6 @@ constexpr int kSettleMs = 400; // after a write, before the device is read back
 
 QString langDir() { return QDir(QString::fromStdString(platform::programDir())).filePath("lang"); }
 
-const char* openFailureText(platform::PortStatus s) {
-    switch (s) {
-    case platform::PortStatus::NotFound:
-        return "no such device";
-    case platform::PortStatus::InUse:
-        return "in use by another program";
-    case platform::PortStatus::BadSettings:
-        return "the baud rate cannot be set";
-    default:
-        return "cannot be opened";
-    }
-}
-
 void waitMs(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -62,7 +51,7 @@ void waitMs(int ms) {
 } // namespace
 
 void TFormTAV5Setup::setHostArguments(int baud, int port, const QString& optionsDir, int language) {
-    baud_ = linkBaud(baud);
+    baud_ = tav5flash::flashBaud(baud);
     port_ = port;
     optionsDir_ = optionsDir;
     hostLanguage_ = language;
@@ -74,8 +63,10 @@ void TFormTAV5Setup::showEvent(QShowEvent* e) {
         return;
     optionsRead_ = true;
     const bool savedLanguage = readOptions();
-    link_ = chooseLink(port_);
-    status_[1]->setText(QString::fromStdString(link_.name));
+    // Port -1: the first USB device with the cable's description; otherwise "COM<port>".
+    usb_ = port_ == platform::kUsbCablePort;
+    linkName_ = QString::fromStdString(usb_ ? driver_->findCable() : tav5flash::comPortName(port_));
+    status_[1]->setText(linkName_);
     const platform::TMyFileVersionInfo info(platform::programDir() + "/" +
                                             platform::libraryFileName(kLibraryName));
     status_[2]->setText("Vers. " + QString::fromStdString(info.GetString(info.kFileVersion)));
@@ -195,25 +186,30 @@ void TFormTAV5Setup::setBusy(bool busy) {
 
 TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
                                                     const SettingsRecords& records) {
-    if (link_.path.empty()) {
-        const QString what = link_.usb ? QString("No TAV5 USB cable was found. Plug in the cable "
-                                                 "and try again.")
-                                       : QString("%1: no device is set up for this port. Choose "
-                                                 "another port in the main program's interface "
-                                                 "settings.")
-                                             .arg(QString::fromStdString(link_.name));
-        message(QMessageBox::Critical, QString(), what, QMessageBox::Ok);
+    std::unique_ptr<tav5flash::FlashPort> port;
+    if (usb_) {
+        if (linkName_.isEmpty()) {
+            message(QMessageBox::Critical, QString(),
+                    "No TAV5 USB cable was found. Plug in the cable and open this window again.",
+                    QMessageBox::Ok);
+            return Outcome::NoLink;
+        }
+        port = std::make_unique<tav5flash::UsbFlashPort>(*driver_, linkName_.toStdString(), baud_);
+    } else {
+        port = std::make_unique<tav5flash::ComFlashPort>(port_, baud_,
+                                                         platform::portTableFromSettings());
+    }
+    if (!port->open()) {
+        // A failing driver call has told its name and status already.
+        if (!usb_)
+            message(QMessageBox::Critical, QString(),
+                    QString::fromStdString(port->errorText()) +
+                        ". Close the program that uses the port or choose another one.",
+                    QMessageBox::Ok);
         return Outcome::NoLink;
     }
-    platform::TtyLink line;
-    if (const auto s = line.open(link_.path, baud_); s != platform::PortStatus::Ok) {
-        message(QMessageBox::Critical, QString(),
-                QString("%1 (%2): %3. Close the program that uses it or choose another port.")
-                    .arg(QString::fromStdString(link_.name), QString::fromStdString(link_.path),
-                         openFailureText(s)),
-                QMessageBox::Ok);
-        return Outcome::NoLink;
-    }
+    device::ByteLink& line = port->link();
+    auto* tty = dynamic_cast<platform::TtyLink*>(&line);
 
     Exchange ex(action, records);
     device::LinkRunner<Exchange> runner(ex, line);
@@ -250,15 +246,19 @@ TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
         if (!running)
             loop.quit();
     };
-    QSocketNotifier arrived(line.fd(), QSocketNotifier::Read);
-    connect(&arrived, &QSocketNotifier::activated, &loop, step);
+    // A serial port wakes the loop when bytes arrive; the cable is asked on the timer.
+    std::unique_ptr<QSocketNotifier> arrived;
+    if (tty) {
+        arrived = std::make_unique<QSocketNotifier>(tty->fd(), QSocketNotifier::Read);
+        connect(arrived.get(), &QSocketNotifier::activated, &loop, step);
+    }
     QTimer deadlines;
     connect(&deadlines, &QTimer::timeout, &loop, step);
     deadlines.start(10);
     QTimer::singleShot(0, &loop, step);
     loop.exec();
-    arrived.setEnabled(false);
-    line.close();
+    arrived.reset();
+    port->close();
 
     if (ex.hasVersion())
         lblVersion_->setText(QString::asprintf("Vers.: %.2d.%.2d.%.2d", ex.version()[0],
@@ -270,7 +270,7 @@ TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
     status_[0]->setText("Abort");
     if (ex.failedStep() == Exchange::StepKind::Version)
         message(QMessageBox::Warning,
-                link_.usb ? text("strInform", "Information") : text("strWarning", "Warning"),
+                usb_ ? text("strInform", "Information") : text("strWarning", "Warning"),
                 text("strMess1", "The TAV5 does not answer.\nPut the device into PC-connect "
                                  "mode and check the cable, then try again."),
                 QMessageBox::Ok);

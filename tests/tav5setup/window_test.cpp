@@ -287,5 +287,41 @@ TEST_F(SetupWindow, AMissingPortSaysSoBeforeAnythingIsSent) {
     EXPECT_TRUE(monitor(w.get()).isEmpty());
 }
 
+// A USB cable in a fake sysfs tree whose tty is the simulator's terminal.
+TEST_F(SetupWindow, GetDatasOverTheUsbCable) {
+    Tav5Sim sim(dir(), deviceRecords());
+    const fs::path root = dir() / "fake";
+    const fs::path usb = root / "sys/devices/usb1/1-1";
+    fs::create_directories(usb / "if0/ttyUSB0");
+    std::ofstream(usb / "product") << "ZirkoSport TAV5 cable\n";
+    fs::create_directories(root / "sys/class/tty/ttyUSB0");
+    fs::create_directory_symlink(usb / "if0/ttyUSB0", root / "sys/class/tty/ttyUSB0/device");
+    fs::create_directories(root / "dev");
+    fs::create_symlink(sim.path(), root / "dev/ttyUSB0");
+    qputenv("VELODAT_SYSFS_ROOT", QByteArray::fromStdString((root / "sys").string()));
+    qputenv("VELODAT_DEV_ROOT", QByteArray::fromStdString((root / "dev").string()));
+
+    auto w = std::make_unique<TFormTAV5Setup>();
+    w->setHostArguments(9600, -1, dir_.path(), 2);
+    w->show();
+    EXPECT_EQ(w->linkName(), "ZirkoSport TAV5 cable");
+    EXPECT_EQ(child<QLabel>(w.get(), "StatusPanel1")->text(), "ZirkoSport TAV5 cable");
+    EXPECT_TRUE(w->getData());
+    EXPECT_EQ(child<QSpinBox>(w.get(), "sEdAlt")->value(), -12);
+
+    // Without a cable nothing is sent and the window says so.
+    fs::remove_all(root);
+    fs::create_directories(root / "sys/class/tty");
+    auto none = std::make_unique<TFormTAV5Setup>();
+    none->setHostArguments(9600, -1, dir_.path(), 2);
+    none->show();
+    MessageCatcher messages;
+    EXPECT_FALSE(none->getData());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].startsWith("No TAV5 USB cable")) << messages.texts[0].toStdString();
+    qunsetenv("VELODAT_SYSFS_ROOT");
+    qunsetenv("VELODAT_DEV_ROOT");
+}
+
 } // namespace
 } // namespace vd::tav5
