@@ -1,10 +1,11 @@
-// Settings files, single records and language files from arbitrary bytes.
+// Settings files, single records, language files and the CLI's JSON input from arbitrary bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "json_read.h"
 #include "tav5setup/core/lang_file.h"
 #include "tav5setup/core/settings_file.h"
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Profile p;
     decodeProfile(bytes.first(std::min(size, kProfileSize)), p);
     encodeProfile(p);
-    parseLangFile(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    parseLangFile(text);
+    std::string error;
+    vd::cli::parseJson(text, error);
     return 0;
 }

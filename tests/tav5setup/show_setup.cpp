@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,11 @@
 #include "platform/library_exports.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: tav5setup-show LANGUAGE PORT [--get]\n");
         return 2;
     }
+    QApplication app(argc, argv);
     std::int32_t language = std::atoi(argv[1]);
     const auto port = std::int16_t(std::atoi(argv[2]));
     if (argc > 3 && std::strcmp(argv[3], "--get") == 0)
