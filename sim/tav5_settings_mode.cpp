@@ -10,6 +10,7 @@
 
 #include "common/file_io.h"
 #include "pty_server.h"
+#include "sim_options.h"
 #include "tav5setup/core/device_model.h"
 #include "tav5setup/core/protocol.h"
 
@@ -23,16 +24,6 @@ struct Options {
     tav5::DeviceFaults faults;
     bool repeat = false;
 };
-
-bool parseInt(std::string_view text, long min, long max, int& out) {
-    const std::string s(text);
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < min || v > max)
-        return false;
-    out = int(v);
-    return true;
-}
 
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 0; i < argc; ++i) {
@@ -58,11 +49,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (arg == "--dump")
             o.dump = value;
         else if (arg == "--baud")
-            ok = parseInt(value, 300, 4000000, o.baud);
+            ok = parseNumber(value, 300, 4000000, o.baud);
         else if (arg == "--answer")
-            ok = parseInt(value, 0, 255, o.faults.answerCode);
+            ok = parseNumber(value, 0, 255, o.faults.answerCode);
         else if (arg == "--record")
-            ok = parseInt(value, 0, tav5::kBlockCount - 1, o.faults.answerBlock);
+            ok = parseNumber(value, 0, tav5::kBlockCount - 1, o.faults.answerBlock);
         else
             return false;
         if (!ok)

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -160,12 +161,13 @@ TFormTAV5Setup::TFormTAV5Setup(QWidget* owner)
     // Creating: languages, today's dates, the defaults, and the PC time switched on.
     buildLanguageMenu();
     applyLanguage("English");
+    {
+        const QScopedValueRollback<bool> quiet(loading_, true);
+        DTPDate_->setDate(QDate::currentDate());
+        DTPBirth_->setDate(QDate::currentDate());
+        cboSex_->setCurrentIndex(1);
+    }
     applyDefaults();
-    loading_ = true;
-    DTPDate_->setDate(QDate::currentDate());
-    DTPBirth_->setDate(QDate::currentDate());
-    cboSex_->setCurrentIndex(1);
-    loading_ = false;
     chkPCTime_->setChecked(true);
     tickClock();
 }

@@ -12,21 +12,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tav5flash/core/bootloader.h"
+
 namespace vd::tav5 {
 
-inline constexpr std::uint8_t kCmdPing = 0xD2;
+// Ping and the acknowledge codes are the bootloader's too.
+using tav5flash::kCmdPing;
 inline constexpr std::uint8_t kCmdVersion = 0xD3;
 inline constexpr std::uint8_t kCmdRead = 0xE0;  // + block (0 common, 1..5 profile)
 inline constexpr std::uint8_t kCmdWrite = 0xF0; // + block
 
-inline constexpr std::uint8_t kAckSuccess = 200;
-inline constexpr std::uint8_t kAckUnknown = 201;
-inline constexpr std::uint8_t kAckSpurious = 202;
-inline constexpr std::uint8_t kAckErrorFormat = 203;
-inline constexpr std::uint8_t kAckErrorChecksum = 204;
-inline constexpr std::uint8_t kAckErrorInternal = 205;
-inline constexpr std::uint8_t kAckPong = 206;
-inline constexpr std::uint8_t kAckLowBattery = 207;
+using tav5flash::kAckSuccess;
+using tav5flash::kAckUnknown;
+using tav5flash::kAckErrorFormat;
+using tav5flash::kAckPong;
+inline constexpr std::uint8_t kAckLowBattery = tav5flash::kAckErrorLobatt;
 
 // Blocks 0 (common record) to 5 (profile 5).
 inline constexpr int kBlockCount = 6;
@@ -34,7 +34,7 @@ inline constexpr int kBlockCount = 6;
 std::size_t blockSize(int block);
 
 // "CMD_ACK_success" .. "CMD_ACK_error_lobatt"; "unknown" for any other code.
-const char* ackText(int code);
+inline const char* ackText(std::uint8_t code) { return tav5flash::ackName(code); }
 
 inline constexpr const char* kLowBatteryText = "Battery voltage is Low!";
 
