@@ -1,6 +1,7 @@
 // velodat-cli tav5-settings FILE [--json]: the fields of a TAV5 settings file, keyed by the setup
 // window's control names; velodat-cli tav5-settings --from-json J -o FILE: such fields (missing
 // ones keep the window's defaults) written as a settings file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -264,15 +265,15 @@ std::string takeObject(const JsonValue& obj, const std::vector<Field<T>>& fields
                        const std::set<std::string>& ignore, const std::string& where) {
     if (obj.type != JsonValue::Type::Object)
         return where + "must be an object";
-    for (const auto& [key, value] : obj.members) {
-        if (ignore.count(key))
+    for (const JsonMember& m : obj.members) {
+        if (ignore.count(m.name))
             continue;
         const auto f = std::find_if(fields.begin(), fields.end(),
-                                    [&key](const Field<T>& x) { return x.key == key; });
+                                    [&m](const Field<T>& x) { return x.key == m.name; });
         if (f == fields.end())
-            return where + "\"" + key + "\" is no setting";
-        if (auto err = f->set(value, into); !err.empty())
-            return where + "\"" + key + "\" " + err;
+            return where + "\"" + m.name + "\" is no setting";
+        if (auto err = f->set(m.value, into); !err.empty())
+            return where + "\"" + m.name + "\" " + err;
     }
     return {};
 }

@@ -224,7 +224,7 @@ private:
             JsonValue item;
             if (!value(item, depth + 1))
                 return false;
-            v.members.emplace_back(std::move(name), std::move(item));
+            v.members.push_back({std::move(name), std::move(item)});
             space();
             if (pos_ < s_.size() && s_[pos_] == ',') {
                 ++pos_;
@@ -242,6 +242,13 @@ private:
 };
 
 } // namespace
+
+JsonValue::JsonValue() = default;
+JsonValue::~JsonValue() = default;
+JsonValue::JsonValue(const JsonValue&) = default;
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(const JsonValue&) = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 
 const JsonValue* JsonValue::find(std::string_view name) const {
     const JsonValue* found = nullptr;

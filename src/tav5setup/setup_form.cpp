@@ -51,7 +51,9 @@ QLineEdit* timerEdit(QWidget* parent, const QString& name, const QString& mask) 
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setInputMask(mask);
-    e->setMaximumWidth(70);
+    const int width = e->fontMetrics().horizontalAdvance("00:00:00") + 12;
+    e->setMinimumWidth(width);
+    e->setMaximumWidth(width);
     return e;
 }
 
@@ -409,6 +411,8 @@ TFormTAV5Setup::ManagerBox TFormTAV5Setup::buildManager(int k, bool cadence) {
         row.timer = timerEdit(m.box, QString("mEd%1Timer%2").arg(kind, suffix), "99:99:99");
         row.low = spin(m.box, QString("sEd%1low%2").arg(kind, suffix), kHeartRateRange, 20);
         row.high = spin(m.box, QString("sEd%1high%2").arg(kind, suffix), kHeartRateRange, 20);
+        row.low->setMaximumWidth(56);
+        row.high->setMaximumWidth(56);
         row.low->setToolTip(QString("%1 %2 min").arg(kind).arg(z + 1));
         row.high->setToolTip(QString("%1 %2 max").arg(kind).arg(z + 1));
         g->addWidget(row.active, z + 1, 0);
@@ -420,6 +424,7 @@ TFormTAV5Setup::ManagerBox TFormTAV5Setup::buildManager(int k, bool cadence) {
     caption(cadence ? "strCADCounter" : "strHRCounter",
             [counterLabel](const QString& t) { counterLabel->setText(t); });
     m.counter = spin(m.box, QString("sEd%1Counter%2").arg(kind).arg(k), kCounterRange, 1);
+    m.counter->setMaximumWidth(56);
     g->addWidget(counterLabel, 4, 0);
     g->addWidget(m.counter, 4, 1);
     return m;

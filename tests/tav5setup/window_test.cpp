@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +119,16 @@ TEST_F(SetupWindow, FieldRules) {
     auto* low = child<QSpinBox>(w.get(), "sEdHRlow1_2");
     low->setValue(300);
     EXPECT_EQ(w->profile(2).hr.zones[0].low, 250);
+
+    // Enter moves to the next field, Shift+Enter back.
+    alt->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(alt, &enter);
+    QWidget* next = w->focusWidget();
+    EXPECT_NE(next, alt);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(next, &back);
+    EXPECT_EQ(w->focusWidget(), alt);
 
     // Default values after confirmation.
     MessageCatcher answers;
