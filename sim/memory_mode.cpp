@@ -1,9 +1,7 @@
 #include "memory_mode.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -148,12 +146,8 @@ int runMemory(int argc, char** argv) {
     }
 
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!openAndAnnounce(pty, o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
 
     do {
         if (!serveHost(pty, o, raw.image))

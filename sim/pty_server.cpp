@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -76,6 +78,16 @@ void PtyServer::hangUp() {
         return;
     ::close(master_);
     master_ = -1;
+}
+
+bool openAndAnnounce(PtyServer& pty, int baud) {
+    if (!pty.open(baud)) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return false;
+    }
+    std::printf("%s\n", pty.path().c_str());
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace vd::sim

@@ -43,4 +43,8 @@ private:
     std::string path_;
 };
 
+// Opens the line and names it on stdout, as every mode announces the terminal it serves; false
+// (after saying why on stderr) when no pseudo-terminal can be had.
+bool openAndAnnounce(PtyServer& pty, int baud);
+
 } // namespace vd::sim

@@ -1,11 +1,9 @@
 #include "tav5_boot_mode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -118,12 +116,8 @@ int runTav5Boot(int argc, char** argv) {
     if (!parseOptions(argc, argv, o))
         return 2;
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!openAndAnnounce(pty, o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
 
     const double byteMs = 10000.0 / o.baud;
     BootDevice dev;

@@ -124,12 +124,8 @@ int runTav5Settings(int argc, char** argv) {
         dumpRecords(o.dump, recs);
 
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!openAndAnnounce(pty, o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
 
     tav5::DeviceModel dev(recs, o.faults);
     do {

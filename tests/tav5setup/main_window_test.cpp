@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "platform/library.h"
 #include "shell/ui/main_form.h"
 #include "window_support.h"
 
@@ -50,6 +51,11 @@ TEST(SetupFromMainWindow, TAV5ServiceReadsTheDevice) {
     EXPECT_EQ(altitude, "-12");
     // Closing wrote the options file into the host's settings folder.
     EXPECT_TRUE(fs::exists(folder / "ZirkoTAV5Setup.ini"));
+
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoTAV5Setup.dll");
+    auto getVersion = lib.function<std::int32_t (*)()>("GetVersion");
+    ASSERT_NE(getVersion, nullptr);
+    EXPECT_EQ(getVersion(), 100);
 }
 
 } // namespace
