@@ -82,24 +82,14 @@ void dump(const Options& o, const BootDevice& dev, int target) {
                      name.c_str());
 }
 
-// What a fault does to one answer.
+// What a line fault does to one answer.
 enum class Action { Send, Drop, HangUp };
 
-Action applyFault(Options& o, BootDevice::Reply& reply) {
+Action applyFault(const Options& o, const BootDevice::Reply& reply) {
     if (o.fault == Fault::Silent)
         return Action::Drop;
     const bool atPage = reply.command == tav5flash::kCmdWriteBuffer && reply.page >= o.page;
     switch (o.fault) {
-    case Fault::FailPage:
-        if (reply.page == o.page && o.times > 0) {
-            --o.times;
-            reply.ack = tav5flash::kAckErrorChksum;
-        }
-        return Action::Send;
-    case Fault::LowBattery:
-        if (reply.page == o.page)
-            reply.ack = tav5flash::kAckErrorLobatt;
-        return Action::Send;
     case Fault::Stall:
         return atPage ? Action::Drop : Action::Send;
     case Fault::Disconnect:
@@ -121,6 +111,10 @@ int runTav5Boot(int argc, char** argv) {
 
     const double byteMs = 10000.0 / o.baud;
     BootDevice dev;
+    if (o.fault == Fault::FailPage)
+        dev.setFaults({o.page, o.times, -1});
+    else if (o.fault == Fault::LowBattery)
+        dev.setFaults({-1, 0, o.page});
     double lineFree = 0; // when the last byte the host sent has wholly arrived, at the line's pace
     for (;;) {
         std::vector<std::uint8_t> in;
@@ -151,11 +145,12 @@ int runTav5Boot(int argc, char** argv) {
             }
             if (a == Action::Drop)
                 continue;
-            const std::uint8_t ack = reply.ack;
-            pty.send(std::span(&ack, 1));
+            // The memory is written out before the host hears that the flash went through.
             if (reply.command == tav5flash::kCmdFlash && reply.ack == tav5flash::kAckSuccess)
                 for (int target : {tav5flash::kMainProcessor, tav5flash::kDataProcessor})
                     dump(o, dev, target);
+            const std::uint8_t ack = reply.ack;
+            pty.send(std::span(&ack, 1));
         }
     }
 }

@@ -67,7 +67,7 @@ QString versionText() {
 TFTav5Update::TFTav5Update(QWidget* owner, const Setup& setup)
     : QDialog(owner), setup_(setup), texts_(flashTexts(setup.language)) {
     setObjectName("TFTav5Update");
-    setWindowTitle(QStringLiteral("TAV5 Firmware Flasher"));
+    setWindowTitle(QString::fromUtf8("TAV5 Firmware Flasher"));
     setModal(true);
     buildControls();
     setLanguageTexts();
@@ -186,7 +186,7 @@ void TFTav5Update::buildControls() {
     statusBar->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(statusBar);
-        panels_[i]->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
+        panels_[i]->setObjectName(QString::fromUtf8("pnlStatus%1").arg(i));
         panels_[i]->setFixedWidth(kPanelWidths[i]);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         statusBar->addWidget(panels_[i]);
@@ -246,7 +246,7 @@ void TFTav5Update::showEvent(QShowEvent* event) {
         move(r.left + ((r.right - r.left) - frameGeometry().width()) / 2,
              r.top + ((r.bottom - r.top) - frameGeometry().height()) / 2);
     }
-    const QString version = QStringLiteral("Version: (") + versionText() + ")";
+    const QString version = QString::fromUtf8("Version: (") + versionText() + ")";
     lbVersion_->setText(version);
     memLog_->appendPlainText(version);
     if (!fileName_.isEmpty())
@@ -359,17 +359,26 @@ void TFTav5Update::finished(bool) {
     btnStart_->setEnabled(loaded_);
 }
 
-// Boxes come up from the event loop, not from inside the session's call that asked for them.
+// Boxes come up from the event loop, not from inside the session's call that asked for them, and
+// one after the other.
 void TFTav5Update::showBox(int icon, const QString& caption, const QString& text) {
-    QTimer::singleShot(0, this, [this, icon, caption, text] {
-        QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::Ok, this);
+    boxes_.push_back({icon, caption, text});
+    if (boxes_.size() == 1)
+        QTimer::singleShot(0, this, &TFTav5Update::showBoxes);
+}
+
+void TFTav5Update::showBoxes() {
+    while (!boxes_.empty()) {
+        const PendingBox b = boxes_.front();
+        QMessageBox box(QMessageBox::Icon(b.icon), b.caption, b.text, QMessageBox::Ok, this);
         box.exec();
-    });
+        boxes_.pop_front();
+    }
 }
 
 void TFTav5Update::saveLog() {
     const QString name = shell::askSaveName(this, QString(), QDir::home().filePath("Flashprotokoll"),
-                                            QStringLiteral("txt"), texts_.saveFilter, 1);
+                                            QString::fromUtf8("txt"), texts_.saveFilter, 1);
     if (name.isEmpty())
         return;
     const QByteArray text = memLog_->toPlainText().toUtf8() + '\n';

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,7 @@ private:
     void startRun();
     void step();
     void showBox(int icon, const QString& caption, const QString& text);
+    void showBoxes();
     void saveLog();
 
     Setup setup_;
@@ -90,6 +92,11 @@ private:
     std::unique_ptr<FlashSession> session_;
     std::unique_ptr<FlashRun> run_;
     QTimer ticker_;
+    struct PendingBox {
+        int icon;
+        QString caption, text;
+    };
+    std::deque<PendingBox> boxes_;
 
     QLabel* lbHint1_ = nullptr;
     QLabel* lbHint2_ = nullptr;

@@ -8,6 +8,8 @@ namespace vd::tav5flash {
 
 class TVerticalMeter : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
 public:
     explicit TVerticalMeter(QWidget* parent = nullptr);
 

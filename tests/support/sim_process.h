@@ -1,5 +1,5 @@
-// velodat-sim as a child process of a test or benchmark: it serves a device on a pseudo-terminal
-// while the object lives.
+// velodat-sim as a child process of a test or benchmark: it serves its device on a
+// pseudo-terminal while the object lives.
 #pragma once
 
 #include <chrono>
@@ -24,7 +24,7 @@ public:
                int baud, const std::string& fault = {}, bool repeat = false)
         : SimProcess(program, memoryArgs(kind, image, baud, fault, repeat)) {}
 
-    // Any mode: args are the arguments after the program name, the mode first.
+    // Any mode: args are the mode and its options.
     SimProcess(const std::string& program, std::vector<std::string> args) {
         int out[2];
         if (::pipe(out) != 0)

@@ -83,6 +83,12 @@ BootDevice::Reply BootDevice::writeBuffer(std::span<const std::uint8_t> frame) {
         return {kAckErrorChksum, kCmdWriteBuffer, page};
     if (!bufferOpen_ || buffer_.size() >= length_)
         return {kAckErrorFormat, kCmdWriteBuffer, page};
+    if (page == faults_.lowBatteryPage)
+        return {kAckErrorLobatt, kCmdWriteBuffer, page};
+    if (page == faults_.failPage && faults_.failTimes > 0) {
+        --faults_.failTimes;
+        return {kAckErrorChksum, kCmdWriteBuffer, page};
+    }
     buffer_.insert(buffer_.end(), frame.begin() + 1, frame.end() - 1);
     return {kAckSuccess, kCmdWriteBuffer, page};
 }

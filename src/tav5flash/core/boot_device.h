@@ -29,6 +29,15 @@ public:
         std::vector<std::uint8_t> bytes;
     };
 
+    // Page faults, by the page's index in the buffer: the page is refused with error_chksum
+    // `failTimes` times in a row (as if it had arrived damaged), or with error_lobatt.
+    struct Faults {
+        int failPage = -1;
+        int failTimes = 0;
+        int lowBatteryPage = -1;
+    };
+    void setFaults(const Faults& faults) { faults_ = faults; }
+
     // The answers to the frames that the bytes, arrived at `now`, complete.
     std::vector<Reply> receive(std::span<const std::uint8_t> bytes, Millis now);
     // Cuts off a frame whose bytes stopped arriving; its answer, if any.
@@ -46,6 +55,7 @@ private:
     Reply writeBuffer(std::span<const std::uint8_t> frame);
     Reply flash(std::span<const std::uint8_t> frame);
 
+    Faults faults_;
     std::vector<std::uint8_t> pending_;
     Millis lastByte_ = 0;
     bool bufferOpen_ = false;
