@@ -21,7 +21,7 @@ constexpr Mode kModes[] = {
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
     {"tav5-settings", vd::sim::runTav5Settings,
      "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "
-     "[--answer CODE --record 0..5] [--lowbatt] [--silent] [--repeat]"},
+     "[--answer CODE --record 0..5] [--lowbatt] [--silent] [--no-version] [--repeat]"},
     {"tav5-boot", vd::sim::runTav5Boot,
      "tav5-boot [--baud 9600] [--dump-dir DIR] "
      "[--fault fail-page|lobatt|silent|stall|disconnect] [--page N] [--times K]"},

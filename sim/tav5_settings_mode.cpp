@@ -40,6 +40,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.faults.silent = true;
             continue;
         }
+        if (arg == "--no-version") {
+            o.faults.noVersion = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const std::string_view value = argv[++i];

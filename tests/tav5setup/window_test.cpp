@@ -286,6 +286,19 @@ TEST_F(SetupWindow, LowBatteryAndASilentDevice) {
     EXPECT_EQ(monitor(w.get()).back(), "[Abort] -> No Reaction");
 }
 
+TEST_F(SetupWindow, ANoVersionAnswerShowsTheLanguagesMessage) {
+    Tav5Sim sim(dir(), deviceRecords(), {"--no-version"});
+    auto w = window(1, sim.path());
+    MessageCatcher messages;
+    EXPECT_FALSE(w->testConnection());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].startsWith("Das TAV5 antwortet nicht.\n"))
+        << messages.texts[0].toStdString();
+    const QStringList lines = monitor(w.get());
+    EXPECT_EQ(lines.back(), "<-- CMD_ACK_pong"); // no "[Abort]" line for the version
+    EXPECT_EQ(child<QLabel>(w.get(), "lblVersion")->text(), "Vers.:");
+}
+
 TEST_F(SetupWindow, AMissingPortSaysSoBeforeAnythingIsSent) {
     std::ofstream(ini_) << "[PORTS]\nCOM3=" << (dir() / "no-such-tty").string() << "\n";
     auto w = std::make_unique<TFormTAV5Setup>();

@@ -37,6 +37,8 @@ void DeviceModel::command(std::uint8_t cmd, std::vector<std::uint8_t>& out) {
     if (cmd == kCmdPing) {
         out.push_back(kAckPong);
     } else if (cmd == kCmdVersion) {
+        if (faults_.noVersion)
+            return;
         out.insert(out.end(), version_.begin(), version_.end());
         out.push_back(kAckSuccess);
     } else if (cmd >= kCmdRead && cmd < kCmdRead + kBlockCount) {

@@ -18,6 +18,7 @@ struct DeviceFaults {
     int answerBlock = -1;    // 0 common, 1..5 profile
     bool lowBattery = false; // answer every write with the low-battery code
     bool silent = false;     // never answer anything
+    bool noVersion = false;  // answer pings but not the version request
 };
 
 class DeviceModel {
