@@ -47,7 +47,8 @@ TEST(Tav5CommonRecord, SecondTimeByteBothWays) {
         int hour;
         std::uint8_t byte;
         int time2;
-    } const cases[] = {{22, 236, 2}, {5, 0, 5}, {23, 24, 23}, {1, 254, 23}, {20, 5, 1}};
+    } const cases[] = {{22, 236, 2}, {5, 0, 5}, {23, 24, 23}, {1, 254, 23}, {20, 5, 1},
+                      {1, 100, 13}, {148, 236, 8}};
     for (const Case& c : cases)
         EXPECT_EQ(time2HourFromByte(c.hour, c.byte), c.time2) << c.hour << " " << int(c.byte);
 }

@@ -149,12 +149,9 @@ Profile defaultProfile(int profile) {
 
 int time2HourFromByte(int hour, std::uint8_t diffByte) {
     const int diff = diffByte > 24 ? int(diffByte) - 256 : int(diffByte);
-    int h = hour + diff;
-    if (h < 0)
-        h += 24;
-    if (h > 23)
-        h -= 24;
-    return h;
+    // For the bytes a device sends (-23..24) this adds or takes 24 once; a damaged byte or hour
+    // still lands in 0..23.
+    return ((hour + diff) % 24 + 24) % 24;
 }
 
 CommonRecord encodeCommon(const CommonSettings& s) {
