@@ -21,6 +21,7 @@ int cmdVxConvert(const Options& o);
 int cmdVxList(const Options& o);
 int cmdTours(const Options& o);
 int cmdRaw(const Options& o);
+int cmdTav5Settings(const Options& o);
 int cmdFirmware(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE", cmdKind},
@@ -32,6 +33,8 @@ static const Command kCommands[] = {
     {"tours", "velodat-cli tours FILE [--json]", cmdTours},
     {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw},
     {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
+    {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
+     cmdTav5Settings},
     {"help", "velodat-cli help", nullptr},
 };
 

@@ -6,6 +6,7 @@
 #include "ant_mode.h"
 #include "memory_mode.h"
 #include "tav4pro_mode.h"
+#include "tav5_settings_mode.h"
 #include "tav5_boot_mode.h"
 
 namespace {
@@ -26,6 +27,9 @@ constexpr Mode kModes[] = {
     {"tav4pro", vd::sim::runTav4Pro,
      "tav4pro [--baud 9600] [--fault silence|wrong|drop] [--fault-after COMMANDS] "
      "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},
+    {"tav5-settings", vd::sim::runTav5Settings,
+     "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "
+     "[--answer CODE --record 0..5] [--lowbatt] [--silent] [--no-version] [--repeat]"},
     {"tav5-boot", vd::sim::runTav5Boot,
      "tav5-boot [--baud 9600] [--dump-dir DIR] "
      "[--fault fail-page|lobatt|silent|stall|disconnect] [--page N] [--times K]"},

@@ -1,6 +1,5 @@
 #include "memory_mode.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "device/core/raw_file.h"
 #include "device/link/block_device.h"
 #include "pty_server.h"
+#include "sim_options.h"
 
 namespace vd::sim {
 namespace {
@@ -64,12 +64,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--image") {
             o.image = value;
         } else if (arg == "--baud") {
-            char* end = nullptr;
-            const std::string text(value);
-            const long baud = std::strtol(text.c_str(), &end, 10);
-            if (*end != '\0' || baud < 300 || baud > 4000000)
+            if (!parseNumber(value, 300, 4000000, o.baud))
                 return false;
-            o.baud = int(baud);
         } else if (arg == "--fault") {
             if (!parseFault(value, o.fault))
                 return false;

@@ -12,6 +12,7 @@
 
 #include "common/file_io.h"
 #include "pty_server.h"
+#include "sim_options.h"
 #include "tav5flash/core/boot_device.h"
 #include "tav5flash/core/bootloader.h"
 #include "tav5flash/core/firmware_file.h"
@@ -31,16 +32,6 @@ struct Options {
     int page = 2;  // the write-buffer page a page fault strikes
     int times = 1; // how often fail-page fails it
 };
-
-bool parseNumber(std::string_view text, long low, long high, int& out) {
-    const std::string s(text);
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < low || v > high)
-        return false;
-    out = int(v);
-    return true;
-}
 
 bool parseOptions(int argc, char** argv, Options& o) {
     static constexpr std::pair<std::string_view, Fault> kFaults[] = {

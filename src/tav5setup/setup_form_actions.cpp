@@ -1,0 +1,380 @@
+// The setup window's actions: device exchanges, settings files, options file and languages.
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSocketNotifier>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "common/file_io.h"
+#include "device/link/link_runner.h"
+#include "platform/ini.h"
+#include "platform/library.h"
+#include "platform/serial/port_settings.h"
+#include "platform/serial/tty_link.h"
+#include "platform/version_info.h"
+#include "setup_form.h"
+#include "tav5flash/flash_ports.h"
+#include "time2_spin_box.h"
+
+namespace vd::tav5 {
+
+namespace {
+
+const char* const kOptionsFile = "ZirkoTAV5Setup.ini";
+const char* const kOptionsSection = "Options";
+const char* const kLibraryName = "ZirkoTAV5Setup.dll";
+constexpr int kSettleMs = 400; // after a write, before the device is read back
+
+QString langDir() { return QDir(QString::fromStdString(platform::programDir())).filePath("lang"); }
+
+void waitMs(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void TFormTAV5Setup::setHostArguments(int baud, int port, const QString& optionsDir, int language) {
+    baud_ = tav5flash::flashBaud(baud);
+    port_ = port;
+    optionsDir_ = optionsDir;
+    hostLanguage_ = language;
+}
+
+void TFormTAV5Setup::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (optionsRead_)
+        return;
+    optionsRead_ = true;
+    const bool savedLanguage = readOptions();
+    // Port -1: the first USB device with the cable's description; otherwise "COM<port>".
+    usb_ = port_ == platform::kUsbCablePort;
+    linkName_ = QString::fromStdString(usb_ ? driver_->findCable() : tav5flash::comPortName(port_));
+    status_[1]->setText(linkName_);
+    const platform::TMyFileVersionInfo info(platform::programDir() + "/" +
+                                            platform::libraryFileName(kLibraryName));
+    status_[2]->setText("Vers. " + QString::fromStdString(info.GetString(info.kFileVersion)));
+    static const char* const kHostLanguages[] = {"German", "English", "French"};
+    // The language saved by the last session wins over the host's.
+    if (!savedLanguage && hostLanguage_ >= 1 && hostLanguage_ <= 3)
+        applyLanguage(kHostLanguages[hostLanguage_ - 1]);
+}
+
+void TFormTAV5Setup::done(int r) {
+    writeOptions();
+    QDialog::done(r);
+}
+
+void TFormTAV5Setup::closeEvent(QCloseEvent* e) {
+    if (busy_) {
+        e->ignore(); // an exchange is running; it ends within its timeout
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+bool TFormTAV5Setup::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !w || !isAncestorOf(w) ||
+        qobject_cast<QAbstractButton*>(w))
+        return false;
+    // Enter moves on to the next field, Shift+Enter back.
+    focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
+bool TFormTAV5Setup::readOptions() {
+    if (optionsDir_.isEmpty())
+        return false;
+    platform::IniFile ini;
+    ini.load(QDir(optionsDir_).filePath(kOptionsFile).toStdString());
+    const QString lang = QString::fromStdString(ini.get(kOptionsSection, "Lang", ""));
+    destDir_ = QString::fromStdString(ini.get(kOptionsSection, "DestDir", ""));
+    lastFile_ = QString::fromStdString(ini.get(kOptionsSection, "LastFile", ""));
+    return !lang.isEmpty() && applyLanguage(lang);
+}
+
+void TFormTAV5Setup::writeOptions() {
+    if (optionsDir_.isEmpty() || !optionsRead_)
+        return;
+    platform::IniFile ini;
+    ini.load(QDir(optionsDir_).filePath(kOptionsFile).toStdString());
+    ini.set(kOptionsSection, "Lang", language_.toStdString());
+    ini.set(kOptionsSection, "DestDir", destDir_.toStdString());
+    ini.set(kOptionsSection, "LastFile", lastFile_.toStdString());
+    ini.save();
+}
+
+void TFormTAV5Setup::buildLanguageMenu() {
+    const QStringList files = QDir(langDir()).entryList({"*.lng"}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        QAction* a = mnuLanguage_->addAction(name);
+        a->setObjectName("mnu" + name);
+        a->setCheckable(true);
+        a->setChecked(languages_->actions().isEmpty());
+        languages_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, name] { applyLanguage(name); });
+    }
+}
+
+bool TFormTAV5Setup::applyLanguage(const QString& name) {
+    const QString path = QDir(langDir()).filePath(name + ".lng");
+    // Language files hold a few hundred short lines.
+    constexpr std::size_t kMaxLangFileBytes = 1u << 20;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path.toStdString(), kMaxLangFileBytes, bytes).ok())
+        return false;
+    texts_ = parseLangFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    language_ = name;
+    for (const auto& [id, set] : captions_)
+        if (const auto it = texts_.find(id); it != texts_.end())
+            set(QString::fromStdString(it->second));
+    const QString active = text("stractive", "active");
+    for (ProfilePage& p : profiles_)
+        for (int z = 0; z < 3; ++z) {
+            p.hr.zones[z].active->setText(QString("HR %1 %2").arg(z + 1).arg(active));
+            p.cad.zones[z].active->setText(QString("CAD %1 %2").arg(z + 1).arg(active));
+        }
+    if (QAction* item = mnuLanguage_->findChild<QAction*>("mnu" + name))
+        item->setChecked(true);
+    return true;
+}
+
+QString TFormTAV5Setup::text(const char* id, const QString& fallback) const {
+    const auto it = texts_.find(id);
+    return it == texts_.end() ? fallback : QString::fromStdString(it->second);
+}
+
+int TFormTAV5Setup::message(int icon, const QString& caption, const QString& text, int buttons) {
+    QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::StandardButtons(buttons),
+                    this);
+    return box.exec();
+}
+
+void TFormTAV5Setup::monitor(const QString& line) {
+    lstMonitor_->addItem(line);
+    lstMonitor_->scrollToBottom();
+}
+
+void TFormTAV5Setup::setBusy(bool busy) {
+    busy_ = busy;
+    for (QPushButton* b : {btnTest_, btnGet_, btnSet_})
+        b->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
+                                                    const SettingsRecords& records) {
+    std::unique_ptr<tav5flash::FlashPort> port;
+    if (usb_) {
+        if (linkName_.isEmpty()) {
+            message(QMessageBox::Critical, QString(),
+                    "No TAV5 USB cable was found. Plug in the cable and open this window again.",
+                    QMessageBox::Ok);
+            return Outcome::NoLink;
+        }
+        port = std::make_unique<tav5flash::UsbFlashPort>(*driver_, linkName_.toStdString(), baud_);
+    } else {
+        port = std::make_unique<tav5flash::ComFlashPort>(port_, baud_,
+                                                         platform::portTableFromSettings());
+    }
+    if (!port->open()) {
+        // A failing driver call has told its name and status already.
+        if (!usb_)
+            message(QMessageBox::Critical, QString(),
+                    QString::fromStdString(port->errorText()) +
+                        ". Close the program that uses the port or choose another one.",
+                    QMessageBox::Ok);
+        return Outcome::NoLink;
+    }
+    device::ByteLink& line = port->link();
+    auto* tty = dynamic_cast<platform::TtyLink*>(&line);
+
+    Exchange ex(action, records);
+    device::LinkRunner<Exchange> runner(ex, line);
+    status_[0]->setText(action == Exchange::Action::GetData ? "Read" : "Wait");
+    int shown = 0; // blocks decoded into the window
+    auto takeProgress = [&] {
+        for (const std::string& l : ex.takeMonitor())
+            monitor(QString::fromStdString(l));
+        if (action == Exchange::Action::GetData) {
+            for (; shown < ex.blocksDone(); ++shown) {
+                const SettingsRecords& r = ex.records();
+                if (shown == 0) {
+                    CommonSettings c = commonSettings();
+                    decodeCommon(r.common, c);
+                    showCommon(c);
+                } else {
+                    Profile p = profile(shown);
+                    decodeProfile(r.profiles[shown - 1], p);
+                    showProfile(shown, p);
+                }
+            }
+        }
+        progress_->setValue(ex.blocksDone());
+    };
+
+    QEventLoop loop;
+    bool stepping = false;
+    auto step = [&] {
+        if (stepping)
+            return;
+        const QScopedValueRollback<bool> guard(stepping, true);
+        const bool running = runner.step(0);
+        takeProgress();
+        if (!running)
+            loop.quit();
+    };
+    // A serial port wakes the loop when bytes arrive; the cable is asked on the timer.
+    std::unique_ptr<QSocketNotifier> arrived;
+    if (tty) {
+        arrived = std::make_unique<QSocketNotifier>(tty->fd(), QSocketNotifier::Read);
+        connect(arrived.get(), &QSocketNotifier::activated, &loop, step);
+    }
+    QTimer deadlines;
+    connect(&deadlines, &QTimer::timeout, &loop, step);
+    deadlines.start(10);
+    QTimer::singleShot(0, &loop, step);
+    loop.exec();
+    arrived.reset();
+    port->close();
+
+    if (ex.hasVersion())
+        lblVersion_->setText(QString::asprintf("Vers.: %.2d.%.2d.%.2d", ex.version()[0],
+                                               ex.version()[1], ex.version()[2]));
+    if (ex.state() == Exchange::State::Done) {
+        status_[0]->clear();
+        return Outcome::Done;
+    }
+    status_[0]->setText("Abort");
+    if (ex.failedStep() == Exchange::StepKind::Version)
+        message(QMessageBox::Warning,
+                usb_ ? text("strInform", "Information") : text("strWarning", "Warning"),
+                text("strMess1", "The TAV5 does not answer.\nPut the device into PC-connect "
+                                 "mode and check the cable, then try again."),
+                QMessageBox::Ok);
+    if (ex.lowBattery())
+        message(QMessageBox::Warning, text("strWarning", "Warning"), kLowBatteryText,
+                QMessageBox::Ok);
+    return Outcome::Failed;
+}
+
+bool TFormTAV5Setup::testConnection() {
+    if (busy_)
+        return false;
+    setBusy(true);
+    const bool ok = runExchange(Exchange::Action::TestConnection) == Outcome::Done;
+    setBusy(false);
+    return ok;
+}
+
+bool TFormTAV5Setup::getData() {
+    if (busy_)
+        return false;
+    setBusy(true);
+    progress_->setValue(0);
+    const bool ok = runExchange(Exchange::Action::GetData) == Outcome::Done;
+    setBusy(false);
+    return ok;
+}
+
+bool TFormTAV5Setup::setData() {
+    if (busy_)
+        return false;
+    if (chkPCTime_->isChecked()) // the second time keeps its offset to the clock sent
+        timeDiff_ = mEdTime2_->value() - QTime::currentTime().hour();
+    setBusy(true);
+    progress_->setValue(0);
+    const bool ok = runExchange(Exchange::Action::SetData, encodeRecords()) == Outcome::Done;
+    setBusy(false);
+    if (!ok)
+        return false;
+    waitMs(kSettleMs);
+    return getData();
+}
+
+bool TFormTAV5Setup::loadSettingsFile(const QString& path) {
+    std::vector<std::uint8_t> bytes;
+    if (const FileStatus read = readFile(path.toStdString(), kMaxSettingsFileRead, bytes);
+        !read.ok()) {
+        message(QMessageBox::Warning, text("strWarning", "Warning"),
+                QString("%1 could not be read: %2.")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(fileFaultText(read))),
+                QMessageBox::Ok);
+        return false;
+    }
+    SettingsRecords r;
+    if (const FileError e = decodeSettingsFile(bytes, r); e != FileError::None) {
+        message(QMessageBox::Warning, text("strWarning", "Warning"),
+                QString("%1 is %2. Choose a file saved with \"Save Settings\".")
+                    .arg(QDir::toNativeSeparators(path), QString(fileErrorText(e))),
+                QMessageBox::Ok);
+        return false;
+    }
+    showRecords(r);
+    destDir_ = QFileInfo(path).absolutePath();
+    lastFile_ = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+bool TFormTAV5Setup::saveSettingsFile(const QString& path) {
+    const auto file = encodeSettingsFile(encodeRecords());
+    if (const FileStatus written = writeFile(
+            path.toStdString(),
+            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+        !written.ok()) {
+        message(QMessageBox::Warning, text("strWarning", "Warning"),
+                QString("%1 could not be written: %2. Choose a folder you may write to.")
+                    .arg(QDir::toNativeSeparators(path),
+                         QString::fromStdString(fileFaultText(written))),
+                QMessageBox::Ok);
+        return false;
+    }
+    destDir_ = QFileInfo(path).absolutePath();
+    lastFile_ = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+void TFormTAV5Setup::loadDialog() {
+    const QString start = QFileInfo::exists(lastFile_) ? lastFile_ : destDir_;
+    const QString path = QFileDialog::getOpenFileName(this, text("strLoad", "Load Settings"), start,
+                                                      "Setup Files (*.dat)");
+    if (!path.isEmpty())
+        loadSettingsFile(path);
+}
+
+void TFormTAV5Setup::saveDialog() {
+    const QString start = lastFile_.isEmpty() ? destDir_ : lastFile_;
+    QString path = QFileDialog::getSaveFileName(this, text("strSave", "Save Settings"), start,
+                                                "Setup Files (*.dat)");
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".dat";
+    saveSettingsFile(path);
+}
+
+} // namespace vd::tav5

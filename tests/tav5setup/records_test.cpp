@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "tav5setup/core/settings_file.h"
+#include "tav5setup/core/settings_records.h"
+
+namespace vd::tav5 {
+namespace {
+
+using namespace common_at;
+
+TEST(Tav5CommonRecord, AltitudeIsSigned16BitHighByteFirst) {
+    CommonSettings s;
+    s.altitude = -12;
+    const CommonRecord rec = encodeCommon(s);
+    EXPECT_EQ(rec[0], 0xFF);
+    EXPECT_EQ(rec[1], 0xF4);
+    CommonSettings back;
+    ASSERT_TRUE(decodeCommon(rec, back));
+    EXPECT_EQ(back.altitude, -12);
+}
+
+TEST(Tav5CommonRecord, ValuesOutsideTheirRangeAreClampedNotWrapped) {
+    CommonSettings s;
+    s.altitude = 20000;
+    s.weight = 400;
+    s.hrMax = 260;
+    s.fitness = 9;
+    const CommonRecord rec = encodeCommon(s);
+    EXPECT_EQ(std::int16_t(rec[0] << 8 | rec[1]), 9000);
+    EXPECT_EQ(rec[kWeight], 150);
+    EXPECT_EQ(rec[kHrMax], 250);
+    EXPECT_EQ(rec[kFitness], 4);
+}
+
+TEST(Tav5CommonRecord, SecondTimeByteBothWays) {
+    CommonSettings s;
+    s.time = {22, 30, 15};
+    s.time2Hour = 2;
+    const CommonRecord rec = encodeCommon(s);
+    EXPECT_EQ(rec[kTime2], 236);
+    CommonSettings back;
+    ASSERT_TRUE(decodeCommon(rec, back));
+    EXPECT_EQ(back.time2Hour, 2);
+    EXPECT_EQ(back.time, (ClockTime{22, 30, 15}));
+
+    struct Case {
+        int hour;
+        std::uint8_t byte;
+        int time2;
+    } const cases[] = {{22, 236, 2}, {5, 0, 5}, {23, 24, 23}, {1, 254, 23}, {20, 5, 1},
+                      {1, 100, 13}, {148, 236, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(time2HourFromByte(c.hour, c.byte), c.time2) << c.hour << " " << int(c.byte);
+}
+
+TEST(Tav5CommonRecord, DatesWithCenturyAndWeekdays) {
+    CommonSettings s;
+    s.date = {2007, 12, 31};         // a Monday
+    s.birth = {1990, 1, 7};          // a Sunday
+    CommonRecord rec = encodeCommon(s);
+    EXPECT_EQ(rec[kDate], 31);
+    EXPECT_EQ(rec[kDate + 1], 12);
+    EXPECT_EQ(rec[kDate + 2], 7);
+    EXPECT_EQ(rec[kDate + 3], 20);
+    EXPECT_EQ(rec[kDateWeekday], 0);
+    EXPECT_EQ(rec[kBirthWeekday], 0);
+    EXPECT_EQ(rec[kBirth + 2], 90);
+    EXPECT_EQ(rec[kBirth + 3], 19);
+
+    s.date = {2008, 1, 6}; // a Sunday
+    s.birth = {1990, 1, 8}; // a Monday
+    rec = encodeCommon(s);
+    EXPECT_EQ(rec[kDateWeekday], 6);
+    EXPECT_EQ(rec[kBirthWeekday], 1);
+
+    CommonSettings back;
+    ASSERT_TRUE(decodeCommon(rec, back));
+    EXPECT_EQ(back.date, (Date{2008, 1, 6}));
+    EXPECT_EQ(back.birth, (Date{1990, 1, 8}));
+
+    // A record without a valid date leaves the date as it was.
+    rec[kDate] = 31;
+    rec[kDate + 1] = 2;
+    back.date = {2010, 5, 5};
+    decodeCommon(rec, back);
+    EXPECT_EQ(back.date, (Date{2010, 5, 5}));
+}
+
+TEST(Tav5CommonRecord, UnitsClockAndDefaultsRoundTrip) {
+    CommonSettings s;
+    s.firstUnit = {false, true, false, true, false, true};
+    s.clock24 = false;
+    s.pressure = 1013.25; // x10 = 10132.5, halves go to even
+    s.countdown = {1, 2, 3};
+    s.alarmHour = 6;
+    s.alarmMinute = 45;
+    s.alarmActive = true;
+    s.sex = 0;
+    const CommonRecord rec = encodeCommon(s);
+    EXPECT_EQ(rec[kUnits], 0b101010);
+    EXPECT_EQ(rec[kClockFlags], 0);
+    EXPECT_EQ(rec[kPressure] << 8 | rec[kPressure + 1], 10132);
+    CommonSettings back;
+    ASSERT_TRUE(decodeCommon(rec, back));
+    s.pressure = 1013.2;
+    EXPECT_EQ(back, s);
+    EXPECT_FALSE(decodeCommon(std::span(rec).first(39), back));
+}
+
+TEST(Tav5Rounding, HalvesGoToEven) {
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(2.4), 2);
+    EXPECT_EQ(roundHalfEven(-2.6), -3);
+}
+
+TEST(Tav5ProfileRecord, TotalsAndFixedBytes) {
+    Profile p = defaultProfile(1);
+    p.distanceKm = 1234.5;
+    p.totalHours = 12;
+    p.calories = 70000;
+    const ProfileRecord rec = encodeProfile(p);
+    using namespace profile_at;
+    EXPECT_EQ(rec[kTotalMetres], 0x44);
+    EXPECT_EQ(rec[kTotalMetres + 1], 0xD6);
+    EXPECT_EQ(rec[kTotalMetres + 2], 0x12);
+    EXPECT_EQ(rec[kTotalMetres + 3], 0x00);
+    EXPECT_EQ(rec[kTotalSeconds] | rec[kTotalSeconds + 1] << 8, 12 * 3600);
+    EXPECT_EQ(rec[kDisplay + 1] & 0x80, 0x80);
+    EXPECT_EQ(rec[kCircumference] | rec[kCircumference + 1] << 8, 2080);
+    for (std::size_t i = kAscent; i < kTotalSeconds; ++i)
+        EXPECT_EQ(rec[i], 0) << i;
+    // Zone 1 of the HR manager: active, 0, seconds, minutes, hours, 0, low, high.
+    const std::uint8_t zone[8] = {1, 0, 0, 10, 0, 0, 80, 100};
+    EXPECT_TRUE(std::equal(std::begin(zone), std::end(zone), rec.begin() + kHrZones));
+
+    Profile back = defaultProfile(5);
+    ASSERT_TRUE(decodeProfile(rec, back));
+    EXPECT_EQ(back, p);
+}
+
+TEST(Tav5ProfileRecord, UnknownIntervalKeepsTheChoiceAndCircumferenceIsSigned) {
+    ProfileRecord rec = encodeProfile(defaultProfile(1));
+    rec[profile_at::kInterval] = 15;
+    rec[profile_at::kCircumference] = 0xFE;
+    rec[profile_at::kCircumference + 1] = 0xFF;
+    Profile p = defaultProfile(1);
+    p.intervalSeconds = 5;
+    ASSERT_TRUE(decodeProfile(rec, p));
+    EXPECT_EQ(p.intervalSeconds, 5);
+    EXPECT_EQ(p.circumference, -2);
+    rec[profile_at::kInterval] = 10;
+    decodeProfile(rec, p);
+    EXPECT_EQ(p.intervalSeconds, 10);
+}
+
+TEST(Tav5ProfileRecord, DefaultsPerProfile) {
+    EXPECT_TRUE(defaultProfile(1).display[kShowCadence]);
+    EXPECT_FALSE(defaultProfile(1).display[kShowSkiSpeed]);
+    EXPECT_TRUE(defaultProfile(3).display[kShowSpeed]);
+    EXPECT_FALSE(defaultProfile(3).display[kShowCadence]);
+    EXPECT_TRUE(defaultProfile(4).display[kShowSkiSpeed]);
+    EXPECT_FALSE(defaultProfile(4).display[kShowSpeed]);
+    EXPECT_FALSE(defaultProfile(5).display[kShowSpeed]);
+    EXPECT_EQ(defaultProfile(2).cad.zones[2].high, 100);
+}
+
+TEST(Tav5SettingsFile, RoundTripAndRefusals) {
+    std::array<Profile, kProfileCount> profiles;
+    for (int k = 0; k < kProfileCount; ++k)
+        profiles[k] = defaultProfile(k + 1);
+    profiles[2].distanceKm = 42.195;
+    const SettingsRecords recs = encodeAll(defaultCommon(), profiles);
+    const auto file = encodeSettingsFile(recs);
+    ASSERT_EQ(file.size(), 800u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "TSET");
+    EXPECT_EQ(file[4], 0);
+    EXPECT_EQ(file[6], 2);
+    EXPECT_EQ(file[kFileProfilesAt + 2 * kProfileSize + profile_at::kTotalMetres], 0xD3);
+
+    SettingsRecords back;
+    ASSERT_EQ(decodeSettingsFile(file, back), FileError::None);
+    EXPECT_EQ(back, recs);
+    EXPECT_EQ(encodeSettingsFile(back), file);
+
+    SettingsRecords untouched;
+    auto shorter = file;
+    shorter.pop_back();
+    EXPECT_EQ(decodeSettingsFile(shorter, untouched), FileError::WrongSize);
+    auto longer = file;
+    longer.push_back(0);
+    EXPECT_EQ(decodeSettingsFile(longer, untouched), FileError::WrongSize);
+    auto otherVersion = file;
+    otherVersion[6] = 1;
+    EXPECT_EQ(decodeSettingsFile(otherVersion, untouched), FileError::WrongHeader);
+    EXPECT_EQ(untouched, SettingsRecords{});
+}
+
+} // namespace
+} // namespace vd::tav5

@@ -1,0 +1,46 @@
+// tav5setup-show LANGUAGE PORT [--get] [--page N]: opens the setup window through the library as
+// the main program does (for screenshots and trying it by hand); --get presses "Get Datas" once
+// shown, --page shows page N (0 common settings, 1..5 the profiles).
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/library.h"
+#include "platform/library_exports.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tav5setup-show LANGUAGE PORT [--get] [--page N]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    std::int32_t language = std::atoi(argv[1]);
+    const auto port = std::int16_t(std::atoi(argv[2]));
+    bool get = false;
+    int page = 0;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--get") == 0)
+            get = true;
+        else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+            page = std::atoi(argv[++i]);
+    }
+    QTimer::singleShot(500, [get, page] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto* pages = w->findChild<QTabWidget*>("PageControl"))
+            pages->setCurrentIndex(page);
+        if (auto* button = w->findChild<QPushButton*>("btnGet"); button && get)
+            button->click();
+    });
+    vd::platform::Library lib(vd::platform::programDir(), "ZirkoTAV5Setup.dll");
+    auto setup = lib.function<vd::platform::SetupTAV5Fn>("SetupTAV5");
+    if (!setup)
+        return 1;
+    const QByteArray folder = qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR");
+    return setup(nullptr, 9600, port, folder.constData(), {0, 0, 800, 600}, &language);
+}
