@@ -5,7 +5,7 @@ SANBUILD ?= build-san
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 LAUNCHER  = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test deps build build-san test-main test-san fuzz clean
+.PHONY: run test deps build build-san test-main test-san fuzz deb clean
 
 run: build
 	scripts/run-demo.sh $(BUILD)
@@ -36,5 +36,10 @@ test-san: build-san
 fuzz: build-san
 	scripts/fuzz.sh $(SANBUILD)
 
+# The Debian package velodat_<version>_amd64.deb in out/, checked by lintian.
+deb: deps
+	scripts/install-deps.sh --package
+	packaging/build-deb.sh build-deb out
+
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) build-deb

@@ -1,4 +1,4 @@
-// velodat-cli export IN --format csv|tcx [-o OUT]: a tour for other training software.
+// velodat-cli export IN --format csv|tcx|fit [-o OUT]: a tour for other training software.
 #include <iostream>
 
 #include "commands.h"
@@ -9,14 +9,17 @@
 namespace vd::cli {
 
 int cmdExport(const Options& o) {
-    static const char* kUsage = "velodat-cli export IN --format csv|tcx [-o OUT] [--number N]";
+    static const char* kUsage = "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N]";
     auto files = positional(o);
     const std::string format = optionValue(o, "--format");
-    if (files.size() != 1 || (format != "csv" && format != "tcx")) return usage(kUsage);
+    if (files.size() != 1 || (format != "csv" && format != "tcx" && format != "fit"))
+        return usage(kUsage);
     tour::TTourData t;
     tour::TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;
-    const std::string text = format == "csv" ? tour::TourCsv(t) : tour::TourTcx(t);
+    const std::string text = format == "csv"   ? tour::TourCsv(t)
+                             : format == "tcx" ? tour::TourTcx(t)
+                                               : tour::TourFit(t);
     const std::string out = optionValue(o, "-o");
     if (out.empty()) {
         std::cout << text;

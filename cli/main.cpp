@@ -27,7 +27,7 @@ static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE", cmdKind},
     {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
     {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave},
-    {"export", "velodat-cli export IN --format csv|tcx [-o OUT] [--number N]", cmdExport},
+    {"export", "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N]", cmdExport},
     {"vx-convert", "velodat-cli vx-convert RECORDING [-o OUT.txt]", cmdVxConvert},
     {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList},
     {"tours", "velodat-cli tours FILE [--json]", cmdTours},

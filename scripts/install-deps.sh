@@ -9,12 +9,22 @@ packages=(
   fonts-liberation fontconfig poppler-utils xvfb xauth
 )
 
+# `--package`: what building and checking the Debian package needs.
+if [ "${1:-}" = "--package" ]; then
+  packages=(dpkg-dev file lintian)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
+# The FIT read-back test runs a decoder from the npm registry; a machine may already carry its
+# own Node.js (with npm inside), which the Debian packages must not replace.
+if [ "${1:-}" != "--package" ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
+  missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -7,53 +7,26 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPainter>
-#include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
 
-#include <cmath>
 #include <cstdio>
 
 #include "platform/version_info.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/wheel_icon.h"
 #include "views/print/print_cli.h"
 
 VD_VERSION_BLOCK("Velodat", "velodat");
-
-namespace {
-
-// The program's window icon: a wheel, drawn here so that no picture file is needed.
-QIcon wheelIcon() {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x3a, 0x5a, 0x8c), 6));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(32, 32), 27, 27);
-    p.setPen(QPen(QColor(0x3a, 0x5a, 0x8c), 2));
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * 3.14159265358979 / 8;
-        p.drawLine(QPointF(32 - 26 * std::cos(a), 32 - 26 * std::sin(a)),
-                   QPointF(32 + 26 * std::cos(a), 32 + 26 * std::sin(a)));
-    }
-    p.setBrush(QColor(0x3a, 0x5a, 0x8c));
-    p.drawEllipse(QPointF(32, 32), 5, 5);
-    return QIcon(pm);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zirko");
     QApplication::setApplicationName("Velodat");
     QApplication::setApplicationVersion("2.3");
-    QApplication::setWindowIcon(wheelIcon());
+    QApplication::setWindowIcon(vd::shell::wheelIcon());
     // The program speaks German: Qt's own dialogs and buttons ("Ja", "Nein", "Abbrechen") too.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",

@@ -381,6 +381,38 @@ TEST_F(MainFormTest, UnsavedTourAsksBeforeClosing) {
     EXPECT_EQ(ini.get("USER", "LHEART", ""), "110");
 }
 
+TEST_F(MainFormTest, ExportWritesTheFormatOfTheChosenName) {
+    TMainForm& f = form();
+    f.idleUpdate();
+    EXPECT_FALSE(item("FileExportItem")->isEnabled());
+    f.OpenByContent(QString(VELODAT_TEST_DATA "/../../data/demo.tur"), {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    f.idleUpdate();
+    EXPECT_TRUE(item("FileExportItem")->isEnabled());
+    const struct {
+        const char* name;
+        const char* head;
+    } cases[] = {{"a.fit", "\x0E\x10"}, {"a.tcx", "<?xml"}, {"a.csv", "time_s,"}};
+    for (const auto& c : cases) {
+        onModal<QFileDialog>([&](QFileDialog* d) {
+            d->selectFile(path(c.name));
+            static_cast<QDialog*>(d)->accept();
+        });
+        item("FileExportItem")->trigger();
+        QFile out(path(c.name));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(out.readAll().startsWith(c.head)) << c.name;
+    }
+    // A folder that cannot take the file: the user is told, nothing is written.
+    onModal<QFileDialog>([this](QFileDialog* d) {
+        d->selectFile(path("no/such/folder/a.fit"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    item("FileExportItem")->trigger();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].text.startsWith("Die Tour konnte nicht in die Datei")) << shown_[0].text.toStdString();
+}
+
 TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {
     TMainForm& f = form();
     f.OpenByContent(tourFile("a.tur"), {}, -1);

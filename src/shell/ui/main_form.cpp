@@ -160,6 +160,8 @@ void TMainForm::buildMenus() {
     fileSaveItem_->setStatusTip("Speichern");
     fileSaveAsItem_ = addItem(file, "FileSaveAsItem", "Speichern &unter...", nullptr);
     connect(fileSaveAsItem_, &QAction::triggered, this, [this] { FileSaveAs(nullptr); });
+    fileExportItem_ = addItem(file, "FileExportItem", "E&xportieren...", &TMainForm::FileExport);
+    fileExportItem_->setStatusTip("Tour für andere Trainingsprogramme exportieren");
     file->addSeparator();
     QMenu* firmware = file->addMenu("Firmware aktualisieren");
     firmware->menuAction()->setObjectName("mnuFirmware");
@@ -316,6 +318,7 @@ void TMainForm::idleUpdate() {
     fileSaveItem_->setEnabled(savable);
     const bool vxWin = activeVx() != nullptr;
     fileSaveAsItem_->setEnabled(savable || vxWin);
+    fileExportItem_->setEnabled(tour != nullptr);
     filePrintItem_->setEnabled(tour != nullptr || device || vxWin);
     updateWindowList();
 }

@@ -81,6 +81,8 @@ public slots:
     void FileConnect();
     void FileOpen();
     void FileSave();
+    // Writes the active tour as CSV, TCX or FIT for other training software.
+    void FileExport();
     void FilePrint();
     void FilePrintSetup();
     void FileTAV4ProFwUpdateClick();
@@ -171,6 +173,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QAction* fileSaveItem_ = nullptr;
     QAction* fileSaveAsItem_ = nullptr;
+    QAction* fileExportItem_ = nullptr;
     QAction* filePrintItem_ = nullptr;
     QAction* tourEditItem_ = nullptr;
     QAction* tourClearItem_ = nullptr;

@@ -17,4 +17,10 @@ std::string TourCsv(const TTourData& tour);
 // times carry no time zone, since the devices record local time.
 std::string TourTcx(const TTourData& tour);
 
+// FIT activity file: file id, device info, timer events, one record per sample, one lap per
+// stretch between marks, the session with the tour's totals and the activity. A value a sample
+// does not have is left out of its record. Clock times are the device's local time, written as
+// if they were UTC (the devices do not know their time zone).
+std::string TourFit(const TTourData& tour);
+
 } // namespace vd::tour

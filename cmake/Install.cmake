@@ -1,0 +1,50 @@
+# Install layout (the Debian package uses it with the prefix /usr):
+#   lib/velodat/            the program, velodat-cli, velodat-sim, the libraries, the background
+#                           picture, the help pages and language files: the program finds all of
+#                           them beside itself, as in the build tree
+#   bin/                    links to the three programs
+#   share/applications, share/icons, share/mime: desktop integration (the package adds the man
+#                           pages and the udev rule)
+include(GNUInstallDirs)
+set(VELODAT_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/velodat)
+if(CMAKE_INSTALL_LIBDIR MATCHES "/")
+  set(VELODAT_PROGRAM_DIR lib/velodat)
+endif()
+
+set(programs velodat-cli velodat-sim)
+if(VELODAT_GUI)
+  list(APPEND programs velodat)
+endif()
+install(TARGETS ${programs} RUNTIME DESTINATION ${VELODAT_PROGRAM_DIR})
+
+# Libraries we ship; the ones a configuration does not build are skipped. Each finds the
+# libraries it links beside itself.
+foreach(lib ZirkoImport ZirkoVXImport ZirkoFirmFlash ZirkoTAV5Setup antbridge ANT_Interface)
+  if(TARGET ${lib})
+    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${lib} LIBRARY DESTINATION ${VELODAT_PROGRAM_DIR})
+  endif()
+endforeach()
+foreach(program ${programs})
+  set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
+    file(CREATE_LINK ../${VELODAT_PROGRAM_DIR}/${program}
+         \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program} SYMBOLIC)")
+endforeach()
+
+if(VELODAT_GUI)
+  install(FILES src/app/ZirkoSport.png DESTINATION ${VELODAT_PROGRAM_DIR})
+  install(DIRECTORY docs/help/ DESTINATION ${VELODAT_PROGRAM_DIR}/help)
+  # Language files written by the libraries' builds into the program folder.
+  install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/lang/ DESTINATION ${VELODAT_PROGRAM_DIR}/lang
+          OPTIONAL)
+
+  install(FILES packaging/velodat.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES packaging/velodat-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME velodat.xml)
+  set(icons ${CMAKE_BINARY_DIR}/icons)
+  add_custom_command(OUTPUT ${icons}/256x256/apps/velodat.png
+                     COMMAND velodat-make-icons ${icons} DEPENDS velodat-make-icons VERBATIM)
+  add_custom_target(velodat_icons ALL DEPENDS ${icons}/256x256/apps/velodat.png)
+  install(DIRECTORY ${icons}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+endif()

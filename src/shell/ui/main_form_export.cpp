@@ -1,0 +1,76 @@
+// The main window's export command: the active tour as CSV, TCX or FIT.
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <array>
+
+#include "common/file_io.h"
+#include "shell/ui/main_form.h"
+#include "tour/files/export.h"
+#include "views/child_tour.h"
+
+namespace vd::shell {
+namespace {
+
+struct ExportFormat {
+    const char* suffix;
+    const char* filter;
+    std::string (*write)(const tour::TTourData&);
+};
+const std::array<ExportFormat, 3> kFormats = {{
+    {"csv", "CSV-Tabelle (*.csv)", tour::TourCsv},
+    {"tcx", "Training Center XML (*.tcx)", tour::TourTcx},
+    {"fit", "FIT-Aktivität (*.fit)", tour::TourFit},
+}};
+
+const ExportFormat* formatOfSuffix(const QString& suffix) {
+    for (const ExportFormat& f : kFormats)
+        if (suffix.compare(QLatin1String(f.suffix), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const ExportFormat& formatOfFilter(const QString& filter) {
+    for (const ExportFormat& f : kFormats)
+        if (filter == QString::fromUtf8(f.filter))
+            return f;
+    return kFormats.back();
+}
+
+} // namespace
+
+void TMainForm::FileExport() {
+    views::TChildTour* tour = activeTour();
+    if (!tour)
+        return;
+    QFileDialog dialog(this, "Tour exportieren", dataDir_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const ExportFormat& f : kFormats)
+        filters << QString::fromUtf8(f.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.back());
+    dialog.setDefaultSuffix(kFormats.back().suffix);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(formatOfFilter(filter).suffix);
+    });
+    const QString base = QFileInfo(QString::fromStdString(tour->FileName())).completeBaseName();
+    if (!base.isEmpty())
+        dialog.selectFile(base);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = dialog.selectedFiles().first();
+    // A name with a known extension picks its format; otherwise the chosen filter does.
+    const ExportFormat* format = formatOfSuffix(QFileInfo(target).suffix());
+    if (!format)
+        format = &formatOfFilter(dialog.selectedNameFilter());
+    if (const FileStatus written = writeFile(target.toStdString(), format->write(tour->data()));
+        !written.ok())
+        message(QMessageBox::Warning, "Achtung",
+                QString("Die Tour konnte nicht in die Datei %1 exportiert werden: %2.")
+                    .arg(QDir::toNativeSeparators(target),
+                         QString::fromStdString(fileFaultTextGerman(written))),
+                QMessageBox::Ok);
+}
+
+} // namespace vd::shell

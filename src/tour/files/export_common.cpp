@@ -1,0 +1,78 @@
+#include "tour/files/export_common.h"
+
+#include <algorithm>
+
+#include "tour/derived/saturate.h"
+#include "tour/device_codes.h"
+
+namespace vd::tour {
+
+std::vector<ExportLap> exportLaps(const TTourData& tour) {
+    const auto& samples = tour.slot(0).Samples;
+    std::vector<ExportLap> laps;
+    if (samples.empty())
+        return laps;
+    laps.push_back({0, 0, nullptr, 0});
+    for (const TTourSample& m : tour.Marks) {
+        auto it = std::lower_bound(samples.begin(), samples.end(), m.Time,
+                                   [](const TTourSample& s, int t) { return s.Time < t; });
+        const std::size_t i = std::size_t(it - samples.begin());
+        if (i > laps.back().first && i < samples.size())
+            laps.push_back({i, 0, &m, 0});
+    }
+    for (std::size_t l = 0; l < laps.size(); ++l)
+        laps[l].end = l + 1 < laps.size() ? laps[l + 1].first : samples.size();
+
+    const long long totalTime = static_cast<long long>(samples.back().Time) - samples.front().Time;
+    const int calories = std::max(tour.slot(0).Calories, 0);
+    int left = calories;
+    for (std::size_t l = 0; l < laps.size(); ++l) {
+        const bool last = l + 1 == laps.size();
+        const TTourSample& a = samples[laps[l].first];
+        const TTourSample& b = last ? samples.back() : samples[laps[l].end];
+        const long long lapTime = static_cast<long long>(b.Time) - a.Time;
+        int share = last || totalTime <= 0 ? left : int(calories * lapTime / totalTime);
+        share = std::clamp(share, 0, std::min(left, 65535));
+        left -= share;
+        laps[l].calories = share;
+    }
+    return laps;
+}
+
+ExportClock::ExportClock(const TTourData& tour) {
+    if (tour.RecStart != 0) {
+        const DateParts p = decodeDateTime(tour.RecStart);
+        base_ = encodeStamp(p.day, p.month, p.year, p.hour, p.minute, p.second);
+        dated_ = true;
+    }
+    const auto& samples = tour.slot(0).Samples;
+    if (!samples.empty() && samples.front().Stamp != 0)
+        dated_ = true;
+}
+
+Stamp ExportClock::at(const TTourSample& s) const {
+    return s.Stamp != 0 ? s.Stamp : saturatingInt(static_cast<long long>(base_) + s.Time);
+}
+
+ExportSport exportSport(const TTourData& t) {
+    const std::string mode = ModeText(t.DeviceType, t.DeviceVariant, t.RecMode);
+    if (mode.find("Bike") != std::string::npos)
+        return ExportSport::Cycling;
+    if (mode == "Joggen")
+        return ExportSport::Running;
+    return ExportSport::Other;
+}
+
+std::optional<int> exportPuls(float v) {
+    if (!hasValue(v) || !(v >= 1) || v >= 256)
+        return std::nullopt;
+    return int(v);
+}
+
+std::optional<int> exportCad(float v) {
+    if (!hasValue(v) || !(v >= 0) || v >= 255)
+        return std::nullopt;
+    return int(v);
+}
+
+} // namespace vd::tour
