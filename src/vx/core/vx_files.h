@@ -21,6 +21,10 @@ std::string tourList(const ZipArchive& archive);
 // NotMine, Damaged or IoError when the archive cannot be opened.
 Status tourListOfFile(const std::string& archivePath, std::string& out);
 
+// Makes a fresh folder below the system's temporary folder that only this user can reach, for
+// files the import library writes and deletes again.
+Status makePrivateTempFolder(std::string& folder);
+
 // Converts the archive entry with this plain name into a VX text file inside a fresh private
 // folder below the system's temporary folder, and returns the text file's path. The caller
 // deletes that folder when done. Nothing is left behind on failure.
