@@ -6,22 +6,22 @@
 
 namespace vd::platform {
 
-namespace {
+std::string homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* user = ::getpwuid(::getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
 
-std::string configHome() {
+std::string configHomeDir() {
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.config";
-    const passwd* user = ::getpwuid(::getuid());
-    return std::string(user && user->pw_dir ? user->pw_dir : "") + "/.config";
+    return homeDir() + "/.config";
 }
 
-} // namespace
-
 std::string defaultIniPath() {
-    return configHome() + "/Zirko/Velodat/Velodat.INI";
+    return configHomeDir() + "/Zirko/Velodat/Velodat.INI";
 }
 
 std::string runningIniPath() {

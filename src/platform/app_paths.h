@@ -10,6 +10,11 @@ namespace vd::platform {
 // Names the settings file of the running program; the main window sets it when it starts.
 inline constexpr const char* kIniEnvVar = "VELODAT_INI";
 
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::string configHomeDir();
+// The user's home folder.
+std::string homeDir();
+
 // The settings file when none is named: "Velodat.INI" in the folder Zirko/Velodat below
 // $XDG_CONFIG_HOME (when it is an absolute path), else below ~/.config.
 std::string defaultIniPath();

@@ -187,6 +187,10 @@ bool IniFile::save() {
     return writeFileAtomic(target, text());
 }
 
+bool IniFile::hasSection(std::string_view section) const {
+    return findSection(section).first != std::string::npos;
+}
+
 IniFile::SectionRange IniFile::findSection(std::string_view section) const {
     SectionRange r{npos, lines_.size()};
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -40,6 +40,7 @@ public:
     // The value of key in section, or def when either is missing. A key present with an empty
     // value gives the empty text, as on Windows.
     std::string get(std::string_view section, std::string_view key, std::string_view def) const;
+    bool hasSection(std::string_view section) const;
     // Sets key in section. Line breaks in any argument become blanks (a value can never add a
     // line or a section), and a value that reading would change (blanks at either end, or
     // surrounding quotes) is written in quotes so that it reads back as given.

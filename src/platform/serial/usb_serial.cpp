@@ -24,27 +24,41 @@ std::pair<std::string, unsigned long> sortKey(const std::string& name) {
     return {name.substr(0, digits), std::strtoul(name.c_str() + digits, nullptr, 10)};
 }
 
-// The product text of the USB device above a tty: its "device" link leads to the USB interface
-// (ttyACM) or to the serial port below it (ttyUSB); the USB device holding "product" is one or
-// two levels up.
-std::string productOf(const fs::path& ttyEntry, const fs::path& root) {
+std::string firstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    if (!in || !std::getline(in, text))
+        return {};
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::uint16_t hexId(const fs::path& file) {
+    const std::string text = firstLine(file);
+    return std::uint16_t(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+// The USB device above a tty: its "device" link leads to the USB interface (ttyACM) or to the
+// serial port below it (ttyUSB); the USB device holding "product", "idVendor" and "idProduct" is
+// one or two levels up.
+void describe(const fs::path& ttyEntry, const fs::path& root, UsbSerialDevice& d) {
     std::error_code ec;
     fs::path dir = fs::canonical(ttyEntry / "device", ec);
     if (ec)
-        return {};
+        return;
     const fs::path top = fs::canonical(root, ec);
     for (int level = 0; level < 4 && !ec && dir.has_relative_path(); ++level) {
-        std::ifstream in(dir / "product");
-        if (std::string text; in && std::getline(in, text)) {
-            while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-                text.pop_back();
-            return text;
+        if (fs::exists(dir / "product", ec) || fs::exists(dir / "idVendor", ec)) {
+            d.description = firstLine(dir / "product");
+            d.vendorId = hexId(dir / "idVendor");
+            d.productId = hexId(dir / "idProduct");
+            return;
         }
         if (dir == top)
             break;
         dir = dir.parent_path();
     }
-    return {};
 }
 
 } // namespace
@@ -57,7 +71,9 @@ std::vector<UsbSerialDevice> listUsbSerialDevices() {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with("ttyUSB") && !name.starts_with("ttyACM"))
             continue;
-        found.push_back({name, "/dev/" + name, productOf(entry.path(), root)});
+        UsbSerialDevice d{name, "/dev/" + name, {}};
+        describe(entry.path(), root, d);
+        found.push_back(std::move(d));
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return sortKey(a.ttyName) < sortKey(b.ttyName); });

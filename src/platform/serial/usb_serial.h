@@ -4,6 +4,7 @@
 // (tests build a small tree there).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ struct UsbSerialDevice {
     std::string ttyName;     // "ttyUSB0"
     std::string devicePath;  // "/dev/ttyUSB0"
     std::string description; // the USB product text, e.g. "FT232R USB UART"
+    std::uint16_t vendorId = 0;  // USB idVendor
+    std::uint16_t productId = 0; // USB idProduct
 };
 
 // The adapters in the order ttyACM before ttyUSB, each by its number.
