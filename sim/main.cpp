@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ant_mode.h"
 #include "memory_mode.h"
 
 namespace {
@@ -17,6 +18,9 @@ constexpr Mode kModes[] = {
     {"memory", vd::sim::runMemory,
      "memory --kind tav4|tav5 --image FILE.dat [--baud 9600] "
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
+    {"ant", vd::sim::runAnt,
+     "ant --dir FOLDER [--device-id N] [--baud 57600] [--period-ms MS] [--burst-us 3200] "
+     "[--search-ms 10000] [--key HEX16] [--stats FILE] [--fault none|burst|absent|away|held]"},
 };
 
 } // namespace

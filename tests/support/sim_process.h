@@ -1,5 +1,5 @@
-// velodat-sim in its memory mode as a child process of a test or benchmark: it serves a raw-data
-// file on a pseudo-terminal while the object lives.
+// velodat-sim as a child process of a test or benchmark: it serves a device on a pseudo-terminal
+// while the object lives.
 #pragma once
 
 #include <chrono>
@@ -22,34 +22,16 @@ public:
     // download after the other until the object goes.
     SimProcess(const std::string& program, const std::string& kind, const std::string& image,
                int baud, const std::string& fault = {}, bool repeat = false) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<std::string> args = {program,   "memory", "--kind", kind,
                                          "--image", image,    "--baud", std::to_string(baud)};
         if (!fault.empty())
             args.insert(args.end(), {"--fault", fault});
         if (repeat)
             args.push_back("--repeat");
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        // The first line of its output names the terminal it serves.
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            path_ += c;
-        ::close(out[0]);
+        start(args);
     }
+    // The program and its arguments, as given.
+    explicit SimProcess(std::vector<std::string> args) { start(args); }
     ~SimProcess() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
@@ -75,6 +57,30 @@ public:
     }
 
 private:
+    void start(std::vector<std::string>& args) {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        // The first line of its output names the terminal it serves.
+        pollfd p{out[0], POLLIN, 0};
+        char c;
+        while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
+            path_ += c;
+        ::close(out[0]);
+    }
+
     pid_t pid_ = -1;
     std::string path_;
 };
