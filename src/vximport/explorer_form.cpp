@@ -22,6 +22,7 @@ QString hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
 
 TFormTExplorer::TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host)
     : TAntForm(kServiceMode, language, owner, host, QSize(371, 530)) {
+    setObjectName("TFormTExplorer");
     setWindowTitle("VX8.x Service");
     lblTour = new QLabel("Tourenanzahl:", this);
     lblTour->setObjectName("lblTour");

@@ -27,6 +27,7 @@ QString hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
 
 TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRect& host)
     : TAntForm(kImportMode, language, owner, host, QSize(370, 203)) {
+    setObjectName("TFormTImport");
     lblPercent = new QLabel("0", this);
     lblPercent->setObjectName("lblPercent");
     lblPercent->setGeometry(8, 54, 200, 16);
