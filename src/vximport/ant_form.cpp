@@ -142,10 +142,9 @@ void TAntForm::done(int result) {
     abort_ = true;
     tmHandler.stop();
     stopFileProgress();
-    if (linked_) {
-        end_comm(deviceId_);
+    // Only an ending the link took is answered by the release.
+    if (linked_ && end_comm(deviceId_) == antlink::kDone)
         pumpUntil([this] { return !linked_; }, kReleaseWaitMs);
-    }
     setWaitCursor(false);
     QDialog::done(result);
 }

@@ -124,11 +124,11 @@ protected:
         std::ofstream(root_ / "device" / name, std::ios::binary) << bytes;
     }
 
-    void startSim(const std::string& burstUs = "100") {
+    void startSim(const std::string& burstUs = "100", const std::string& fault = "none") {
         sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
             VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--baud",
-            "0", "--period-ms", "5", "--burst-us", burstUs, "--search-ms", "3000", "--device-id",
-            "4711"});
+            "0", "--period-ms", "5", "--burst-us", burstUs, "--search-ms", "300", "--device-id",
+            "4711", "--fault", fault});
         ASSERT_FALSE(sim_->path().empty());
         ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
     }
@@ -336,6 +336,41 @@ TEST_F(VxImportWindows, ACancelledImportSaysSoAndKeepsThePreviousArchive) {
                                            "Rohdaten bleiben unverändert."});
     EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
     EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+TEST_F(VxImportWindows, ALostLinkSaysSoAndKeepsThePreviousArchive) {
+    device({60, 60});
+    startSim("100", "away");
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    f.FileConnect();
+    EXPECT_EQ(driver.messages,
+              QStringList{"Die Verbindung zum VX-Gerät ist abgerissen. Die bisherigen Rohdaten "
+                          "bleiben unverändert. Bringen Sie das Gerät näher an den Stick und "
+                          "lesen Sie erneut ein."});
+    EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+TEST_F(VxImportWindows, AStickHeldElsewhereShowsNoWindowAndSaysWhy) {
+    sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+        VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--fault",
+        "held"});
+    ASSERT_FALSE(sim_->path().empty());
+    ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    bool windowShown = false;
+    driver.onWindow = [&](QDialog*) { windowShown = true; };
+    f.FileConnect();
+    EXPECT_FALSE(windowShown);
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_TRUE(driver.messages[0].startsWith(
+        "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21)."))
+        << driver.messages[0].toStdString();
     EXPECT_EQ(leftBehind(), 0);
 }
 
