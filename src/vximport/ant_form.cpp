@@ -125,7 +125,7 @@ void TAntForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
         const std::uint8_t result = pairing_request(0);
         if (result == antlink::kDone) {
-            setPanel(2, "0x10");
+            setPanel(2, hex(result));
             if (mode_ == kServiceMode)
                 setPanel(1, "Pairing...");
         } else {
@@ -214,6 +214,8 @@ void TAntForm::startFileProgress(int intervalMs) {
 void TAntForm::stopFileProgress() { tmProgress.stop(); }
 
 void TAntForm::setPanel(int panel, const QString& text) { panels_[panel]->setText(text); }
+
+QString TAntForm::hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
 
 void TAntForm::setWaitCursor(bool on) {
     if (on == waitCursor_)

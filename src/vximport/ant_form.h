@@ -66,6 +66,8 @@ protected:
     void stopFileProgress();
 
     void setPanel(int panel, const QString& text);
+    // A result code as the status line shows it: "0x10".
+    static QString hex(std::uint8_t result);
     void setWaitCursor(bool on);
     QMessageBox::StandardButton message(const QString& text, const QString& caption = {},
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);

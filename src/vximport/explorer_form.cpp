@@ -16,8 +16,6 @@ constexpr int kServiceMode = 1;
 constexpr int kProgressMs = 200;
 const QColor kEvenRow(246, 247, 197);
 
-QString hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
-
 } // namespace
 
 TFormTExplorer::TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host)

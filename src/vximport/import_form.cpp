@@ -21,8 +21,6 @@ constexpr int kProgressMs = 50;
 constexpr int kRetries = 3;
 constexpr int kPauseMs = 200;
 
-QString hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
-
 } // namespace
 
 TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRect& host)

@@ -21,6 +21,7 @@
 
 #include "recording_builder.h"
 #include "shell/ui/main_form.h"
+#include "support/mdi_children.h"
 #include "views/child_tour.h"
 #include "vx/core/archive.h"
 #include "vx/ui/vx_data_win.h"
@@ -90,11 +91,7 @@ protected:
     }
 
     template <typename W> QList<W*> children() const {
-        QList<W*> out;
-        for (QMdiSubWindow* sub : form_->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<W*>(sub->widget()))
-                out << w;
-        return out;
+        return vd::test::mdiChildren<W>(*form_->mdiArea());
     }
 
     QStringList column(const TVX2007DataWin& w, int col) const {
