@@ -37,6 +37,7 @@ using std::chrono::milliseconds;
 enum class Fault {
     None,
     Burst,  // the first file burst breaks off in the middle of a block
+    Lost,   // one packet of the first file burst never arrives; the stick does not notice
     Absent, // no device in range: every search times out
     Away,   // the device goes out of range in the middle of the first file
     Held,   // another program holds the stick
@@ -83,7 +84,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.stats = value;
         } else if (arg == "--fault") {
             static constexpr std::pair<std::string_view, Fault> kFaults[] = {
-                {"none", Fault::None}, {"burst", Fault::Burst}, {"absent", Fault::Absent},
+                {"none", Fault::None}, {"burst", Fault::Burst}, {"lost", Fault::Lost}, {"absent", Fault::Absent},
                 {"away", Fault::Away}, {"held", Fault::Held}};
             bool found = false;
             for (const auto& [name, f] : kFaults)
@@ -328,7 +329,7 @@ void SimStick::burstPacket(const Message& m) {
         return;
     std::vector<Packet> packets = std::move(c.burstIn);
     c.burstIn.clear();
-    if (!c.open || !c.found || !deviceReachable() || (out_ && out_->channel == ch)) {
+    if (!c.open || !c.found || !deviceReachable()) {
         event(ch, event::kTransferTxFailed);
         return;
     }
@@ -337,6 +338,9 @@ void SimStick::burstPacket(const Message& m) {
 }
 
 void SimStick::command(std::uint8_t ch, const std::vector<Packet>& packets) {
+    // A new command from the host ends what the device was sending.
+    if (out_ && out_->channel == ch)
+        out_.reset();
     VxDevice::Reply reply = device_.handle(packets);
     if (!reply.burst) {
         for (const Packet& p : reply.packets) {
@@ -347,7 +351,8 @@ void SimStick::command(std::uint8_t ch, const std::vector<Packet>& packets) {
         return;
     }
     OutBurst b{ch, std::move(reply.packets), 0, 0, Clock::now()};
-    if (!struck_ && (o_.fault == Fault::Burst || o_.fault == Fault::Away)) {
+    if (!struck_ && (o_.fault == Fault::Burst || o_.fault == Fault::Lost ||
+                     o_.fault == Fault::Away)) {
         // Half way, and never on a block boundary, so the resume has a partial block to drop.
         std::size_t at = b.packets.size() / 2;
         if ((at - 1) * 7 % 64 == 0)
@@ -359,6 +364,12 @@ void SimStick::command(std::uint8_t ch, const std::vector<Packet>& packets) {
 
 void SimStick::sendBurstPacket(Clock::time_point now) {
     OutBurst& b = *out_;
+    if (b.breakAt != 0 && b.next == b.breakAt && o_.fault == Fault::Lost) {
+        struck_ = true;
+        b.breakAt = 0;
+        ++b.next;
+        return;
+    }
     if (b.breakAt != 0 && b.next == b.breakAt) {
         struck_ = true;
         const std::uint8_t ch = b.channel;
@@ -445,15 +456,10 @@ int runAnt(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    std::error_code ec;
     VxDevice device(loadRecordings(o.dir), o.deviceId);
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!pty.openAndAnnounce(o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
     if (o.fault == Fault::Held)
         return holdStick(pty.path());
     for (;;) {

@@ -20,7 +20,7 @@ constexpr Mode kModes[] = {
      "[--fault lost|checksum|stall|disconnect] [--repeat]"},
     {"ant", vd::sim::runAnt,
      "ant --dir FOLDER [--device-id N] [--baud 57600] [--period-ms MS] [--burst-us 3200] "
-     "[--search-ms 10000] [--key HEX16] [--stats FILE] [--fault none|burst|absent|away|held]"},
+     "[--search-ms 10000] [--key HEX16] [--stats FILE] [--fault none|burst|lost|absent|away|held]"},
 };
 
 } // namespace

@@ -151,12 +151,8 @@ int runMemory(int argc, char** argv) {
     }
 
     PtyServer pty;
-    if (!pty.open(o.baud)) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    if (!pty.openAndAnnounce(o.baud))
         return 1;
-    }
-    std::printf("%s\n", pty.path().c_str());
-    std::fflush(stdout);
 
     do {
         if (!serveHost(pty, o, raw.image))

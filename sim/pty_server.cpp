@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -30,6 +32,16 @@ bool PtyServer::open(int baud) {
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     baud_ = baud;
     return !path_.empty();
+}
+
+bool PtyServer::openAndAnnounce(int baud) {
+    if (!open(baud)) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return false;
+    }
+    std::printf("%s\n", path_.c_str());
+    std::fflush(stdout);
+    return true;
 }
 
 PtyServer::Wait PtyServer::read(std::vector<std::uint8_t>& out, int timeoutMs) {

@@ -24,6 +24,9 @@ public:
 
     // Opens the pair in raw mode; false with errno set when that fails.
     bool open(int baud);
+    // Opens the pair and names its path on stdout (one line) for the host to find; a failure is
+    // reported on stderr.
+    bool openAndAnnounce(int baud);
     // The path the host opens ("/dev/pts/3").
     const std::string& path() const { return path_; }
 

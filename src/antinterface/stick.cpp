@@ -15,16 +15,8 @@ namespace vd::antinterface {
 using namespace antlink;
 
 namespace {
-constexpr std::uint16_t kAntVendor = 0x0FCF;
-constexpr std::uint16_t kAntProducts[] = {0x1004, 0x1008, 0x1009};
 constexpr int kReadTimeoutMs = 50;
 } // namespace
-
-bool isAntStick(std::uint16_t vendorId, std::uint16_t productId) {
-    return vendorId == kAntVendor &&
-           std::find(std::begin(kAntProducts), std::end(kAntProducts), productId) !=
-               std::end(kAntProducts);
-}
 
 std::string stickPath(int usbDevice) {
     if (const char* env = std::getenv(kDeviceEnvVar); env && *env)
@@ -33,11 +25,7 @@ std::string stickPath(int usbDevice) {
     ini.load(platform::runningIniPath());
     if (std::string set = ini.get("ANT", "DEVICE", ""); !set.empty())
         return set;
-    int n = 0;
-    for (const auto& d : platform::listUsbSerialDevices())
-        if (isAntStick(d.vendorId, d.productId) && n++ == usbDevice)
-            return d.devicePath;
-    return {};
+    return platform::findAntStickPath(usbDevice);
 }
 
 bool Stick::open(const std::string& path, int baud) {
@@ -59,6 +47,8 @@ bool Stick::open(const std::string& path, int baud) {
         return false;
     }
     open_.fill(false);
+    burstNext_.fill(-1);
+    burstBroken_.fill(false);
     running_ = true;
     reader_ = std::thread(&Stick::readLoop, this);
     dispatcher_ = std::thread(&Stick::eventLoop, this);
@@ -148,6 +138,11 @@ void Stick::route(const Message& m) {
         if (d.size() < 3)
             return;
         if (d[1] == 1) {
+            // The stick saw the burst break itself: the next packet starts a new one.
+            if (d[2] == event::kTransferRxFailed && d[0] < kStickChannels) {
+                burstNext_[d[0]] = -1;
+                burstBroken_[d[0]] = false;
+            }
             // Codes the event function reads otherwise (data events) are not passed on.
             if (d[2] >= event::kRxSearchTimeout && d[2] <= event::kChannelCollision)
                 post({d[0], d[2], {}});
@@ -168,6 +163,8 @@ void Stick::route(const Message& m) {
     case msg::kBurst: {
         if (d.size() < 9)
             return;
+        if (m.id == msg::kBurst && !burstInOrder(d[0] & 0x1F, d[0]))
+            return;
         Event e{std::uint8_t(d[0] & 0x1F),
                 m.id == msg::kBroadcast      ? event::kRxBroadcast
                 : m.id == msg::kAcknowledged ? event::kRxAcknowledged
@@ -180,6 +177,33 @@ void Stick::route(const Message& m) {
     default:
         return;
     }
+}
+
+bool Stick::burstInOrder(std::uint8_t channel, std::uint8_t sequenceByte) {
+    if (channel >= kStickChannels)
+        return false;
+    const int seq = (sequenceByte >> 5) & 3;
+    const bool last = (sequenceByte & kBurstLast) != 0;
+    int& next = burstNext_[channel];
+    bool& broken = burstBroken_[channel];
+    if (seq == 0) {
+        // A new burst; one still running has lost its end.
+        if (next != -1 && !broken)
+            post({channel, event::kTransferRxFailed, {}});
+        next = 0;
+        broken = false;
+    }
+    const bool inOrder = !broken && seq == next;
+    if (!inOrder && !broken) {
+        post({channel, event::kTransferRxFailed, {}});
+        broken = true;
+    }
+    next = seq == 3 ? 1 : seq + 1;
+    if (last) {
+        next = -1;
+        broken = false;
+    }
+    return inOrder;
 }
 
 void Stick::response(std::uint8_t channel, std::uint8_t id, std::span<const std::uint8_t> data) {

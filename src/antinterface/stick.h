@@ -26,8 +26,6 @@ inline constexpr int kStickChannels = 8;
 // The tty of USB stick number usbDevice: $VELODAT_ANT_DEVICE, the settings file's [ANT] DEVICE,
 // else the usbDevice-th ANT stick in sysfs; empty when there is none.
 std::string stickPath(int usbDevice);
-// Whether USB ids belong to an ANT stick.
-bool isAntStick(std::uint16_t vendorId, std::uint16_t productId);
 
 class Stick {
 public:
@@ -57,6 +55,9 @@ private:
     void route(const antlink::Message& m);
     void response(std::uint8_t channel, std::uint8_t id, std::span<const std::uint8_t> data);
     void post(const Event& e);
+    // Whether a received burst packet continues its burst; a break is reported as a failed
+    // reception and the rest of that burst dropped.
+    bool burstInOrder(std::uint8_t channel, std::uint8_t sequenceByte);
 
     platform::TtyLink tty_;
     std::mutex writeMutex_;
@@ -69,6 +70,10 @@ private:
     std::array<AntChannelEventFn, kStickChannels> eventFn_{};
     std::array<std::uint8_t*, kStickChannels> receiveBuffer_{};
     std::array<bool, kStickChannels> open_{};
+    // Per channel, reader thread only: the sequence the next burst packet must carry (-1: a
+    // new burst), and whether the running burst broke.
+    std::array<int, kStickChannels> burstNext_{};
+    std::array<bool, kStickChannels> burstBroken_{};
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;

@@ -112,6 +112,10 @@ std::optional<std::string> RegistryPairings::profileDir() {
     return store_.getString(kRegistryKey, kProfileDirValue);
 }
 
+std::string RegistryPairings::recordingsDir() {
+    return profileDir().value_or(defaultProfileDir());
+}
+
 bool RegistryPairings::isKnown(std::uint32_t deviceId) {
     return store_.valueExists(kRegistryKey, std::to_string(deviceId));
 }

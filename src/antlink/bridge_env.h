@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ class RegistryPairings : public PairingStore {
 public:
     // Writes the default profile folder when the key does not exist yet.
     void writeDefaults();
-    std::optional<std::string> profileDir() override;
+    // The stored profile folder; nothing when it is missing.
+    std::optional<std::string> profileDir();
+    std::string recordingsDir() override;
     bool isKnown(std::uint32_t deviceId) override;
     void setPairingByte(std::uint32_t deviceId, std::uint8_t byte) override;
     void setLastConnect(std::uint32_t deviceId) override;

@@ -153,18 +153,26 @@ TEST_F(AntEndToEnd, PairsCountsListsDownloadsAndDeletes) {
     EXPECT_EQ(waitFor(kEventReleased).kind, kEventReleased);
 }
 
-TEST_F(AntEndToEnd, BrokenBurstResumesAtTheLastWholeBlock) {
-    start("burst");
+// A burst the stick reports as broken, and one that silently lost a packet (the sequence shows
+// it): either way the file resumes at its last whole block and arrives whole.
+class AntBrokenBurst : public AntEndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AntBrokenBurst, ResumesAtTheLastWholeBlock) {
+    start(GetParam());
     const std::uint32_t id = pair();
     // Recording 2 (41 blocks) is the first file, so the burst breaks in its middle.
-    recordings_ = {recordings_[2]};
+    const auto& wanted = recordings_[2];
     ASSERT_EQ(request_file(id, 2), kDone);
     const std::string name(reinterpret_cast<const char*>(buffer_));
     ASSERT_EQ(waitFor(kEventFileDone).kind, kEventFileDone);
-    EXPECT_EQ(readFile(root_ / "profile" / std::to_string(id) / name), recordings_[0]);
+    EXPECT_EQ(readFile(root_ / "profile" / std::to_string(id) / name), wanted);
+    // A burst that lost a packet may still run to its end before the new request reaches the
+    // device; one the stick broke off never does.
+    if (std::string(GetParam()) != "burst")
+        return;
     // The only whole burst was the resumed one: fewer packets than the file from its start
-    // (position, 7 bytes a packet, end).
-    // The simulator writes its count after the last packet left, maybe after it arrived here.
+    // (position, 7 bytes a packet, end). The simulator writes its count after the last packet
+    // left, maybe after it arrived here.
     std::vector<std::uint8_t> stats;
     for (int i = 0; i < 100 && stats.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -172,11 +180,13 @@ TEST_F(AntEndToEnd, BrokenBurstResumesAtTheLastWholeBlock) {
     }
     const std::string text(stats.begin(), stats.end());
     ASSERT_NE(text.find('='), std::string::npos);
-    const std::size_t whole = 2 + (recordings_[0].size() + 6) / 7;
+    const std::size_t whole = 2 + (wanted.size() + 6) / 7;
     const std::size_t sent = std::stoul(text.substr(text.find('=') + 1));
     EXPECT_GT(sent, 2u);
     EXPECT_LT(sent, whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, AntBrokenBurst, ::testing::Values("burst", "lost"));
 
 TEST_F(AntEndToEnd, DeviceWithoutIdGetsOneAndKeepsIt) {
     start("none", 0);
@@ -219,6 +229,20 @@ TEST_F(AntEndToEnd, MissingStickGives21AndSecondInitGives18) {
     EXPECT_EQ(DLL_init(onEvent, buffer_), kStickFailed);
     start();
     EXPECT_EQ(DLL_init(onEvent, buffer_), kAlreadyInit);
+}
+
+TEST_F(AntEndToEnd, ProfilePathIsStoredWithASlashAndCutToTheLength) {
+    char buf[64];
+    EXPECT_EQ(get_profile_path(buf, sizeof buf), 0) << "nothing stored yet";
+    ASSERT_EQ(change_profile_path("/data/vx"), 1);
+    std::memset(buf, 'X', sizeof buf);
+    ASSERT_EQ(get_profile_path(buf, 5), 1);
+    EXPECT_EQ(std::string(buf, 6), "/dataX") << "cut, without a terminator";
+    ASSERT_EQ(get_profile_path(buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "/data/vx/");
+    ASSERT_EQ(change_profile_path("/data/vx/"), 1);
+    ASSERT_EQ(get_profile_path(buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "/data/vx/");
 }
 
 } // namespace

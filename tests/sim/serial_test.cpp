@@ -80,10 +80,14 @@ protected:
         fs::remove_all(root_);
     }
     void addTty(const std::string& name, const std::string& usbDevice, const std::string& below,
-                const std::string& product) {
+                const std::string& product, const char* ids = nullptr) {
         const fs::path dev = root_ / "devices" / usbDevice;
         fs::create_directories(dev / below);
         std::ofstream(dev / "product") << product << "\n";
+        if (ids) {
+            std::ofstream(dev / "idVendor") << std::string(ids, 4) << "\n";
+            std::ofstream(dev / "idProduct") << std::string(ids + 5, 4) << "\n";
+        }
         fs::create_directories(root_ / "class/tty" / name);
         fs::create_directory_symlink(dev / below, root_ / "class/tty" / name / "device");
     }
@@ -113,6 +117,16 @@ TEST_F(FakeSysfs, CableDescriptionsMatchWholeAndCaseSensitive) {
     EXPECT_EQ(findCablePath(), "/dev/ttyUSB10");
     fs::remove_all(root_ / "class/tty/ttyUSB10");
     EXPECT_EQ(findCablePath(), "");
+}
+
+TEST_F(FakeSysfs, AntSticksAreFoundByTheirUsbIds) {
+    EXPECT_EQ(findAntStickPath(0), "");
+    addTty("ttyUSB3", "usb1/1-4", "1-4:1.0/ttyUSB3", "Serial", "0fcf:9999");
+    addTty("ttyUSB5", "usb1/1-5", "1-5:1.0/ttyUSB5", "ANTUSB-m Stick", "0fcf:1009");
+    addTty("ttyACM1", "usb2/2-2", "2-2:1.0", "ANT USB Stick", "0fcf:1004");
+    EXPECT_EQ(findAntStickPath(0), "/dev/ttyACM1");
+    EXPECT_EQ(findAntStickPath(1), "/dev/ttyUSB5");
+    EXPECT_EQ(findAntStickPath(2), "");
 }
 
 TEST(TtyLink, ErrnoValuesReadAsAbsentOrInUse) {

@@ -45,8 +45,6 @@ void AntLink::start(std::uint8_t* sharedBuffer, std::span<const std::uint8_t, 8>
     }
     shared_ = sharedBuffer;
     started_ = true;
-    busy_ = false;
-    waitWhileBusy();
     busy_ = true;
     if (!vendor_.setNetworkKey(0, networkKey))
         busy_ = false;
@@ -135,13 +133,25 @@ std::uint8_t AntLink::pairingRequest() {
         c.op = Operation::None;
     }
     configCall(ch, Call::Open);
-    return c.state == LinkState::Searching ? kDone : kStickFailed;
+    // The device's first message may already have moved the channel on while the call waited.
+    return c.state >= LinkState::Searching ? kDone : kStickFailed;
+}
+
+ChannelRecord* AntLink::channelOf(std::uint32_t deviceId) {
+    // A device paired again keeps its id in the record of the channel it left: the linked
+    // channel is the one that counts.
+    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const ChannelRecord& c) {
+        return c.deviceId == deviceId && c.linked;
+    });
+    if (it == channels_.end())
+        it = std::find_if(channels_.begin(), channels_.end(),
+                          [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
+    return started_ && it != channels_.end() ? &*it : nullptr;
 }
 
 ChannelRecord* AntLink::find(std::uint32_t deviceId, std::uint8_t& result, bool needIdle) {
-    const auto it = std::find_if(channels_.begin(), channels_.end(),
-                                 [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
-    if (!started_ || it == channels_.end()) {
+    ChannelRecord* it = channelOf(deviceId);
+    if (!it) {
         result = kUnknownDevice;
         return nullptr;
     }
@@ -156,7 +166,7 @@ ChannelRecord* AntLink::find(std::uint32_t deviceId, std::uint8_t& result, bool 
         return nullptr;
     }
     result = kDone;
-    return &*it;
+    return it;
 }
 
 std::uint8_t AntLink::requestRecordNumber(std::uint32_t deviceId) {
@@ -186,7 +196,8 @@ std::uint8_t AntLink::requestFile(std::uint32_t deviceId, std::uint16_t index) {
         return rc;
     const LocalDate d = env_.today();
     const std::string name = recordingFileName(d.day, d.month, d.year, index);
-    auto sink = createRecordingFile(deviceFolder(store_.profileDir().value_or(""), deviceId), name);
+    const std::string profile = store_.recordingsDir();
+    auto sink = profile.empty() ? nullptr : createRecordingFile(deviceFolder(profile, deviceId), name);
     if (!sink)
         return kFileNotCreated;
     c->file.begin(index, std::move(sink));
@@ -221,11 +232,10 @@ std::uint8_t AntLink::transferSetting(std::uint32_t deviceId, SettingsRecord* se
 }
 
 std::uint8_t AntLink::endComm(std::uint32_t deviceId) {
-    const auto it = std::find_if(channels_.begin(), channels_.end(),
-                                 [&](const ChannelRecord& c) { return c.deviceId == deviceId; });
-    if (!started_ || it == channels_.end())
+    ChannelRecord* c = channelOf(deviceId);
+    if (!c)
         return kUnknownDevice;
-    endChannel(int(it - channels_.begin()));
+    endChannel(int(c - channels_.data()));
     return kDone;
 }
 
@@ -334,13 +344,8 @@ void AntLink::onChannelEvent(std::uint8_t channel, std::uint8_t ev) {
         tick(ch);
         break;
     case event::kTransferRxFailed:
-        if ((c.op == Operation::FileRequest || c.op == Operation::Receiving) && c.file.active()) {
-            backToIdle(ch);
-            Packet args{};
-            putU16le(&args[1], c.file.index());
-            putU16le(&args[3], c.file.resumeBlock());
-            queue(ch, Operation::FileRequest, &args);
-        }
+        if (c.op == Operation::FileRequest || c.op == Operation::Receiving)
+            resumeFile(ch);
         break;
     case event::kTransferTxCompleted:
         busy_ = false;
@@ -402,13 +407,34 @@ void AntLink::tick(int ch) {
         break;
     case LinkState::Awaiting:
         if (now - c.lastWait > kResendMs) {
-            resendCommand(ch);
+            // The first request again would start over with a position packet the reception
+            // no longer expects: a stalled file resumes instead.
+            if (c.op == Operation::Receiving) {
+                // Asking again is no sign of the device: the link still ends 300 s after it
+                // was last heard.
+                const std::uint32_t heard = c.lastActivity;
+                resumeFile(ch);
+                c.lastActivity = heard;
+            } else {
+                resendCommand(ch);
+            }
             c.lastWait = now;
         }
         break;
     default:
         break;
     }
+}
+
+void AntLink::resumeFile(int ch) {
+    auto& c = channels_[ch];
+    if (!c.file.active())
+        return;
+    backToIdle(ch);
+    Packet args{};
+    putU16le(&args[1], c.file.index());
+    putU16le(&args[3], c.file.resumeBlock());
+    queue(ch, Operation::FileRequest, &args);
 }
 
 void AntLink::queue(int ch, Operation op, const Packet* args) {

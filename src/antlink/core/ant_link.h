@@ -108,7 +108,6 @@ public:
     std::uint8_t* responseBuffer() { return response_.data(); }
     std::uint8_t* receiveBuffer(int channel) { return channels_[channel].receive.data(); }
     const ChannelRecord& channel(int i) const { return channels_[i]; }
-    ChannelRecord& channelForTest(int i) { return channels_[i]; }
     bool busy() const { return busy_.load(); }
 
 private:
@@ -117,10 +116,14 @@ private:
     void configCall(int ch, Call call, std::uint8_t arg = 0);
     void sendBurst(int ch, std::span<const std::uint8_t> bytes);
 
+    ChannelRecord* channelOf(std::uint32_t deviceId);
+    // The channel of a request: result 26 unknown, 17 not linked, 24 busy (when needIdle).
     ChannelRecord* find(std::uint32_t deviceId, std::uint8_t& result, bool needIdle);
     void channelResponse(int ch, std::uint8_t respondedId, std::uint8_t code);
     void tick(int ch);
     void queue(int ch, Operation op, const Packet* args);
+    // Asks again for the running file from its last whole block.
+    void resumeFile(int ch);
     void sendOperation(int ch, Operation op);
     void sendKeepLink(int ch);
     void resendCommand(int ch);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -56,7 +55,8 @@ public:
 class PairingStore {
 public:
     virtual ~PairingStore() = default;
-    virtual std::optional<std::string> profileDir() = 0;
+    // The profile folder, below which each device's recordings go.
+    virtual std::string recordingsDir() = 0;
     virtual bool isKnown(std::uint32_t deviceId) = 0;
     virtual void setPairingByte(std::uint32_t deviceId, std::uint8_t byte) = 0;
     virtual void setLastConnect(std::uint32_t deviceId) = 0;

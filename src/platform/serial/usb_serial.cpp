@@ -85,6 +85,17 @@ bool isCableDescription(std::string_view description) {
            description == "ZIRKOSPORT";
 }
 
+bool isAntStickId(std::uint16_t vendorId, std::uint16_t productId) {
+    return vendorId == 0x0FCF && (productId == 0x1004 || productId == 0x1008 || productId == 0x1009);
+}
+
+std::string findAntStickPath(int n) {
+    for (const auto& d : listUsbSerialDevices())
+        if (isAntStickId(d.vendorId, d.productId) && n-- == 0)
+            return d.devicePath;
+    return {};
+}
+
 std::string findCablePath() {
     for (const auto& d : listUsbSerialDevices())
         if (isCableDescription(d.description))

@@ -29,4 +29,9 @@ bool isCableDescription(std::string_view description);
 // The device path of the first adapter whose description is the cable's; empty when none is.
 std::string findCablePath();
 
+// Whether USB ids are those of a USB ANT stick (0fcf:1004, 0fcf:1008, 0fcf:1009).
+bool isAntStickId(std::uint16_t vendorId, std::uint16_t productId);
+// The device path of ANT stick number n (from 0) in the adapters' order; empty when none is.
+std::string findAntStickPath(int n);
+
 } // namespace vd::platform
