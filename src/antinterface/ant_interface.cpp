@@ -8,10 +8,10 @@ namespace msg = vd::antlink::msg;
 
 namespace {
 
-// Never destroyed: its threads may be running while the process ends.
+// Closed when the library is unloaded or the process ends: its threads end first.
 Stick& stick() {
-    static Stick* s = new Stick;
-    return *s;
+    static Stick s;
+    return s;
 }
 
 std::int32_t send(std::uint8_t id, std::initializer_list<std::uint8_t> data) {

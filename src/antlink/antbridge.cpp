@@ -28,12 +28,29 @@ struct Module {
     AntLink link{vendor, env, events, pairings};
     std::atomic<AntHostCallback> callback{nullptr};
     bool initialised = false;
+
+    // The library is unloaded or the process ends with the stick open: release it as
+    // DLL_close does, before anything the vendor's threads use goes.
+    ~Module() { close(); }
+
+    void close() {
+        {
+            BridgeLock lock(mutex);
+            if (!initialised)
+                return;
+            link.stop();
+        }
+        // The vendor's threads end here; they may need the lock to finish a call.
+        vendor.close();
+        BridgeLock lock(mutex);
+        vendor.unbind();
+        initialised = false;
+    }
 };
 
-// Never destroyed: the vendor's threads may still call in while the process ends.
 Module& module() {
-    static Module* m = new Module;
-    return *m;
+    static Module m;
+    return m;
 }
 
 void deliver(std::uint32_t deviceId, std::uint8_t kind) {
@@ -51,11 +68,6 @@ std::int32_t onChannelEvent(std::uint8_t channel, std::uint8_t event) {
     BridgeLock lock(module().mutex);
     module().link.onChannelEvent(channel, event);
     return 1;
-}
-
-// The process ends with the vendor library loaded: release the stick as DLL_close does.
-__attribute__((destructor)) void releaseAtExit() {
-    DLL_close();
 }
 
 } // namespace
@@ -85,18 +97,7 @@ std::uint8_t DLL_init(AntHostCallback callback, std::uint8_t* sharedBuffer) {
 }
 
 void DLL_close() {
-    Module& m = module();
-    {
-        BridgeLock lock(m.mutex);
-        if (!m.initialised)
-            return;
-        m.link.stop();
-    }
-    // The vendor's threads end here; they may need the lock to finish a call.
-    m.vendor.close();
-    BridgeLock lock(m.mutex);
-    m.vendor.unbind();
-    m.initialised = false;
+    module().close();
 }
 
 std::uint8_t pairing_request(std::int32_t) {

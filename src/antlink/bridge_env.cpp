@@ -17,7 +17,15 @@ namespace vd::antlink {
 namespace {
 
 thread_local std::unique_lock<std::mutex>* tlsLock = nullptr;
-thread_local std::vector<std::pair<std::uint32_t, std::uint8_t>> tlsEvents;
+// Events raised while this thread holds the lock. Plain data, so no thread-local destructor
+// is left behind when the library is unloaded; one call into the link raises at most a few
+// (a lost link: 6, then 9 when the channel is released).
+struct PendingEvents {
+    static constexpr std::size_t kMax = 32;
+    std::pair<std::uint32_t, std::uint8_t> list[kMax];
+    std::size_t count;
+};
+thread_local PendingEvents tlsEvents;
 std::atomic<void (*)(std::uint32_t, std::uint8_t)> gDeliver{nullptr};
 
 } // namespace
@@ -60,11 +68,11 @@ BridgeLock::~BridgeLock() {
     if (outer_)
         return;
     // The host may call back into the library from its event function: deliver unlocked.
-    auto events = std::move(tlsEvents);
-    tlsEvents.clear();
+    const PendingEvents events = tlsEvents;
+    tlsEvents.count = 0;
     if (auto deliver = gDeliver.load())
-        for (const auto& [id, kind] : events)
-            deliver(id, kind);
+        for (std::size_t i = 0; i < events.count; ++i)
+            deliver(events.list[i].first, events.list[i].second);
 }
 
 void BridgeLock::pause(int ms) {
@@ -76,7 +84,8 @@ void BridgeLock::pause(int ms) {
 }
 
 void BridgeLock::queueEvent(std::uint32_t deviceId, std::uint8_t kind) {
-    tlsEvents.emplace_back(deviceId, kind);
+    if (tlsEvents.count < PendingEvents::kMax)
+        tlsEvents.list[tlsEvents.count++] = {deviceId, kind};
 }
 
 void BridgeLock::setDelivery(void (*deliver)(std::uint32_t, std::uint8_t)) {

@@ -118,7 +118,7 @@ protected:
     std::uint8_t buffer_[kSharedBufferSize] = {};
 };
 
-TEST_F(AntEndToEnd, PairsCountsListsDownloadsAndDeletes) {
+TEST_F(AntEndToEnd, PairsCountsListsDownloadsSendsSettingsAndDeletes) {
     start();
     const std::uint32_t id = pair();
     ASSERT_EQ(id, 4711u);
@@ -142,6 +142,12 @@ TEST_F(AntEndToEnd, PairsCountsListsDownloadsAndDeletes) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "profile" / std::to_string(id)),
                             fs::directory_iterator()),
               3);
+
+    // Settings go as a burst of six packets, twice.
+    SettingsRecord settings{};
+    settings.f36 = -12345;
+    ASSERT_EQ(transfer_setting(id, &settings), kDone);
+    EXPECT_EQ(waitFor(kEventSettingsDone).kind, kEventSettingsDone);
 
     ASSERT_EQ(delete_all_file(id), kDone);
     ASSERT_EQ(waitFor(kEventDeleted).kind, kEventDeleted);
