@@ -1,7 +1,5 @@
 #include "vximport/ant_link.h"
 
-#include <dlfcn.h>
-
 #include <QMetaObject>
 #include <QObject>
 
@@ -18,12 +16,6 @@
 
 namespace vd::vximport::antmodule {
 namespace {
-
-// The link library touches thread-local state in its own unload handler; were it unloaded with
-// this library, the destructor of that state would later run from unmapped code at exit. It
-// stays loaded for the life of the process (its exit handler still releases the stick).
-[[maybe_unused]] void* const kLinkPinned =
-    ::dlopen("libantbridge.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 
 struct Module {
     bool initialised = false;
