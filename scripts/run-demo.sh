@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts Velodat on the bundled demo tour, with a demo device: velodat-sim serves the memory of a
-# simulated TAV5 on a pseudo-terminal, and port COM1 of this run points at it, so that
-# "Datei > Verbinden..." downloads its tours, as often as asked. The run keeps its settings file
-# in out/demo/ (the device reader library reads the port table from the settings file the program
-# was started with), so the user's own settings file stays untouched. Without a display the main
+# Starts Velodat on the bundled demo tour, with two demo devices: velodat-sim serves the memory of
+# a simulated TAV5 on a pseudo-terminal, and port COM1 of this run points at it; a second
+# velodat-sim plays a USB ANT stick with a VX8.x device in range. "Datei > Verbinden..." asks
+# for the device: "TAV5" downloads its tours, "VX8.x" imports its recordings over the radio link,
+# as often as asked. The run keeps its settings file in out/demo/ (the libraries read the port
+# table and the stick from the settings file the program was started with) and its ANT pairings
+# in out/demo/config, so the user's own settings stay untouched. Without a display the main
 # window with the demo tour is rendered offscreen to a PNG whose path is printed.
 #   scripts/run-demo.sh [BUILD_DIR [TOUR_FILE]]
 set -euo pipefail
@@ -32,17 +34,31 @@ mkdir -p "$run/data"
 "$build/bin/velodat-sim" memory --kind tav5 --image "$run/device.dat" --baud 115200 --repeat \
   >"$run/sim.out" 2>"$run/sim.err" &
 sim=$!
-trap 'kill "$sim" 2>/dev/null || true' EXIT
-tty=
-for _ in $(seq 50); do
-  tty=$(head -n 1 "$run/sim.out" 2>/dev/null || true)
-  [ -n "$tty" ] && break
-  sleep 0.1
-done
-[ -n "$tty" ] || { cat "$run/sim.err" >&2; exit 1; }
+# The VX8.x device holds three rides and keeps them when asked to import again.
+"$build/bin/velodat-demo-vx" "$run/vx"
+"$build/bin/velodat-sim" ant --dir "$run/vx" >"$run/ant.out" 2>"$run/ant.err" &
+ant=$!
+trap 'kill "$sim" "$ant" 2>/dev/null || true' EXIT
 
-[ -f "$ini" ] || printf '[OPTIONS]\nCOM=1\n[DEVICE]\nTSET=1\nMODE=0\n[PORTS]\nCOM1=\n' >"$ini"
-sed -i -e 's/^COM=.*/COM=1/' -e 's/^MODE=.*/MODE=0/' -e '/^Baud=/d' \
-  -e 's/^\[DEVICE\]$/[DEVICE]\nBaud=115200/' -e "s|^COM1=.*|COM1=$tty|" "$ini"
-echo "Demo device: a TAV5 on $tty (COM1); choose Datei > Verbinden..."
-"$bin" --ini "$ini" --data "$run/data" "$demo"
+# The terminal a simulator serves: the first line of its output.
+served() {
+  local line=
+  for _ in $(seq 50); do
+    line=$(head -n 1 "$1" 2>/dev/null || true)
+    [ -n "$line" ] && break
+    sleep 0.1
+  done
+  [ -n "$line" ] || { cat "$2" >&2; exit 1; }
+  echo "$line"
+}
+tty=$(served "$run/sim.out" "$run/sim.err")
+stick=$(served "$run/ant.out" "$run/ant.err")
+
+[ -f "$ini" ] || printf '[OPTIONS]\nCOM=1\n[DEVICE]\nTSET=1\nMODE=3\nDEVICE=2\n[PORTS]\nCOM1=\n[ANT]\nDEVICE=\n' >"$ini"
+grep -q '^\[ANT\]' "$ini" || printf '[ANT]\nDEVICE=\n' >>"$ini"
+sed -i -e 's/^COM=.*/COM=1/' -e 's/^MODE=.*/MODE=3/' -e '/^Baud=/d' \
+  -e 's/^\[DEVICE\]$/[DEVICE]\nBaud=115200/' -e "s|^COM1=.*|COM1=$tty|" \
+  -e "/^\[ANT\]$/,/^\[/s|^DEVICE=.*|DEVICE=$stick|" "$ini"
+echo "Demo devices: a TAV5 on $tty (COM1) and an ANT stick with a VX8.x on $stick;"
+echo "choose Datei > Verbinden... and the device."
+XDG_CONFIG_HOME="$run/config" "$bin" --ini "$ini" --data "$run/data" "$demo"

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/library_exports.h"
+
 #define VD_VXIMPORT_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace vd::vximport {
@@ -17,6 +19,17 @@ inline constexpr std::size_t kMaxPath = 260;
 } // namespace vd::vximport
 
 VD_VXIMPORT_EXPORT std::int32_t GetVersion();
+// The service window, modal over owner (the host's QWidget*), centred on host; language 1
+// German, 2 English, 3 French (others German). 1 when a recording was downloaded: result (at
+// least 261 bytes) then holds its path; 0 otherwise. The second argument is not used.
+VD_VXIMPORT_EXPORT std::int32_t ConnectToVX(void* owner, const char* unused, char* result,
+                                            vd::platform::HostRect host, std::int32_t language);
+// The import window: downloads every recording and packs them into "Connect.daz" in folder
+// (the user's documents folder when folder is empty or missing). 1 when the archive was
+// written: result (at least 261 bytes) then holds its path; 0 otherwise, and an existing
+// archive is left as it was.
+VD_VXIMPORT_EXPORT std::int32_t ImportVX(void* owner, const char* folder, char* result,
+                                         vd::platform::HostRect host, std::int32_t language);
 // Returns the length of the archive's tour list; copies at most maxLength characters and a
 // terminator into buffer when buffer is given and maxLength is above 0 (buffer: maxLength + 1
 // bytes). A missing or unreadable archive gives 0.

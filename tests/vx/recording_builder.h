@@ -1,6 +1,7 @@
 // Builds VX recording files for tests, field by field.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -79,6 +80,33 @@ inline std::vector<std::uint8_t> recording(const HeaderSpec& h, const std::vecto
     if (endMarker)
         while (b.size() % 64 != 0) b.push_back(0xFF);
     return b;
+}
+
+// A ride of the given minutes from 10:00 on 5 December 2007: rolling speed, heart rate and hills.
+inline std::vector<std::uint8_t> ride(int minutes, int mode, int phase) {
+    HeaderSpec h;
+    h.startTime = {10, 0, 0};
+    h.endTime = {10 + minutes / 60, minutes % 60, 0};
+    h.altiDigits = 820 + 40 * phase;
+    h.mode = mode;
+    std::vector<Record> records;
+    for (int i = 0; i < minutes * 3; ++i) {
+        const double x = (i + 7 * phase) / 9.0;
+        const int climb = int(std::lround(12 * std::sin(x / 3)));
+        Record r;
+        r.speedRaw = int(240 + 70 * std::sin(x) - 6 * climb);
+        r.heartRate = int(132 + 18 * std::sin(x / 2) + climb);
+        r.altiField = climb >= 0 ? climb : 1024 - climb;
+        r.cadence = 80 + int(10 * std::cos(x));
+        r.temperature = 14 + i / 60;
+        r.marker = i > 0 && i % 60 == 0;
+        records.push_back(r);
+    }
+    std::vector<std::uint8_t> bytes = recording(h, records);
+    const std::size_t blocks = bytes.size() / 64 - 1;
+    bytes[13] = std::uint8_t(blocks & 0xFF);
+    bytes[14] = std::uint8_t(blocks >> 8);
+    return bytes;
 }
 
 } // namespace vd::vx::test

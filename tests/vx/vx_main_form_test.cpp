@@ -17,11 +17,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cmath>
 #include <memory>
 
 #include "recording_builder.h"
 #include "shell/ui/main_form.h"
+#include "support/mdi_children.h"
 #include "views/child_tour.h"
 #include "vx/core/archive.h"
 #include "vx/ui/vx_data_win.h"
@@ -45,33 +45,6 @@ template <typename Dialog, typename Fn> void onModal(Fn action) {
     });
 }
 
-// A ride of the given minutes from 10:00 on 5 December 2007: rolling speed, heart rate and hills.
-std::vector<std::uint8_t> ride(int minutes, int mode, int phase) {
-    test::HeaderSpec h;
-    h.startTime = {10, 0, 0};
-    h.endTime = {10 + minutes / 60, minutes % 60, 0};
-    h.altiDigits = 820 + 40 * phase;
-    h.mode = mode;
-    std::vector<test::Record> records;
-    for (int i = 0; i < minutes * 3; ++i) {
-        const double x = (i + 7 * phase) / 9.0;
-        const int climb = int(std::lround(12 * std::sin(x / 3)));
-        test::Record r;
-        r.speedRaw = int(240 + 70 * std::sin(x) - 6 * climb);
-        r.heartRate = int(132 + 18 * std::sin(x / 2) + climb);
-        r.altiField = climb >= 0 ? climb : 1024 - climb;
-        r.cadence = 80 + int(10 * std::cos(x));
-        r.temperature = 14 + i / 60;
-        r.marker = i > 0 && i % 60 == 0;
-        records.push_back(r);
-    }
-    std::vector<std::uint8_t> bytes = test::recording(h, records);
-    const std::size_t blocks = bytes.size() / 64 - 1;
-    bytes[13] = std::uint8_t(blocks & 0xFF);
-    bytes[14] = std::uint8_t(blocks >> 8);
-    return bytes;
-}
-
 class VxMainForm : public testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +64,7 @@ protected:
                 path(name + ".src/" + QString::asprintf("VX2007_ 51207_%03d.dat", indices[i]));
             QFile f(entry);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            const auto bytes = ride(20 + 10 * (indices[i] % 12), indices[i] % 3, int(i));
+            const auto bytes = test::ride(20 + 10 * (indices[i] % 12), indices[i] % 3, int(i));
             f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
             files.push_back(entry.toStdString());
         }
@@ -118,11 +91,7 @@ protected:
     }
 
     template <typename W> QList<W*> children() const {
-        QList<W*> out;
-        for (QMdiSubWindow* sub : form_->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<W*>(sub->widget()))
-                out << w;
-        return out;
+        return vd::test::mdiChildren<W>(*form_->mdiArea());
     }
 
     QStringList column(const TVX2007DataWin& w, int col) const {

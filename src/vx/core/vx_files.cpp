@@ -100,6 +100,16 @@ Status tourListOfFile(const std::string& archivePath, std::string& out, ListRepo
     return Status::Ok;
 }
 
+Status makePrivateTempFolder(std::string& folder) {
+    std::error_code ec;
+    fs::path tempRoot = fs::temp_directory_path(ec);
+    if (ec) return Status::IoError;
+    std::string pattern = (tempRoot / "VX2007.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return Status::IoError;
+    folder = pattern;
+    return Status::Ok;
+}
+
 Status convertArchiveEntry(const std::string& archivePath, const std::string& entryName,
                            std::string& textPath) {
     textPath.clear();
@@ -113,13 +123,11 @@ Status convertArchiveEntry(const std::string& archivePath, const std::string& en
     auto bytes = archive->read(entry->index, kMaxRecordingBytes);
     if (!bytes) return Status::Damaged;
 
+    std::string made;
+    s = makePrivateTempFolder(made);
+    if (s != Status::Ok) return s;
+    const fs::path folder = made;
     std::error_code ec;
-    fs::path tempRoot = fs::temp_directory_path(ec);
-    if (ec) return Status::IoError;
-    // A fresh folder only this process can reach; the caller deletes it with its content.
-    std::string pattern = (tempRoot / "VX2007.XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return Status::IoError;
-    const fs::path folder = pattern;
     const std::string path = (folder / fs::path(entryName).replace_extension(".txt")).string();
     s = convertBytes(*bytes, path, nullptr);
     if (s != Status::Ok) {

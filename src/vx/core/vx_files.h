@@ -35,6 +35,10 @@ std::string tourList(const ZipArchive& archive, ListReport* report = nullptr);
 Status tourListOfFile(const std::string& archivePath, std::string& out,
                       ListReport* report = nullptr, FileStatus* io = nullptr);
 
+// Makes a fresh folder below the system's temporary folder that only this user can reach, for
+// files the import library writes and deletes again.
+Status makePrivateTempFolder(std::string& folder);
+
 // Converts the archive entry with this plain name (UTF-8, as the tour list gives it) into a VX
 // text file inside a fresh private folder below the system's temporary folder, and returns the
 // text file's path. The caller deletes that folder when done. Nothing is left behind on failure.

@@ -1,0 +1,245 @@
+#include "vximport/ant_form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFont>
+#include <QLabel>
+#include <QProgressBar>
+#include <QShowEvent>
+
+#include "vx/core/archive.h"
+#include "vximport/core/import_texts.h"
+#include "vximport/search_animation.h"
+
+namespace vd::vximport {
+namespace {
+
+constexpr int kTopPanelHeight = 49;
+constexpr int kStatusHeight = 22;
+constexpr int kHandlerMs = 1000;
+constexpr int kReleaseWaitMs = 30000;
+constexpr int kServiceMode = 1;
+
+} // namespace
+
+TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostRect& host,
+                   QSize clientSize)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mode_(mode), language_(normalLanguage(language)), host_(host) {
+    setModal(true);
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(clientSize);
+
+    pnlState = new QWidget(this);
+    pnlState->setObjectName("pnlState");
+    pnlState->setGeometry(0, 0, clientSize.width(), kTopPanelHeight);
+    pnlState->setAutoFillBackground(true);
+    QPalette white = pnlState->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    pnlState->setPalette(white);
+    Animate1 = new SearchAnimation(pnlState);
+    Animate1->setObjectName("Animate1");
+    Animate1->setGeometry(4, 4, 41, 41);
+    lblPair = new QLabel("Pairing...", pnlState);
+    lblPair->setObjectName("lblPair");
+    QFont big("Arial");
+    big.setBold(true);
+    big.setPixelSize(24);
+    lblPair->setFont(big);
+    lblPair->setGeometry(52, 0, clientSize.width() - 56, kTopPanelHeight);
+
+    const int statusTop = clientSize.height() - kStatusHeight;
+    const int widths[3] = {150, 150, clientSize.width() - 300};
+    const char* initial[3] = {"Connectstate", "", "Result"};
+    for (int i = 0, x = 0; i < 3; x += widths[i], ++i) {
+        panels_[i] = new QLabel(initial[i], this);
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i]->setGeometry(x, statusTop, widths[i], kStatusHeight);
+    }
+    ProgressBar1 = new QProgressBar(panels_[1]);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(2, 2, widths[1] - 4, kStatusHeight - 4);
+    ProgressBar1->hide();
+
+    tmHandler.setInterval(kHandlerMs);
+    connect(&tmHandler, &QTimer::timeout, this, [this] {
+        if (close_) {
+            reject();
+            return;
+        }
+        if (linked_)
+            handlerTick();
+    });
+    connect(&tmProgress, &QTimer::timeout, this,
+            [this] { ProgressBar1->setValue(file_percentage(deviceId_)); });
+    Animate1->start();
+}
+
+TAntForm::~TAntForm() {
+    antmodule::releaseReceiver(this);
+    setWaitCursor(false);
+}
+
+QString TAntForm::text(int id) const { return QString::fromUtf8(importText(id, language_)); }
+
+bool TAntForm::openLink() {
+    const std::uint8_t result = antmodule::init();
+    if (result != antlink::kDone) {
+        Animate1->stop();
+        message(QString::fromStdString(
+                    importText(txAntFailed, language_, std::to_string(result))),
+                "ANT", QMessageBox::Ok);
+        return false;
+    }
+    setPanel(0, "Connected with ANT");
+    folder_ = antmodule::newDownloadFolder();
+    if (folder_.empty()) {
+        message(QString::fromStdString(importText(txFolderFailed, language_, "VX2007")), "ANT");
+        return false;
+    }
+    antmodule::setReceiver(this, [this](const AntEvent& e) { dispatch(e); });
+    tmHandler.start();
+    return true;
+}
+
+void TAntForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    setTexts();
+    const QRect host(QPoint(host_.left, host_.top), QPoint(host_.right, host_.bottom));
+    if (host.width() > 1 && host.height() > 1)
+        move(host.center() - QRect(QPoint(), frameGeometry().size()).center());
+    if (mode_ == kServiceMode)
+        setWaitCursor(true);
+    // After the window is up, so that a refusal's message stands in front of it.
+    QTimer::singleShot(0, this, [this] {
+        const std::uint8_t result = pairing_request(0);
+        if (result == antlink::kDone) {
+            setPanel(2, hex(result));
+            if (mode_ == kServiceMode)
+                setPanel(1, "Pairing...");
+        } else {
+            message("Pairing Error");
+        }
+    });
+}
+
+void TAntForm::done(int result) {
+    if (closing_)
+        return;
+    closing_ = true;
+    // Every wait of the window ends now.
+    abort_ = true;
+    tmHandler.stop();
+    stopFileProgress();
+    // Only an ending the link took is answered by the release.
+    if (linked_ && end_comm(deviceId_) == antlink::kDone)
+        pumpUntil([this] { return !linked_; }, kReleaseWaitMs);
+    setWaitCursor(false);
+    QDialog::done(result);
+}
+
+void TAntForm::dispatch(const AntEvent& e) {
+    switch (e.kind) {
+    case antlink::kEventLostUnlinked:
+        setPanel(1, "Unpaired");
+        stopSearch("UnPaired");
+        abort_ = true;
+        break;
+    case antlink::kEventLostLinked:
+        abort_ = true;
+        linked_ = false;
+        break;
+    case antlink::kEventReleased:
+        abort_ = true;
+        close_ = true;
+        linked_ = false;
+        break;
+    case antlink::kEventLinked: {
+        const QString paired = QString("Paired (%1)").arg(e.deviceId);
+        setPanel(1, paired);
+        stopSearch(paired.toUtf8().constData());
+        lblPair->move(12, lblPair->y());
+        linked_ = true;
+        deviceId_ = e.deviceId;
+        break;
+    }
+    default:
+        break;
+    }
+    antEvent(e);
+}
+
+void TAntForm::stopSearch(const char* state) {
+    Animate1->stop();
+    Animate1->hide();
+    lblPair->setText(QString::fromUtf8(state));
+}
+
+void TAntForm::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || (timeoutMs >= 0 && clock.elapsed() >= timeoutMs))
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+void TAntForm::pause(int ms) {
+    pumpUntil([] { return false; }, ms);
+}
+
+void TAntForm::startFileProgress(int intervalMs) {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    tmProgress.start(intervalMs);
+}
+
+void TAntForm::stopFileProgress() { tmProgress.stop(); }
+
+void TAntForm::setPanel(int panel, const QString& text) { panels_[panel]->setText(text); }
+
+QString TAntForm::hex(std::uint8_t result) { return QString("0x%1").arg(result, 0, 16); }
+
+void TAntForm::setWaitCursor(bool on) {
+    if (on == waitCursor_)
+        return;
+    waitCursor_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QMessageBox::StandardButton TAntForm::message(const QString& text, const QString& caption,
+                                              QMessageBox::StandardButtons buttons) {
+    // Before the window shows (the link did not open), the message stands over the owner.
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? windowTitle() : caption, text,
+                    buttons, isVisible() ? this : parentWidget());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::string TAntForm::recordingPath(const std::string& name) const {
+    // The name comes from the link: only a plain file name may name a file in the folder.
+    if (!vx::isPlainFileName(name) || name.size() > 256)
+        return {};
+    return folder_ + std::to_string(deviceId_) + "/" + name;
+}
+
+} // namespace vd::vximport

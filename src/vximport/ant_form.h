@@ -1,0 +1,103 @@
+// What the service and the import window share: the top panel with the search animation and the
+// link label, the three-panel status line with the file progress, the handler and progress
+// timers, pairing, the link's events and closing with the link released.
+//
+// The windows never block their thread: a wait runs a local event loop until a flag that an
+// event sets, so the link's events (queued from the link's thread) keep arriving meanwhile.
+#pragma once
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/library_exports.h"
+#include "vximport/ant_link.h"
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace vd::vximport {
+
+class SearchAnimation;
+
+class TAntForm : public QDialog {
+public:
+    // mode 1 the service window, 2 the import window.
+    TAntForm(int mode, int language, QWidget* owner, const platform::HostRect& host,
+             QSize clientSize);
+    ~TAntForm() override;
+
+    // Opens the link and makes the download folder; false (with the reason shown) when the
+    // window cannot run. Starts the handler timer.
+    bool openLink();
+
+    int language() const { return language_; }
+    bool linked() const { return linked_; }
+    bool aborted() const { return abort_; }
+    bool closing() const { return closing_; }
+    std::uint32_t deviceId() const { return deviceId_; }
+    // The folder the link writes this window's recordings into (with a trailing slash).
+    const std::string& downloadFolder() const { return folder_; }
+
+protected:
+    QString text(int id) const;
+    void showEvent(QShowEvent* event) override;
+    // Closing stops the timers and ends the link, waiting until it is released.
+    void done(int result) override;
+
+    // Sets the texts of the language (on show).
+    virtual void setTexts() = 0;
+    // One tick of the handler timer while linked.
+    virtual void handlerTick() = 0;
+    // The events the windows treat each their own way.
+    virtual void antEvent(const AntEvent& e) = 0;
+
+    // Runs the event loop until done() holds or timeoutMs have passed (-1: no limit).
+    void pumpUntil(const std::function<bool()>& done, int timeoutMs = -1);
+    void pause(int ms);
+
+    // The file progress in status panel 1, from file_percentage every intervalMs.
+    void startFileProgress(int intervalMs);
+    void stopFileProgress();
+
+    void setPanel(int panel, const QString& text);
+    // A result code as the status line shows it: "0x10".
+    static QString hex(std::uint8_t result);
+    void setWaitCursor(bool on);
+    QMessageBox::StandardButton message(const QString& text, const QString& caption = {},
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // The path of a recording the link reported complete.
+    std::string recordingPath(const std::string& name) const;
+
+    int step_ = 0;
+    bool linked_ = false;
+    bool abort_ = false;
+    bool close_ = false;
+    std::uint32_t deviceId_ = 0;
+    QTimer tmHandler;
+    QTimer tmProgress;
+    QWidget* pnlState;
+    SearchAnimation* Animate1;
+    QLabel* lblPair;
+    QProgressBar* ProgressBar1;
+
+private:
+    void dispatch(const AntEvent& e);
+    void stopSearch(const char* state);
+
+    int mode_;
+    int language_;
+    platform::HostRect host_;
+    std::string folder_;
+    QLabel* panels_[3];
+    bool shown_ = false;
+    bool closing_ = false;
+    bool waitCursor_ = false;
+};
+
+} // namespace vd::vximport

@@ -1,0 +1,101 @@
+#include "vximport/core/import_texts.h"
+
+#include <string_view>
+
+namespace vd::vximport {
+namespace {
+
+struct Entry {
+    int id;
+    const char* text[3]; // German, English, French
+};
+
+constexpr Entry kTexts[] = {
+    {txTourCount, {"Tourenanzahl:", "Number of tours:", "Nombre d'excursions:"}},
+    {txDeleteRecorder,
+     {"Tourenrecorder löschen", "Delete tour recorder", "Enregistreur d'excursion d'effacement"}},
+    {txAbort, {"&Abbruch", "&Abort", "&Interrompre"}},
+    {txColId, {"ID", "ID", "ID"}},
+    {txColDate, {"Datum", "Date", "Date"}},
+    {txColTime, {"Uhrzeit", "Time", "Heure"}},
+    {txColRecTime, {"Rec-Zeit", "Rec-Time", "Temps d'entraînement"}},
+    {txColBlocks, {"Blöcke", "Blocks", "Blocs"}},
+    {txColBytes, {"Bytes", "Bytes", "Bytes"}},
+    {txDeviceMemory, {"Gerätespeicher:", "Device memory:", "Mémoire de dispositif:"}},
+    {txImportCaption, {"VX8.x einlesen", "Import VX8.x device", "Des données importer"}},
+    {txMemoryFull,
+     {"Achtung: Gerätespeicher ist (fast) aufgebraucht!",
+      "Attention: device memory is (nearly) full!",
+      "Attention : la mémoire de dispositif est (presque) complètement!"}},
+    {txNoTours, {"Keine Tourendaten vorhanden!", "No tourdatas available!", "Aucuns tourdatas!"}},
+    {txNoData, {"0 -> Keine Daten", "0 -> No Datas", "0 -> Aucuns datas"}},
+    {txReallyDelete,
+     {"Wollen Sie wirklich den Gerätespeicher (Tourenrekorder) ihres VX Gerätes löschen?",
+      "Do you really want to delete all files on your VX device?",
+      "Voulez-vous vraiment supprimer tous les dossiers sur votre dispositif de VX?"}},
+    {txAntFailed,
+     {"Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis %1). Stecken Sie den Stick ein "
+      "oder schließen Sie das Programm, das ihn belegt, und versuchen Sie es erneut.",
+      "The ANT USB stick could not be opened (result %1). Plug in the stick or close the "
+      "program that holds it, and try again.",
+      "La clé USB ANT n'a pas pu être ouverte (résultat %1). Branchez la clé ou fermez le "
+      "programme qui l'utilise, puis réessayez."}},
+    {txImportCancelled,
+     {"Das Einlesen wurde abgebrochen. Die bisherigen Rohdaten bleiben unverändert.",
+      "The import was cancelled. The previous raw data are left unchanged.",
+      "L'importation a été interrompue. Les données brutes précédentes restent inchangées."}},
+    {txLinkLost,
+     {"Die Verbindung zum VX-Gerät ist abgerissen. Die bisherigen Rohdaten bleiben "
+      "unverändert. Bringen Sie das Gerät näher an den Stick und lesen Sie erneut ein.",
+      "The link to the VX device was lost. The previous raw data are left unchanged. Bring "
+      "the device closer to the stick and import again.",
+      "La liaison avec le dispositif VX a été perdue. Les données brutes précédentes restent "
+      "inchangées. Rapprochez le dispositif de la clé et importez à nouveau."}},
+    {txTourIncomplete,
+     {"Die Tour %1 von %2 wurde nicht vollständig empfangen. Die bisherigen Rohdaten bleiben "
+      "unverändert. Bitte lesen Sie erneut ein.",
+      "Tour %1 of %2 was not received completely. The previous raw data are left unchanged. "
+      "Please import again.",
+      "L'excursion %1 sur %2 n'a pas été reçue entièrement. Les données brutes précédentes "
+      "restent inchangées. Veuillez importer à nouveau."}},
+    {txArchiveFailed,
+     {"Die Rohdaten konnten nicht in der Datei %1 gespeichert werden. Prüfen Sie, ob der Ordner "
+      "beschreibbar ist und genug Platz bietet.",
+      "The raw data could not be saved in the file %1. Check that the folder is writable and "
+      "has enough room.",
+      "Les données brutes n'ont pas pu être enregistrées dans le fichier %1. Vérifiez que le "
+      "dossier est accessible en écriture et dispose d'assez de place."}},
+    {txFolderFailed,
+     {"Der Ordner für die Übertragung konnte nicht angelegt werden: %1",
+      "The folder for the transfer could not be created: %1",
+      "Le dossier du transfert n'a pas pu être créé: %1"}},
+};
+
+} // namespace
+
+int normalLanguage(int language) {
+    return language == kEnglish || language == kFrench ? language : kGerman;
+}
+
+const char* importText(int id, int language) {
+    for (const Entry& e : kTexts)
+        if (e.id == id)
+            return e.text[normalLanguage(language) - 1];
+    return "";
+}
+
+std::string importText(int id, int language, const std::string& arg1, const std::string& arg2) {
+    // One pass, so that a "%2" inside the first argument (a path) stays as it is.
+    const std::string_view text = importText(id, language);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[++i] == '1' ? arg1 : arg2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace vd::vximport

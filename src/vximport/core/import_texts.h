@@ -1,0 +1,45 @@
+// The texts of the import library's windows in German, English and French.
+#pragma once
+
+#include <string>
+
+namespace vd::vximport {
+
+enum Language : int { kGerman = 1, kEnglish = 2, kFrench = 3 };
+
+enum TextId : int {
+    txTourCount = 1,      // "Tourenanzahl:"
+    txDeleteRecorder = 2, // the delete button
+    txAbort = 3,
+    txColId = 4,
+    txColDate = 5,
+    txColTime = 6,
+    txColRecTime = 7,
+    txColBlocks = 8,
+    txColBytes = 9,
+    txDeviceMemory = 10,  // "Gerätespeicher:"
+    txImportCaption = 11,
+    txMemoryFull = 100,
+    txNoTours = 101,
+    txNoData = 102,
+    txReallyDelete = 103,
+    // The windows' own messages when the link cannot start or an import does not complete.
+    txAntFailed = 104,    // %1 result code
+    txImportCancelled = 105,
+    txLinkLost = 106,
+    txTourIncomplete = 107, // %1 tour number, %2 number of tours
+    txArchiveFailed = 108,  // %1 archive path
+    txFolderFailed = 109,   // %1 folder
+};
+
+// 1, 2 or 3; any other number (the host passes 0 for the default) is German.
+int normalLanguage(int language);
+
+// The text in UTF-8; an unknown id gives an empty text.
+const char* importText(int id, int language);
+
+// The text with %1, %2 replaced by the arguments in order.
+std::string importText(int id, int language, const std::string& arg1,
+                       const std::string& arg2 = {});
+
+} // namespace vd::vximport

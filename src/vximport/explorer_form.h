@@ -1,0 +1,52 @@
+// The service window: pairs with a VX8.x device, lists the recordings in its memory, downloads
+// the one chosen by a double click, or deletes the device memory.
+#pragma once
+
+#include "vximport/ant_form.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vd::vximport {
+
+class TFormTExplorer : public TAntForm {
+public:
+    TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host);
+
+    // The first recording received, empty when none.
+    const std::string& firstPath() const { return firstPath_; }
+    QTreeWidget* list() const { return ListView1; }
+
+    void ListView1DblClick();
+    void btnDeleteClick();
+
+protected:
+    void setTexts() override;
+    void handlerTick() override;
+    void antEvent(const AntEvent& e) override;
+
+private:
+    void listMemory();
+    void addRow(const antlink::FileHeader& h);
+    void showUsage();
+
+    QLabel* lblTour;
+    QLabel* lblTCounter;
+    QLabel* lblPercent;
+    QTreeWidget* ListView1;
+    QPushButton* btnDelete;
+    QPushButton* btnExit;
+
+    int count_ = 0;
+    bool headerWait_ = false;
+    int listedIndex_ = 0;
+    int lastListedIndex_ = 0;
+    long long memoryTotal_ = 0;
+    int received_ = 0;
+    bool deviceError_ = false;
+    std::string firstPath_;
+};
+
+} // namespace vd::vximport

@@ -1,0 +1,182 @@
+#include "vximport/import_form.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+
+#include <filesystem>
+#include <numeric>
+
+#include "vximport/core/device_memory.h"
+#include "vximport/core/downloads.h"
+#include "vximport/core/import_texts.h"
+
+namespace vd::vximport {
+namespace {
+
+constexpr int kImportMode = 2;
+constexpr int kProgressMs = 50;
+constexpr int kRetries = 3;
+constexpr int kPauseMs = 200;
+
+} // namespace
+
+TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRect& host)
+    : TAntForm(kImportMode, language, owner, host, QSize(370, 203)) {
+    setObjectName("TFormTImport");
+    lblPercent = new QLabel("0", this);
+    lblPercent->setObjectName("lblPercent");
+    lblPercent->setGeometry(8, 54, 200, 16);
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setObjectName("ProgressBar2");
+    ProgressBar2->setGeometry(8, 70, 354, 16);
+    ProgressBar2->setRange(0, 100);
+    ProgressBar2->setValue(0);
+    lblDeviceFull = new QLabel("Gerätespeicher:", this);
+    lblDeviceFull->setObjectName("lblDeviceFull");
+    lblDeviceFull->setGeometry(8, 92, 130, 16);
+    lblfPercent = new QLabel("0 %", this);
+    lblfPercent->setObjectName("lblfPercent");
+    lblfPercent->setGeometry(100, 92, 80, 16);
+    ProgressBar3 = new QProgressBar(this);
+    ProgressBar3->setObjectName("ProgressBar3");
+    ProgressBar3->setGeometry(8, 108, 354, 16);
+    ProgressBar3->setRange(0, 100);
+    ProgressBar3->setValue(0);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(4, 132, 362, 4);
+    btnExit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "&Abbruch",
+                              this);
+    btnExit->setObjectName("btnExit");
+    btnExit->setGeometry(0, 140, 370, 36);
+    connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TFormTImport::setTexts() {
+    setWindowTitle(text(txImportCaption));
+    lblDeviceFull->setText(text(txDeviceMemory));
+    btnExit->setText(text(txAbort));
+    if (language() == kFrench)
+        lblfPercent->move(120, lblfPercent->y());
+}
+
+void TFormTImport::handlerTick() {
+    if (step_ == 0) {
+        received_ = 0;
+        sizes_.clear();
+        setPanel(2, hex(request_record_number(deviceId_)));
+    } else if (step_ == 1) {
+        tmHandler.stop();
+        step_ = 2;
+        download();
+    } else if (step_ == 2 && !downloadStarted_) {
+        outcome_ = Outcome::Empty;
+        message(text(txNoTours));
+        reject();
+    }
+}
+
+void TFormTImport::download() {
+    const int n = count_;
+    downloadStarted_ = true;
+    ProgressBar2->setMaximum(n);
+    for (int k = 0; k < n; ++k) {
+        lblPercent->setText(QString("%1 %").arg(k * 100 / n));
+        fetch(k);
+        for (int retry = 0; retry < kRetries && !abort_ && !recordingComplete(fetchedPath_);
+             ++retry)
+            fetch(k);
+        if (abort_)
+            break;
+        if (!recordingComplete(fetchedPath_)) {
+            outcome_ = Outcome::Incomplete;
+            failedTour_ = k + 1;
+            break;
+        }
+    }
+    ProgressBar1->hide();
+    if (outcome_ == Outcome::Open)
+        outcome_ = abort_ ? Outcome::Cancelled : Outcome::Complete;
+    if (outcome_ == Outcome::Complete) {
+        lblPercent->setText("100 %");
+        ProgressBar2->setValue(n);
+        if (memoryNearlyFull(ProgressBar3->value()))
+            message(text(txMemoryFull));
+    }
+    if (closing())
+        return;
+    if (outcome_ == Outcome::Complete)
+        accept();
+    else
+        reject();
+}
+
+void TFormTImport::fetch(int k) {
+    if (abort_)
+        return;
+    ProgressBar2->setValue(k);
+    fetching_ = k;
+    fetchedPath_.clear();
+    deviceError_ = false;
+    const std::uint8_t result = request_file(deviceId_, std::uint16_t(k));
+    // A request the link did not take brings no file: it is not waited for.
+    if (result == antlink::kDone) {
+        ++requested_;
+        startFileProgress(kProgressMs);
+    } else {
+        message(QString::number(result));
+    }
+    setPanel(2, QString::number(k + 1));
+    pumpUntil([this] { return received_ >= requested_ || abort_ || deviceError_; });
+    // A refused request will not be answered any more.
+    if (deviceError_ && received_ < requested_)
+        requested_ = received_;
+    pause(kPauseMs);
+}
+
+void TFormTImport::showUsage() {
+    const long long total = std::accumulate(sizes_.begin(), sizes_.end(), 0LL,
+                                            [](long long sum, const auto& s) { return sum + s.second; });
+    const int usage = memoryUsage(total);
+    lblfPercent->setText(QString("%1 %").arg(usage));
+    ProgressBar3->setValue(std::min(usage, 100));
+}
+
+void TFormTImport::antEvent(const AntEvent& e) {
+    switch (e.kind) {
+    case antlink::kEventLostUnlinked:
+    case antlink::kEventLostLinked:
+    case antlink::kEventReleased:
+        // A release the window asked for while closing is no loss.
+        if (downloadStarted_ && outcome_ == Outcome::Open && !closing())
+            outcome_ = Outcome::LinkLost;
+        break;
+    case antlink::kEventRecordCount:
+        count_ = e.count;
+        step_ = count_ > 0 ? 1 : 2;
+        break;
+    case antlink::kEventFileDone: {
+        stopFileProgress();
+        const std::string path = recordingPath(e.fileName);
+        std::error_code ec;
+        const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+        sizes_[fetching_] = ec ? 0 : static_cast<long long>(size);
+        showUsage();
+        lastPath_ = path;
+        fetchedPath_ = path;
+        ++received_;
+        break;
+    }
+    case antlink::kEventDeviceError:
+        deviceError_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vd::vximport

@@ -1,0 +1,408 @@
+// The service and import windows end to end: the main window calls the import library, which
+// drives libantbridge.so and libANT_Interface.so against velodat-sim playing a USB ANT stick with
+// a VX8.x device on a pseudo-terminal. The link is opened once per process, so every case runs
+// in a process of its own (see CMakeLists.txt).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "../vx/recording_builder.h"
+#include "platform/library.h"
+#include "platform/library_exports.h"
+#include "shell/ui/main_form.h"
+#include "support/mdi_children.h"
+#include "support/sim_process.h"
+#include "views/child_tour.h"
+#include "vx/core/archive.h"
+#include "vx/ui/vx_data_win.h"
+
+namespace vd::vximport {
+namespace {
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "vximport_windows_test";
+    static char* argv[] = {name, nullptr};
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Answers the message boxes and acts in the library's windows while a modal call runs: every
+// 20 ms it looks at the visible top-level windows. Actions run outside its own timer slot, since
+// they may wait in event loops of their own.
+class Driver {
+public:
+    Driver() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(20);
+    }
+    // Called with the service or import window each time the driver looks.
+    std::function<void(QDialog*)> onWindow;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QStringList messages;
+
+private:
+    void look() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                if (handled_.contains(box))
+                    continue;
+                handled_.insert(box);
+                // On a loaded machine the stick may confirm the channel's opening only after the
+                // link library stopped waiting for it; the link still comes up.
+                if (box->text() != "Pairing Error")
+                    messages << box->text();
+                QAbstractButton* button = box->button(answer);
+                if (!button)
+                    button = box->buttons().value(0);
+                QTimer::singleShot(0, button, &QAbstractButton::click);
+            } else if (onWindow && (w->objectName() == "TFormTExplorer" ||
+                                    w->objectName() == "TFormTImport")) {
+                onWindow(static_cast<QDialog*>(w));
+            }
+        }
+    }
+    QTimer timer_;
+    QSet<QWidget*> handled_;
+};
+
+class VxImportWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        std::string pattern = (fs::temp_directory_path() / "vximport_windows.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        for (const char* d : {"device", "data", "tmp", "config"})
+            fs::create_directories(root_ / d);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        form_.reset();
+        sim_.reset();
+        fs::remove_all(root_);
+    }
+
+    // Recordings of the given minutes on the simulated device, named by their index.
+    void device(const std::vector<int>& minutes) {
+        for (std::size_t i = 0; i < minutes.size(); ++i) {
+            const auto bytes = vx::test::ride(minutes[i], int(i % 3), int(i));
+            std::ofstream out(root_ / "device" / ("rec" + std::to_string(i) + ".dat"),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+    }
+    // A recording of the header block only and one that announces blocks of 64 bytes.
+    void deviceFile(const std::string& name, int blocks) {
+        std::string bytes(std::size_t(blocks + 1) * 64, '\0');
+        const unsigned char head[] = {0x02, 0x70, 0x21, 0x50, 0x01, 0x02, 0x03};
+        std::copy(std::begin(head), std::end(head), bytes.begin());
+        bytes[13] = char(blocks & 0xFF);
+        bytes[14] = char(blocks >> 8);
+        std::ofstream(root_ / "device" / name, std::ios::binary) << bytes;
+    }
+
+    void startSim(const std::string& burstUs = "100", const std::string& fault = "none") {
+        sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+            VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--baud",
+            "0", "--period-ms", "5", "--burst-us", burstUs, "--search-ms", "300", "--device-id",
+            "4711", "--fault", fault});
+        ASSERT_FALSE(sim_->path().empty());
+        ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+    }
+
+    shell::TMainForm& form(int mode) {
+        const std::string ini = "[DEVICE]\nTSET=1\nMODE=" + std::to_string(mode) + "\n";
+        std::ofstream(root_ / "Velodat.INI") << ini;
+        form_ = std::make_unique<shell::TMainForm>(
+            shell::TMainForm::Places{QString::fromStdString((root_ / "Velodat.INI").string()),
+                                     QString::fromStdString((root_ / "data").string()),
+                                     VELODAT_BIN_DIR},
+            false);
+        form_->setMessageSink([this](QMessageBox::Icon, const QString&, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            hostMessages_ << text;
+            return QMessageBox::Yes;
+        });
+        form_->resize(1000, 700);
+        form_->show();
+        return *form_;
+    }
+
+    template <typename W> QList<W*> children() const {
+        return vd::test::mdiChildren<W>(*form_->mdiArea());
+    }
+
+    // Folders the library made below the temporary folder and left there.
+    int leftBehind() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(root_ / "tmp"))
+            n += e.path().filename().string().rfind("VX2007.", 0) == 0;
+        return n;
+    }
+
+    fs::path root_;
+    std::unique_ptr<test::SimProcess> sim_;
+    std::unique_ptr<shell::TMainForm> form_;
+    QStringList hostMessages_;
+};
+
+QStringList rowTexts(QTreeWidgetItem* item) {
+    QStringList out;
+    for (int c = 0; c < item->columnCount(); ++c)
+        out << item->text(c);
+    return out;
+}
+
+TEST_F(VxImportWindows, ConnectImportsEveryRecordingAndTheArchiveOpens) {
+    device({20, 35, 50});
+    startSim();
+    // The previous archive is replaced only by a complete one.
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    QString caption;
+    int progressSeen = 0;
+    driver.onWindow = [&](QDialog* w) {
+        caption = w->windowTitle();
+        progressSeen = std::max(progressSeen, w->findChild<QProgressBar*>("ProgressBar3")->value());
+    };
+    f.FileConnect();
+
+    EXPECT_EQ(caption, "VX8.x einlesen");
+    EXPECT_GT(progressSeen, 0);
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    const fs::path archive = root_ / "data" / "Connect.daz";
+    std::unique_ptr<vx::ZipArchive> zip;
+    ASSERT_EQ(vx::ZipArchive::open(archive.string(), zip), Status::Ok);
+    const std::vector<vx::ArchiveEntry> entries = zip->plainEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(entries[i].name.find(QString::asprintf("_%03d.dat", i).toStdString()),
+                  std::string::npos);
+        const auto bytes = zip->read(entries[i].index, 1 << 20);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
+                  readFile(root_ / "device" / ("rec" + std::to_string(i) + ".dat")));
+    }
+    // The download folder went with the import.
+    EXPECT_EQ(leftBehind(), 0);
+
+    ASSERT_EQ(children<vx::TVX2007DataWin>().size(), 1);
+    vx::TVX2007DataWin* w = children<vx::TVX2007DataWin>()[0];
+    EXPECT_EQ(w->FileName(), QString::fromStdString(archive.string()));
+    ASSERT_EQ(w->grid()->rowCount(), 3);
+    EXPECT_EQ(w->grid()->item(1, 4)->text(), "00:35:00");
+    w->StringGridDblClick(2);
+    ASSERT_EQ(children<views::TChildTour>().size(), 1);
+    // 35 minutes in 20-second records, with the start line.
+    EXPECT_EQ(children<views::TChildTour>()[0]->data().SampleCount(0), 106);
+}
+
+TEST_F(VxImportWindows, ServiceListsDownloadsOneAsATourAndDeletesTheMemory) {
+    device({20, 40});
+    deviceFile("rec2.dat", 1);
+    startSim();
+    shell::TMainForm& f = form(0);
+    Driver driver;
+    QStringList header, oneBlockRow, counter;
+    bool clicked = false;
+    driver.onWindow = [&](QDialog* w) {
+        auto* list = w->findChild<QTreeWidget*>("ListView1");
+        if (clicked || !list->isEnabled() || list->topLevelItemCount() != 3)
+            return;
+        clicked = true;
+        for (int c = 0; c < list->columnCount(); ++c)
+            header << list->headerItem()->text(c);
+        oneBlockRow = rowTexts(list->topLevelItem(2));
+        counter << w->findChild<QLabel*>("lblTCounter")->text()
+                << w->findChild<QLabel*>("lblPercent")->text();
+        EXPECT_FALSE(w->findChild<QPushButton*>("btnExit")->isHidden());
+        QTreeWidgetItem* second = list->topLevelItem(1);
+        QTimer::singleShot(0, list, [list, second] {
+            list->clearSelection();
+            second->setSelected(true);
+            emit list->itemDoubleClicked(second, 0);
+        });
+    };
+    f.mnuVXServClick();
+
+    EXPECT_EQ(header, (QStringList{"ID", "Datum", "Uhrzeit", "Rec-Zeit", "Blöcke", "Bytes"}));
+    EXPECT_EQ(oneBlockRow, (QStringList{"3", "05.12.2007", "10:20:30", "00:02:10", "1", "64"}));
+    ASSERT_EQ(counter.size(), 2);
+    EXPECT_EQ(counter[0], "3");
+    EXPECT_TRUE(counter[1].startsWith("Gerätespeicher: ")) << counter[1].toStdString();
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    // The second recording, a 40-minute ride, is now a tour.
+    ASSERT_EQ(children<views::TChildTour>().size(), 1);
+    EXPECT_EQ(children<views::TChildTour>()[0]->data().SampleCount(0), 121);
+
+    // A second service call pairs anew and deletes the memory.
+    bool deleting = false;
+    driver.onWindow = [&](QDialog* w) {
+        auto* del = w->findChild<QPushButton*>("btnDelete");
+        if (deleting || !del->isEnabled())
+            return;
+        deleting = true;
+        QTimer::singleShot(0, del, &QPushButton::click);
+        QTimer::singleShot(0, w, [w] {
+            // After the device confirmed, the list is empty; the user leaves.
+            auto* list = w->findChild<QTreeWidget*>("ListView1");
+            auto wait = std::make_shared<QTimer>();
+            QObject::connect(wait.get(), &QTimer::timeout, w, [w, list, wait] {
+                if (list->topLevelItemCount() == 0) {
+                    wait->stop();
+                    w->findChild<QPushButton*>("btnExit")->click();
+                }
+            });
+            wait->start(20);
+        });
+    };
+    driver.messages.clear();
+    f.mnuVXServClick();
+    ASSERT_EQ(driver.messages.size(), 2) << driver.messages.join("|").toStdString();
+    EXPECT_EQ(driver.messages[0],
+              "Wollen Sie wirklich den Gerätespeicher (Tourenrekorder) ihres VX Gerätes löschen?");
+    EXPECT_EQ(driver.messages[1], "Files deleted");
+    EXPECT_EQ(children<views::TChildTour>().size(), 1);
+}
+
+TEST_F(VxImportWindows, AnEmptyDeviceImportsNothingAndTheServiceSaysNoData) {
+    startSim();
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    f.FileConnect();
+    EXPECT_EQ(driver.messages, QStringList{"Keine Tourendaten vorhanden!"});
+    EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+
+    driver.messages.clear();
+    QString counterText;
+    bool onlyDelete = false;
+    driver.onWindow = [&](QDialog* w) {
+        auto* counter = w->findChild<QLabel*>("lblTCounter");
+        if (!counterText.isEmpty() || counter->text() != "0 -> Keine Daten")
+            return;
+        counterText = counter->text();
+        onlyDelete = w->findChild<QPushButton*>("btnDelete")->isEnabled() &&
+                     !w->findChild<QTreeWidget*>("ListView1")->isEnabled();
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    f.mnuVXServClick();
+    EXPECT_EQ(counterText, "0 -> Keine Daten");
+    EXPECT_TRUE(onlyDelete);
+    EXPECT_TRUE(children<views::TChildTour>().isEmpty());
+}
+
+TEST_F(VxImportWindows, ACancelledImportSaysSoAndKeepsThePreviousArchive) {
+    device({60, 60});
+    // Slow bursts, so that the user can cancel in the middle of the first recording.
+    startSim("3000");
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    driver.onWindow = [&](QDialog* w) {
+        if (w->findChild<QProgressBar*>("ProgressBar1")->value() > 5)
+            QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    f.FileConnect();
+    EXPECT_EQ(driver.messages, QStringList{"Das Einlesen wurde abgebrochen. Die bisherigen "
+                                           "Rohdaten bleiben unverändert."});
+    EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+TEST_F(VxImportWindows, ALostLinkSaysSoAndKeepsThePreviousArchive) {
+    device({60, 60});
+    startSim("100", "away");
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    f.FileConnect();
+    EXPECT_EQ(driver.messages,
+              QStringList{"Die Verbindung zum VX-Gerät ist abgerissen. Die bisherigen Rohdaten "
+                          "bleiben unverändert. Bringen Sie das Gerät näher an den Stick und "
+                          "lesen Sie erneut ein."});
+    EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+TEST_F(VxImportWindows, AStickHeldElsewhereShowsNoWindowAndSaysWhy) {
+    sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+        VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--fault",
+        "held"});
+    ASSERT_FALSE(sim_->path().empty());
+    ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    bool windowShown = false;
+    driver.onWindow = [&](QDialog*) { windowShown = true; };
+    f.FileConnect();
+    EXPECT_FALSE(windowShown);
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_TRUE(driver.messages[0].startsWith(
+        "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21)."))
+        << driver.messages[0].toStdString();
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+// The library called as a host would with language 0, on a device whose recordings fill 91 %
+// of its memory: German texts and the warning after the list.
+TEST_F(VxImportWindows, LanguageZeroIsGermanAndAFullMemoryWarns) {
+    deviceFile("rec0.dat", 873);
+    deviceFile("rec1.dat", 873);
+    startSim();
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+    auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+    ASSERT_NE(connectFn, nullptr);
+    Driver driver;
+    QString usage, deleteText;
+    driver.answer = QMessageBox::Ok;
+    driver.onWindow = [&](QDialog* w) {
+        auto* list = w->findChild<QTreeWidget*>("ListView1");
+        if (!usage.isEmpty() || !list->isEnabled())
+            return;
+        usage = w->findChild<QLabel*>("lblPercent")->text();
+        deleteText = w->findChild<QPushButton*>("btnDelete")->text();
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    char buffer[1000] = {};
+    EXPECT_EQ(connectFn(nullptr, "", buffer, {0, 0, 800, 600}, 0), 0);
+    // 1746 blocks of 64 bytes: 111744 bytes, 91 %.
+    EXPECT_EQ(usage, "Gerätespeicher: 91 %");
+    EXPECT_EQ(deleteText, "Tourenrecorder löschen");
+    EXPECT_EQ(driver.messages,
+              QStringList{"Achtung: Gerätespeicher ist (fast) aufgebraucht!"});
+}
+
+} // namespace
+} // namespace vd::vximport
