@@ -13,6 +13,7 @@
 #include "common/file_io.h"
 #include "device/tav4pro/monitor_device.h"
 #include "pty_server.h"
+#include "sim_options.h"
 
 namespace vd::sim {
 namespace {
@@ -26,16 +27,6 @@ struct Options {
     std::string reportPath; // counts and events at the end
 };
 
-bool parseInt(std::string_view text, int low, int high, int& out) {
-    const std::string s(text);
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < low || v > high)
-        return false;
-    out = int(v);
-    return true;
-}
-
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 0; i < argc; i += 2) {
         if (i + 1 >= argc)
@@ -44,7 +35,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         const std::string_view value = argv[i + 1];
         bool ok = true;
         if (arg == "--baud") {
-            ok = parseInt(value, 300, 4000000, o.device.baud);
+            ok = parseNumber(value, 300, 4000000, o.device.baud);
         } else if (arg == "--fault") {
             if (value == "silence")
                 o.device.fault = DeviceFault::Silence;
@@ -55,12 +46,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
             else
                 ok = false;
         } else if (arg == "--fault-after") {
-            ok = parseInt(value, 0, 1 << 30, o.device.faultAfter);
+            ok = parseNumber(value, 0, 1 << 30, o.device.faultAfter);
         } else if (arg == "--remote-attempt") {
-            ok = parseInt(value, 1, 1000, o.device.remoteOnAttempt);
+            ok = parseNumber(value, 1, 1000, o.device.remoteOnAttempt);
         } else if (arg == "--gap-tolerance-ms") {
             int ms = 0;
-            ok = parseInt(value, 0, 10, ms);
+            ok = parseNumber(value, 0, 10, ms);
             o.device.gapToleranceUs = ms * 1000;
         } else if (arg == "--dump") {
             o.dumpPath = value;
