@@ -195,15 +195,7 @@ void TChildTour::tourEdited(const ed::EditResult& result) {
     if (!result.changed)
         return;
     const unsigned r = result.refresh;
-    if ((r & ed::rfTimeAxis) && graph_->axis() == TGraphPage::Axis::Clock)
-        graph_->ClickXAchsenButton(TGraphPage::Axis::Time);
-    // Before the availability is applied: only a button that was disabled is pressed.
-    if (r & ed::rfMarkButton)
-        graph_->UpdateMarkButton(true);
-    if (r & ed::rfAxisButtons)
-        graph_->UpdateAvailability();
-    if (r & ed::rfGraph)
-        graph_->RedrawAll();
+    graph_->TourEdited(result);
     if (r & ed::rfCompare)
         compare_->Build(data_, compareHeader_, owner_.units());
     updateOptionalTabs();

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -127,13 +130,41 @@ protected:
 
 const QString kWith = VD_STUB_DIR "/stubs_with";
 const QString kWithout = VD_STUB_DIR "/stubs_without";
+const QString kKnownFiles = QString::fromUtf8(
+    "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und "
+    "VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.");
 
-TEST_F(MainFormTest, UnknownFileOpensNothingAndSaysNothing) {
+// A file of no known kind, or one that cannot be read, is not opened; the user learns why and
+// which files the program opens.
+TEST_F(MainFormTest, UnknownFileSaysWhatTheProgramOpens) {
     TMainForm& f = form();
-    f.OpenByContent(writeFile("notes.tur", "just some text\n"), {}, -1);
+    const QString notes = writeFile("notes.tur", "just some text\n");
+    f.OpenByContent(notes, {}, -1);
     f.OpenByContent(path("missing.tur"), {}, -1);
     EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(shown_.empty());
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown_[0].text,
+              "Die Datei " + notes + " ist keine Datei, die Velodat kennt.\n\n" + kKnownFiles);
+    EXPECT_EQ(shown_[1].text, "Die Datei " + path("missing.tur") +
+                                  " kann nicht gelesen werden.\n\n" + kKnownFiles);
+}
+
+// Under the download's error box no window is open yet: saving and printing are not offered.
+TEST_F(MainFormTest, NoSaveOrPrintWhileADownloadFails) {
+    writeIni("[DEVICE]\nTSET=1\nMODE=1\n");
+    TMainForm& f = form();
+    std::vector<bool> states;
+    f.setMessageSink([&](QMessageBox::Icon, const QString&, const QString&,
+                         QMessageBox::StandardButtons) {
+        f.idleUpdate();
+        for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FilePrintItem"})
+            states.push_back(item(name)->isEnabled());
+        return QMessageBox::Ok;
+    });
+    f.FileConnect();
+    EXPECT_EQ(states, std::vector<bool>({false, false, false}));
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
@@ -430,6 +461,45 @@ TEST(Splash, ClosesItselfAfterFiveTicks) {
     EXPECT_EQ(splash.size(), QSize(486, 308));
     EXPECT_EQ(splash.exec(), QDialog::Accepted);
     EXPECT_EQ(splash.findChild<QProgressBar*>()->value(), 5);
+}
+
+} // namespace
+} // namespace vd::shell
+namespace vd::shell {
+namespace {
+
+// A weight corrected after the error box counts as if it had been typed first: power follows
+// and the tour is unsaved.
+TEST_F(MainFormTest, CorrectedWeightAfterAnErrorIsTaken) {
+    TMainForm& f = form();
+    f.setMessageSink([](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                        QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, caption, text, buttons);
+        QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+        return QMessageBox::StandardButton(box.exec());
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    views::TChildTour* tour = tours()[0];
+    auto* tabs = tour->pages();
+    tabs->setCurrentWidget(tour->findChild<QWidget*>("tsUser"));
+    auto* weight = tour->findChild<QLineEdit*>("edUserBodyWeight");
+    weight->setFocus();
+    QTest::qWait(20);
+    weight->selectAll();
+    QTest::keyClicks(weight, "8x");
+    QTest::keyClick(weight, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_TRUE(weight->hasFocus());
+    EXPECT_EQ(weight->selectedText(), "8x");
+    QTest::keyClicks(weight, "80");
+    QTest::keyClick(weight, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(tour->data().BodyWeight, 80);
+    EXPECT_FALSE(tour->data().Saved);
 }
 
 } // namespace

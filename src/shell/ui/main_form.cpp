@@ -297,8 +297,15 @@ views::TChildTour* TMainForm::tourOf(QWidget* w) const {
     return mdiChild<views::TChildTour>(w);
 }
 
+QMdiSubWindow* TMainForm::activeChild() const {
+    // A device or VX window stays hidden until its load succeeds (under a download's error
+    // box it is not open yet).
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    return sub && !sub->isHidden() ? sub : nullptr;
+}
+
 views::TChildTour* TMainForm::activeTour() const {
-    return tourOf(mdi_->currentSubWindow());
+    return tourOf(activeChild());
 }
 
 void TMainForm::idleUpdate() {

@@ -117,8 +117,12 @@ private:
                      void (TMainForm::*slot)());
     void updateWindowList();
 
+    // The active child window; null while none is shown.
+    QMdiSubWindow* activeChild() const;
     views::TChildTour* activeTour() const;
     views::TChildTour* tourOf(QWidget* w) const;
+    // A file of no known kind (or unreadable): the message naming the files the program opens.
+    void unknownKind(const QString& path);
     views::TChildTour* openTour(const QString& path, const QString& name, int number);
     // Puts a new tour window into the frame, shown and active.
     views::TChildTour* placeTour(views::TChildTour* tour);

@@ -31,7 +31,7 @@ device::TTAVDataWin* TMainForm::deviceOf(QWidget* w) const {
 }
 
 device::TTAVDataWin* TMainForm::activeDevice() const {
-    return deviceOf(mdi_->currentSubWindow());
+    return deviceOf(activeChild());
 }
 
 device::TTAVDataWin* TMainForm::firstDevice() const {

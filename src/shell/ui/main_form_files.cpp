@@ -1,6 +1,7 @@
 // The main window's file commands: opening by content, Save, Save As and the connect flow.
 #include <algorithm>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -39,8 +40,21 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
         openVxArchive(path);
         break;
     case FileKind::None:
+        unknownKind(path);
         break;
     }
+}
+
+void TMainForm::unknownKind(const QString& path) {
+    const QFileInfo info(path);
+    const QString what = info.isFile() && info.isReadable()
+                             ? QString("Die Datei %1 ist keine Datei, die Velodat kennt.")
+                             : QString("Die Datei %1 kann nicht gelesen werden.");
+    message(QMessageBox::Warning, "Achtung",
+            what.arg(QDir::toNativeSeparators(path)) +
+                "\n\nVelodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten "
+                "(*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.",
+            QMessageBox::Ok);
 }
 
 views::TChildTour* TMainForm::openTour(const QString& path, const QString& name, int number) {

@@ -25,7 +25,7 @@ vx::TVX2007DataWin* TMainForm::vxOf(QWidget* w) const {
 }
 
 vx::TVX2007DataWin* TMainForm::activeVx() const {
-    return vxOf(mdi_->currentSubWindow());
+    return vxOf(activeChild());
 }
 
 vx::TVX2007DataWin* TMainForm::firstVx() const {

@@ -296,10 +296,6 @@ void TGraphPage::updateButtons() {
     markButton_->setEnabled(!tour_.Marks.empty());
 }
 
-void TGraphPage::UpdateAvailability() {
-    updateButtons();
-}
-
 void TGraphPage::UpdateMarkButton(bool pressIfOff) {
     const bool wasDisabled = !markButton_->isEnabled();
     markButton_->setEnabled(!tour_.Marks.empty());
@@ -626,6 +622,29 @@ void TGraphPage::RedrawAll() {
     updateButtons();
     updatePopup();
     rescaleAndDraw();
+}
+
+void TGraphPage::TourEdited(const tour::edit::EditResult& result) {
+    if (!result.changed)
+        return;
+    const unsigned r = result.refresh;
+    bool rescale = r & tour::edit::rfTable;
+    if ((r & tour::edit::rfTimeAxis) && axis_ == Axis::Clock) {
+        axis_ = Axis::Time;
+        axisButtons_[int(Axis::Time)]->setChecked(true);
+        rescale = true;
+    }
+    // Before the availability is applied: only a button that was disabled is pressed.
+    if (r & tour::edit::rfMarkButton)
+        UpdateMarkButton(true);
+    if (r & tour::edit::rfAxisButtons)
+        updateButtons();
+    if (rescale) {
+        setFullRange();
+        resetCursors();
+    }
+    if (rescale || (r & tour::edit::rfGraph))
+        RedrawAll();
 }
 
 void TGraphPage::UnitsChanged() {
