@@ -134,6 +134,56 @@ const QString kKnownFiles = QString::fromUtf8(
     "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und "
     "VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.");
 
+// A fresh account without a documents folder: the folder is made, the dialogs start in it
+// with no name filled in; the open dialog then starts where the last file was opened, also
+// in the next run, and the file joins the recent list.
+TEST_F(MainFormTest, DialogsStartInTheDataFolderThenWhereTheLastFileWas) {
+    const QString data = path("Dokumente");
+    auto make = [&] {
+        form_ = std::make_unique<TMainForm>(
+            TMainForm::Places{path("Velodat.INI"), data, path("prog")}, false);
+        form_->setMessageSink([](QMessageBox::Icon, const QString&, const QString&,
+                                 QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+    };
+    QDir(dir_.path()).mkpath("prog");
+    QDir(dir_.path()).mkpath("elsewhere");
+    const QString tour = tourFile("elsewhere/a.tur");
+    make();
+    QString folder, name;
+    auto look = [&](QFileDialog* d, const QString& choose) {
+        folder = d->directory().absolutePath();
+        name = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        if (choose.isEmpty())
+            static_cast<QDialog*>(d)->reject();
+        else {
+            d->selectFile(choose);
+            static_cast<QDialog*>(d)->accept();
+        }
+    };
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, tour); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, data);
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    ASSERT_EQ(tours().size(), 1);
+
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileSaveAs(nullptr);
+    EXPECT_EQ(folder, data);
+    EXPECT_EQ(name, "");
+
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, path("elsewhere"));
+
+    form_.reset();
+    make();
+    EXPECT_EQ(form_->settings().RecentFiles, std::vector<std::string>{tour.toStdString()});
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, path("elsewhere"));
+}
+
 // A file of no known kind, or one that cannot be read, is not opened; the user learns why and
 // which files the program opens.
 TEST_F(MainFormTest, UnknownFileSaysWhatTheProgramOpens) {
@@ -426,6 +476,30 @@ TEST_F(MainFormTest, ChildrenPastTheClientAreaCanBeScrolledTo) {
     const TMdiClient* client = form_->findChild<TMdiClient*>();
     EXPECT_EQ(client->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(client->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// Tiled tour windows fill the client area exactly; cascaded ones keep most of it.
+TEST_F(MainFormTest, TiledWindowsFillTheAreaCascadedKeepTheirSize) {
+    TMainForm& f = form();
+    f.resize(1280, 900);
+    f.show();
+    for (const char* name : {"a.tur", "b.tur", "c.tur"})
+        f.OpenByContent(tourFile(name), {}, -1);
+    QApplication::processEvents();
+    const QRect area = f.mdiArea()->viewport()->rect();
+    item("WindowTileItem")->trigger();
+    int covered = 0;
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width();
+        covered += sub->width() * sub->height();
+    }
+    EXPECT_EQ(covered, area.width() * area.height());
+    item("WindowCascadeItem")->trigger();
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry()));
+        EXPECT_GE(sub->width() * 3, area.width() * 2);
+        EXPECT_GE(sub->height() * 3, area.height() * 2);
+    }
 }
 
 TEST_F(MainFormTest, BackgroundPictureOnlyWhenItLoads) {

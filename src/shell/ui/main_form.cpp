@@ -172,6 +172,13 @@ void TMainForm::buildMenus() {
     filePrintItem_->setStatusTip("Drucken");
     addItem(file, "FilePrintSetupItem", "Drucker&einrichtung...", &TMainForm::FilePrintSetup);
     file->addSeparator();
+    recentMenu_ = file->addMenu("&Zuletzt geöffnet");
+    recentMenu_->setObjectName("RecentMenu");
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        recentMenu_->setEnabled(!settings_.RecentFiles.empty());
+    });
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::fillRecentMenu);
+    file->addSeparator();
     QAction* exitItem = addItem(file, "FileExitItem", "&Beenden", nullptr);
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
 
@@ -197,9 +204,9 @@ void TMainForm::buildMenus() {
     windowMenu_ = menuBar()->addMenu("&Fenster");
     windowMenu_->setObjectName("WindowMenu");
     QAction* tile = addItem(windowMenu_, "WindowTileItem", "&Nebeneinander", nullptr);
-    connect(tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(tile, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::tile);
     QAction* cascade = addItem(windowMenu_, "WindowCascadeItem", "Ü&bereinander", nullptr);
-    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::cascade);
     // Minimised children line up along the bottom edge.
     QAction* arrange = addItem(windowMenu_, "WindowArrangeItem", "&Symbole anordnen", nullptr);
     connect(arrange, &QAction::triggered, this, [this] {
@@ -264,7 +271,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (startFile_.isEmpty())
         return;
     QString file = std::exchange(startFile_, QString());
-    OpenByContent(file, QString(), -1);
+    openFile(file);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -290,7 +297,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    OpenByContent(urls.first().toLocalFile(), QString(), -1);
+    openFile(urls.first().toLocalFile());
 }
 
 views::TChildTour* TMainForm::tourOf(QWidget* w) const {

@@ -121,6 +121,12 @@ private:
     QMdiSubWindow* activeChild() const;
     views::TChildTour* activeTour() const;
     views::TChildTour* tourOf(QWidget* w) const;
+    // A file the user chose (dialog, recent list, drop, command line): opened by content and
+    // kept in the recent list.
+    void openFile(const QString& path);
+    // The data folder, created when missing.
+    QString dataFolder() const;
+    void fillRecentMenu();
     // A file of no known kind (or unreadable): the message naming the files the program opens.
     void unknownKind(const QString& path);
     views::TChildTour* openTour(const QString& path, const QString& name, int number);
@@ -171,6 +177,7 @@ private:
     QMdiArea* mdi_;
     QToolBar* speedBar_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QAction* fileSaveItem_ = nullptr;
     QAction* fileSaveAsItem_ = nullptr;
     QAction* filePrintItem_ = nullptr;
