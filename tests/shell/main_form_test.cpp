@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "platform/version_info.h"
 #include "shell/core/file_kind.h"
 #include "shell/ui/device_dlg.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/splash.h"
@@ -574,6 +576,54 @@ TEST_F(MainFormTest, CorrectedWeightAfterAnErrorIsTaken) {
     QTest::qWait(50);
     EXPECT_EQ(tour->data().BodyWeight, 80);
     EXPECT_FALSE(tour->data().Saved);
+}
+
+} // namespace
+} // namespace vd::shell
+namespace vd::shell {
+namespace {
+
+// Help in a window of our own: the contents, F1 on the page of the active window (a tour
+// window's tab, a modal dialog), and a search over every page.
+TEST_F(MainFormTest, HelpWindowShowsThePageOfTheActiveWindowAndSearches) {
+    TMainForm& f = form(VELODAT_BIN_DIR);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    item("HelpContentsItem")->trigger();
+    auto* help = f.findChild<THelpWindow*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->source().fileName(), "index.html");
+    EXPECT_FALSE(help->browser()->toPlainText().isEmpty());
+
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    views::TChildTour* tour = tours()[0];
+    tour->pages()->setCurrentWidget(tour->findChild<QWidget*>("tsPuls"));
+    f.activateWindow();
+    QTest::qWaitForWindowActive(&f);
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(help->browser()->source().toString(), "tour.html#puls");
+
+    bool seen = false;
+    onModal<QDialog>([&](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        auto* own = d->findChild<THelpWindow*>("HelpWindow");
+        seen = own && own->browser()->source().toString() == "optionen.html";
+        d->reject();
+    });
+    f.SetOptionsItemClick();
+    EXPECT_TRUE(seen);
+
+    // Every page the windows name exists, and the search finds pages by their words.
+    for (const char* page :
+         {"hauptfenster.html", "tour.html", "geraetespeicher.html", "vx-daten.html",
+          "optionen.html", "geraetewahl.html", "daten-editieren.html", "marke-setzen.html",
+          "info.html", "hilfe.html", "anschliessen.html", "drucken.html"})
+        EXPECT_TRUE(QFileInfo::exists(QString(VELODAT_BIN_DIR "/help/") + page)) << page;
+    EXPECT_TRUE(help->search("Pulszonen").contains("tour.html"));
+    EXPECT_TRUE(help->search("ttyUSB").contains("anschliessen.html"));
+    EXPECT_TRUE(help->search("xyzzy").isEmpty());
 }
 
 } // namespace

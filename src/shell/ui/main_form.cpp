@@ -1,8 +1,9 @@
 #include "shell/ui/main_form.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <functional>
 
 #include "platform/ini.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
@@ -43,15 +45,6 @@ namespace {
 
 const char* const kBackgroundName = "ZirkoSport.png";
 const char* const kHelpFolder = "help";
-
-// Help pages beside the program, by help context.
-QString helpPage(int context) {
-    if (context >= 60 && context <= 63)
-        return "optionen.html";
-    if (context >= 70 && context <= 83)
-        return "tour.html";
-    return "index.html";
-}
 
 // The theme offers no printer symbol everywhere: a small one of our own.
 QIcon printerIcon() {
@@ -96,6 +89,7 @@ TMainForm::TMainForm(const Places& places, bool showSplash, QWidget* parent)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::idleUpdate);
     idleUpdate();
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
@@ -457,21 +451,49 @@ void TMainForm::SetOptionsItemClick() {
 }
 
 void TMainForm::showHelp(int context) {
-    QString page = programDir_ + "/" + kHelpFolder + "/" + helpPage(context);
-    if (!QFileInfo::exists(page))
-        return;
-    QUrl url = QUrl::fromLocalFile(page);
-    if (context > 0)
-        url.setFragment(QString("ctx%1").arg(context));
-    QDesktopServices::openUrl(url);
+    helpWindow()->showPage(helpPageForContext(context));
+}
+
+THelpWindow* TMainForm::helpWindow() {
+    // A help window opened over a modal dialog belongs to it, or the dialog would block it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* own = modal->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!own) {
+            own = new THelpWindow(programDir_ + "/" + kHelpFolder, modal);
+            own->setWindowModality(Qt::WindowModal);
+        }
+        return own;
+    }
+    if (!help_)
+        help_ = new THelpWindow(programDir_ + "/" + kHelpFolder, this);
+    return help_;
+}
+
+void TMainForm::helpForActiveWindow() {
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (active == this || !active)
+        active = mdi_->currentSubWindow() ? mdi_->currentSubWindow()->widget() : this;
+    helpWindow()->showPage(helpPageFor(active));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // F1 reaches us from every window of the program, modal dialogs included.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        watched->isWidgetType()) {
+        helpForActiveWindow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::HelpContents() {
-    showHelp(0);
+    helpWindow()->showPage("index.html");
 }
 
 void TMainForm::HelpSearch() {
-    showHelp(0);
+    helpWindow()->startSearch();
 }
 
 void TMainForm::HelpAbout() {

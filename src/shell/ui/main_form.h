@@ -37,6 +37,8 @@ class TVX2007DataWin;
 
 namespace vd::shell {
 
+class THelpWindow;
+
 class TMainForm : public QMainWindow, public TMainHost {
     Q_OBJECT
 public:
@@ -106,6 +108,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void findPlaces(const Places& places);
@@ -155,6 +158,10 @@ private:
     void openVxArchive(const QString& path);
     bool saveVxAs(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
+    // The help window to use now: the program's own, or one of the active modal dialog.
+    THelpWindow* helpWindow();
+    // F1: the page of the active window or dialog (for the main window: of its active child).
+    void helpForActiveWindow();
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.
     const platform::Library* vxLib();
     void importVX();
@@ -178,6 +185,7 @@ private:
     QToolBar* speedBar_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QPointer<THelpWindow> help_;
     QAction* fileSaveItem_ = nullptr;
     QAction* fileSaveAsItem_ = nullptr;
     QAction* filePrintItem_ = nullptr;
