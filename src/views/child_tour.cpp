@@ -58,6 +58,15 @@ TChildTour::TChildTour(shell::TMainHost& owner, const device::TourOrigin& origin
     loadFromImage(origin, image, firstWord);
 }
 
+void TChildTour::setCaption(const QString& caption) {
+    // The frame shows "*" after the caption while the tour has unsaved changes.
+    setWindowTitle(caption + "[*]");
+}
+
+QString TChildTour::caption() const {
+    return windowTitle().remove("[*]");
+}
+
 void TChildTour::load(int number, const QString& name, const QString& path) {
     const bool vxText = shell::fileKind(path.toStdString()) == shell::FileKind::VxText;
     platform::IniFile ini;
@@ -66,15 +75,15 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     // A file that cannot be read, or reads only in part, still opens a window with what it holds.
     shell::loadTourFromFile(path.toStdString(), shell::TourSource{owner_.units(), user}, data_);
     data_.FileName = path.toStdString();
-    setWindowTitle("Tour - " + path);
+    setCaption("Tour - " + path);
     if (vxText) {
         if (number < 0) {
             QString base = QFileInfo(path).completeBaseName();
             data_.FileName = base.toStdString();
-            setWindowTitle("Tour - " + base);
+            setCaption("Tour - " + base);
         } else {
             data_.FileName = name.toStdString();
-            setWindowTitle(QString("Tour%1 - %2").arg(number).arg(name));
+            setCaption(QString("Tour%1 - %2").arg(number).arg(name));
         }
         data_.TourNumber = number;
     }
@@ -93,9 +102,9 @@ void TChildTour::loadFromImage(const device::TourOrigin& origin, device::ImageVi
         device::buildTourFromImage(image, firstWord, origin, user, owner_.units(), data_);
     // The file name stays that of the raw-data file, so that saving asks for a tour file name.
     data_.FileName = origin.imageName;
-    setWindowTitle(QString("Tour%1 - %2")
-                       .arg(origin.tourNumber)
-                       .arg(QString::fromStdString(origin.imageName)));
+    setCaption(QString("Tour%1 - %2")
+                   .arg(origin.tourNumber)
+                   .arg(QString::fromStdString(origin.imageName)));
     if (build.iniFormatError)
         owner_.message(QMessageBox::Warning, "Achtung", "Fehlerhaftes Format in der Ini-Datei",
                        QMessageBox::Ok);
@@ -371,7 +380,7 @@ bool TChildTour::saveAs(const QString& path) {
             QMessageBox::Ok);
         return false;
     }
-    setWindowTitle("Tour - " + path);
+    setCaption("Tour - " + path);
     writeRider();
     return true;
 }

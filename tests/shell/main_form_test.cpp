@@ -224,7 +224,7 @@ TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
     const QString file = tourFile("tour.dat");
     f.OpenByContent(file, {}, -1);
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + file);
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + file);
     EXPECT_EQ(QString::fromStdString(tours()[0]->FileName()), file);
     EXPECT_TRUE(tours()[0]->data().Saved);
     EXPECT_TRUE(shown_.empty());
@@ -236,9 +236,9 @@ TEST_F(MainFormTest, VxTextFileCaptions) {
     f.OpenByContent(file, {}, -1);
     f.OpenByContent(file, "Abendrunde", 3);
     ASSERT_EQ(tours().size(), 2);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_EQ(tours()[0]->caption(), "Tour - VX2007_170508_001");
     EXPECT_EQ(tours()[0]->FileName(), "VX2007_170508_001");
-    EXPECT_EQ(tours()[1]->windowTitle(), "Tour3 - Abendrunde");
+    EXPECT_EQ(tours()[1]->caption(), "Tour3 - Abendrunde");
     EXPECT_EQ(tours()[1]->FileName(), "Abendrunde");
     EXPECT_FALSE(tours()[1]->data().Saved);
 }
@@ -253,7 +253,7 @@ TEST_F(MainFormTest, DroppedFilesOpenOnlyTheFirst) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f, &drop);
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("a.tur"));
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + path("a.tur"));
 }
 
 TEST_F(MainFormTest, IdleUpdateFollowsTheActiveChild) {
@@ -289,6 +289,31 @@ TEST_F(MainFormTest, IdleUpdateFollowsTheActiveChild) {
     EXPECT_FALSE(item("FileSaveAsItem")->isEnabled());
     EXPECT_TRUE(item("FilePrintItem")->isEnabled());
     EXPECT_TRUE(item("TourCancelCompareItem")->isEnabled());
+}
+
+// The keys users expect, and the caption's mark for unsaved changes.
+TEST_F(MainFormTest, StandardKeysAndTheUnsavedMark) {
+    TMainForm& f = form();
+    EXPECT_EQ(item("FileOpenItem")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(item("FileSaveItem")->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(item("FilePrintItem")->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_EQ(item("WindowCloseItem")->shortcut(), QKeySequence(QKeySequence::Close));
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    views::TChildTour* tour = tours()[0];
+    f.idleUpdate();
+    EXPECT_FALSE(tour->isWindowModified());
+    EXPECT_EQ(tour->windowTitle(), "Tour - " + path("a.tur") + "[*]");
+    tour->data().Saved = false;
+    f.idleUpdate();
+    EXPECT_TRUE(tour->isWindowModified());
+    QString listed;
+    for (QAction* a : f.findChild<QMenu*>("WindowMenu")->actions())
+        if (a->isCheckable())
+            listed = a->text();
+    EXPECT_EQ(listed, "&1 Tour - " + path("a.tur") + "*");
+    answer_ = QMessageBox::No;
+    item("WindowCloseItem")->trigger();
+    EXPECT_TRUE(tours().isEmpty());
 }
 
 TEST_F(MainFormTest, FirstRunWritesTheSettings) {
@@ -333,7 +358,7 @@ TEST_F(MainFormTest, DeviceDialogVxChoiceRunsTheImport) {
     EXPECT_EQ(f.settings().AskDevice, 2);
     EXPECT_EQ(stubLog(), "ImportVX\n");
     ASSERT_EQ(tours().size(), 1); // the result file opened by its content
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("Connect.tur"));
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + path("Connect.tur"));
 }
 
 TEST_F(MainFormTest, LibraryCommandsAndTheirMessages) {
@@ -407,7 +432,7 @@ TEST_F(MainFormTest, VxServiceOpensTheConvertedTourAndCleansUp) {
     f.mnuVXServClick();
     EXPECT_EQ(stubLog(), "ConnectToVX\nConvertVXFileToTxtFile\n");
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_EQ(tours()[0]->caption(), "Tour - VX2007_170508_001");
     EXPECT_FALSE(QFile::exists(recording));
     EXPECT_FALSE(QFile::exists(path("VX2007/4711/VX2007_170508_001.txt")));
     // Files that were not part of this download stay, and so does their folder.

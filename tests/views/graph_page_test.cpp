@@ -388,3 +388,21 @@ TEST(GraphPage, DeletedStretchRescalesTheGraph) {
     EXPECT_EQ(g.cursorTime(true), total);
     EXPECT_EQ(g.cursorX(true), g.diagram(tour::chAlti).plot().plotRight());
 }
+
+// Pressed and released channel buttons differ plainly in their background.
+TEST(GraphPage, PressedChannelButtonsStandOut) {
+    Page p(600);
+    QToolButton* on = nullptr;
+    QToolButton* off = nullptr;
+    for (QToolButton* b : p.page->findChildren<QToolButton*>()) {
+        if (!b->isEnabled() && !b->isChecked())
+            continue;
+        (b->isChecked() ? on : off) = b;
+    }
+    ASSERT_TRUE(on && off);
+    const QColor a = on->grab().toImage().pixelColor(4, on->height() / 2);
+    const QColor b = off->grab().toImage().pixelColor(4, off->height() / 2);
+    const int diff = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                     std::abs(a.blue() - b.blue());
+    EXPECT_GT(diff, 90);
+}

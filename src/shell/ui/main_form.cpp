@@ -144,9 +144,11 @@ void TMainForm::buildMenus() {
         addItem(file, "FileConnectItem", "&Verbinden...", &TMainForm::FileConnect);
     connectItem->setStatusTip("Verbinden");
     QAction* openItem = addItem(file, "FileOpenItem", "Ö&ffnen...", &TMainForm::FileOpen);
+    openItem->setShortcut(QKeySequence::Open);
     openItem->setStatusTip("Öffnen");
     fileSaveItem_ = addItem(file, "FileSaveItem", "&Speichern", &TMainForm::FileSave);
     fileSaveItem_->setStatusTip("Speichern");
+    fileSaveItem_->setShortcut(QKeySequence::Save);
     fileSaveAsItem_ = addItem(file, "FileSaveAsItem", "Speichern &unter...", nullptr);
     connect(fileSaveAsItem_, &QAction::triggered, this, [this] { FileSaveAs(nullptr); });
     file->addSeparator();
@@ -164,6 +166,7 @@ void TMainForm::buildMenus() {
     file->addSeparator();
     filePrintItem_ = addItem(file, "FilePrintItem", "&Drucken...", &TMainForm::FilePrint);
     filePrintItem_->setStatusTip("Drucken");
+    filePrintItem_->setShortcut(QKeySequence::Print);
     addItem(file, "FilePrintSetupItem", "Drucker&einrichtung...", &TMainForm::FilePrintSetup);
     file->addSeparator();
     recentMenu_ = file->addMenu("&Zuletzt geöffnet");
@@ -212,11 +215,15 @@ void TMainForm::buildMenus() {
             x += sub->width();
         }
     });
+    closeItem_ = addItem(windowMenu_, "WindowCloseItem", "S&chließen", nullptr);
+    closeItem_->setShortcut(QKeySequence::Close);
+    connect(closeItem_, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::idleUpdate);
 
     QMenu* help = menuBar()->addMenu("&Hilfe");
     help->setObjectName("HelpMenu");
-    addItem(help, "HelpContentsItem", "&Inhalt", &TMainForm::HelpContents);
+    // F1 is caught for every window (eventFilter): the menu only names it.
+    addItem(help, "HelpContentsItem", "&Inhalt\tF1", &TMainForm::HelpContents);
     addItem(help, "HelpSearchItem", "&Suchen...", &TMainForm::HelpSearch);
     addItem(help, "HelpAboutItem", "Inf&o...", &TMainForm::HelpAbout);
 }
@@ -320,6 +327,14 @@ void TMainForm::idleUpdate() {
     const bool vxWin = activeVx() != nullptr;
     fileSaveAsItem_->setEnabled(savable || vxWin);
     filePrintItem_->setEnabled(tour != nullptr || device || vxWin);
+    closeItem_->setEnabled(activeChild() != nullptr);
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        views::TChildTour* t = tourOf(sub);
+        if (t && t->isWindowModified() == t->data().Saved) {
+            t->setWindowModified(!t->data().Saved);
+            windowListDirty_ = true;
+        }
+    }
     updateWindowList();
 }
 
@@ -351,7 +366,9 @@ void TMainForm::updateWindowList() {
     }
     if (windowListDirty_) {
         for (qsizetype i = 0; i < subs.size(); ++i) {
-            QString caption = subs[i]->windowTitle().replace('&', "&&");
+            QString caption = subs[i]->windowTitle()
+                                  .replace("[*]", subs[i]->isWindowModified() ? "*" : "")
+                                  .replace('&', "&&");
             windowItems_[std::size_t(i)]->setText(QString("&%1 %2").arg(i + 1).arg(caption));
         }
         windowListDirty_ = false;

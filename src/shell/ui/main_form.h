@@ -189,6 +189,7 @@ private:
     QAction* fileSaveItem_ = nullptr;
     QAction* fileSaveAsItem_ = nullptr;
     QAction* filePrintItem_ = nullptr;
+    QAction* closeItem_ = nullptr;
     QAction* tourEditItem_ = nullptr;
     QAction* tourClearItem_ = nullptr;
     QAction* tourCancelCompareItem_ = nullptr;

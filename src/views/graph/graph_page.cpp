@@ -179,6 +179,15 @@ void TGraphPage::buildButtons() {
     bar->addWidget(markButton_);
     bar->addStretch();
 
+    // A pressed button is told from a released one at a glance, whatever the style: blue and
+    // framed against light grey.
+    setStyleSheet("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
+                  "border-radius: 3px; padding: 2px; }"
+                  "QToolButton:hover { border-color: #5a7fb8; }"
+                  "QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }"
+                  "QToolButton:disabled { background: #e4e4e4; border-color: #c8c8c8; }"
+                  "QToolButton:checked:disabled { background: #c6d6ee; "
+                  "border: 2px solid #7088ae; }");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
