@@ -13,6 +13,21 @@ namespace vd::cli {
 
 namespace {
 
+// The date problems of a scan, in the tool's own language.
+std::string dateIssueLine(const device::DateIssue& issue) {
+    switch (issue.kind) {
+    case device::DateIssue::SetDeviceDate:
+        return "date error: set the date of the TAV4";
+    case device::DateIssue::DateConversion:
+        return "error: the date cannot be converted (y=" + std::to_string(issue.year) +
+               ",m=" + std::to_string(issue.month) + ",d=" + std::to_string(issue.day) + ")";
+    case device::DateIssue::TimeConversion:
+        return "error: the time '" + issue.timeText + "' cannot be converted";
+    }
+    return "error";
+}
+
+
 std::string dateText(DateTime d) {
     if (d == 0)
         return {};
@@ -104,8 +119,7 @@ int cmdTours(const Options& o) {
         return rc;
     auto tours = device::scanTours(
         image.bytes, image.kind, image.headerDate, [&](const device::DateIssue& issue) {
-            std::cerr << "velodat-cli: " << shownName(files[0]) << ": "
-                      << device::dateIssueTitle(issue) << ": " << device::dateIssueText(issue)
+            std::cerr << "velodat-cli: " << shownName(files[0]) << ": " << dateIssueLine(issue)
                       << "\n";
         });
     const device::DeviceTotals totals =

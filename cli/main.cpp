@@ -123,6 +123,7 @@ static int printHelp() {
 int main(int argc, char** argv) {
     using namespace vd::cli;
     if (argc < 2) return printHelp(), 2;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return printHelp();
     Options o;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];

@@ -21,11 +21,54 @@
 
 VD_VERSION_BLOCK("Velodat", "velodat");
 
+namespace {
+
+struct Options {
+    QCommandLineOption screenshot{"screenshot", "Render the main window to a PNG file and exit.",
+                                  "OUT.png"};
+    QCommandLineOption ini{"ini", "Settings file to use instead of the user's.", "PATH"};
+    QCommandLineOption data{"data", "Data folder to use instead of the documents folder.", "DIR"};
+};
+
+void describe(QCommandLineParser& parser, const Options& o) {
+    parser.setApplicationDescription(
+        "Velodat: tours of cycling computers. --print-pdf OUT.pdf TOUR prints a tour to PDF.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({o.screenshot, o.ini, o.data});
+    parser.addPositionalArgument("file", "File to open by its content.");
+}
+
+void setNames() {
+    QCoreApplication::setOrganizationName("Zirko");
+    QCoreApplication::setApplicationName("Velodat");
+    QCoreApplication::setApplicationVersion("2.3");
+}
+
+// --help and --version print and end before any window system is needed.
+bool asksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "--help-all" || a == "--version" || a == "-v")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const Options options;
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        setNames();
+        QCommandLineParser parser;
+        describe(parser, options);
+        parser.process(core); // prints and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Zirko");
-    QApplication::setApplicationName("Velodat");
-    QApplication::setApplicationVersion("2.3");
+    setNames();
     QApplication::setWindowIcon(vd::shell::wheelIcon());
     // The program speaks German: Qt's own dialogs and buttons ("Ja", "Nein", "Abbrechen") too.
     QTranslator qtTexts;
@@ -37,17 +80,12 @@ int main(int argc, char** argv) {
         return vd::views::runPrintToPdf(app.arguments());
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption screenshot("screenshot", "Render the main window to a PNG file and exit.",
-                                  "OUT.png");
-    QCommandLineOption ini("ini", "Settings file to use instead of the user's.", "PATH");
-    QCommandLineOption data("data", "Data folder to use instead of the documents folder.", "DIR");
-    parser.addOptions({screenshot, ini, data});
-    parser.addPositionalArgument("file", "File to open by its content.");
+    describe(parser, options);
     parser.process(app);
 
-    const bool shot = parser.isSet(screenshot);
-    vd::shell::TMainForm form({parser.value(ini), parser.value(data), QString()}, !shot);
+    const bool shot = parser.isSet(options.screenshot);
+    vd::shell::TMainForm form({parser.value(options.ini), parser.value(options.data), QString()},
+                              !shot);
     if (!parser.positionalArguments().isEmpty())
         form.setStartFile(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
 
@@ -61,10 +99,10 @@ int main(int argc, char** argv) {
         // Let layouts and the idle update settle before grabbing.
         QTimer::singleShot(200, &form, [&] {
             form.idleUpdate();
-            const bool saved = form.grab().save(parser.value(screenshot), "PNG");
+            const bool saved = form.grab().save(parser.value(options.screenshot), "PNG");
             if (!saved)
                 std::fprintf(stderr, "velodat: cannot write %s\n",
-                             qPrintable(parser.value(screenshot)));
+                             qPrintable(parser.value(options.screenshot)));
             QApplication::exit(saved ? 0 : 1);
         });
     } else {

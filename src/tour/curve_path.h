@@ -32,7 +32,8 @@ struct CurvePath {
     }
 };
 
-// Replaces out with the curve of src on map. Consecutive equal pixels are stored once.
+// Replaces out with the curve of src on map. Consecutive equal pixels are stored once, and the
+// points within one pixel column are cut down to the first, the lowest, the highest and the last.
 void traceCurve(const PlotMap& map, const CurveSource& src, CurvePath& out);
 
 } // namespace vd::tour

@@ -60,6 +60,10 @@ public:
 
     // Out-of-range access reads an empty cell and writes nowhere.
     const GridCell& cell(int row, int col) const;
+    // The cells of a row in 0..rowCount()-1, unchecked: for loops that hold the bounds.
+    const std::array<GridCell, kGridColumns>& rowCells(int row) const {
+        return rows_[std::size_t(row)];
+    }
     GridCell* cellPtr(int row, int col);
     // Writes a cell, growing the grid to hold the row.
     GridCell& at(int row, int col);

@@ -58,6 +58,15 @@ TChildTour::TChildTour(shell::TMainHost& owner, const device::TourOrigin& origin
     loadFromImage(origin, image, firstWord);
 }
 
+void TChildTour::setCaption(const QString& caption) {
+    // The frame shows "*" after the caption while the tour has unsaved changes.
+    setWindowTitle(caption + "[*]");
+}
+
+QString TChildTour::caption() const {
+    return windowTitle().remove("[*]");
+}
+
 void TChildTour::load(int number, const QString& name, const QString& path) {
     const bool vxText = shell::fileKind(path.toStdString()) == shell::FileKind::VxText;
     platform::IniFile ini;
@@ -70,15 +79,15 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     if (shell::loadTourFromFile(path.toStdString(), source, data_) == Status::IoError)
         owner_.readFailed(read);
     data_.FileName = path.toStdString();
-    setWindowTitle("Tour - " + path);
+    setCaption("Tour - " + path);
     if (vxText) {
         if (number < 0) {
             QString base = QFileInfo(path).completeBaseName();
             data_.FileName = base.toStdString();
-            setWindowTitle("Tour - " + base);
+            setCaption("Tour - " + base);
         } else {
             data_.FileName = name.toStdString();
-            setWindowTitle(QString("Tour%1 - %2").arg(number).arg(name));
+            setCaption(QString("Tour%1 - %2").arg(number).arg(name));
         }
         data_.TourNumber = number;
     }
@@ -97,9 +106,9 @@ void TChildTour::loadFromImage(const device::TourOrigin& origin, device::ImageVi
         device::buildTourFromImage(image, firstWord, origin, user, owner_.units(), data_);
     // The file name stays that of the raw-data file, so that saving asks for a tour file name.
     data_.FileName = origin.imageName;
-    setWindowTitle(QString("Tour%1 - %2")
-                       .arg(origin.tourNumber)
-                       .arg(QString::fromStdString(origin.imageName)));
+    setCaption(QString("Tour%1 - %2")
+                   .arg(origin.tourNumber)
+                   .arg(QString::fromStdString(origin.imageName)));
     if (build.iniFormatError)
         owner_.message(QMessageBox::Warning, "Achtung", "Fehlerhaftes Format in der Ini-Datei",
                        QMessageBox::Ok);
@@ -199,15 +208,7 @@ void TChildTour::tourEdited(const ed::EditResult& result) {
     if (!result.changed)
         return;
     const unsigned r = result.refresh;
-    if ((r & ed::rfTimeAxis) && graph_->axis() == TGraphPage::Axis::Clock)
-        graph_->ClickXAchsenButton(TGraphPage::Axis::Time);
-    // Before the availability is applied: only a button that was disabled is pressed.
-    if (r & ed::rfMarkButton)
-        graph_->UpdateMarkButton(true);
-    if (r & ed::rfAxisButtons)
-        graph_->UpdateAvailability();
-    if (r & ed::rfGraph)
-        graph_->RedrawAll();
+    graph_->TourEdited(result);
     if (r & ed::rfCompare)
         compare_->Build(data_, compareHeader_, owner_.units());
     updateOptionalTabs();
@@ -384,7 +385,7 @@ bool TChildTour::saveAs(const QString& path) {
                        QMessageBox::Ok);
         return false;
     }
-    setWindowTitle("Tour - " + path);
+    setCaption("Tour - " + path);
     writeRider();
     return true;
 }

@@ -44,6 +44,8 @@ public:
     tour::TTourData& data() { return data_; }
     const tour::TTourData& data() const { return data_; }
     const std::string& FileName() const { return data_.FileName; }
+    // The caption without the unsaved-changes mark ("Tour - path", "Tour3 - name").
+    QString caption() const;
     // The page control "pcTour"; the pages put their tabs into it.
     QTabWidget* pages() const { return pcTour_; }
     bool tablePageActive() const;
@@ -99,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setCaption(const QString& caption);
     TChildTour(shell::TMainHost& owner, QWidget* parent);
     void load(int number, const QString& name, const QString& path);
     void loadFromImage(const device::TourOrigin& origin, device::ImageView image,

@@ -4,6 +4,7 @@
 #include "device/core/tour_decode.h"
 #include "device/core/tour_from_image.h"
 #include "image_builder.h"
+#include "tour/derived/zones.h"
 
 using namespace vd;
 using namespace vd::device;
@@ -276,4 +277,27 @@ TEST(TourBuild, RawBlockOfAVersionZeroFile) {
     EXPECT_EQ(decodeRawBlock(cut, block, tour::TUnits{}), Status::Damaged);
     cut.DeviceType = 4;
     EXPECT_EQ(decodeRawBlock(cut, block, tour::TUnits{}), Status::Unsupported);
+}
+
+// Tours read from a memory image and from a version-zero file's raw block carry their zone
+// times, as tours read from tour files do.
+TEST(TourBuild, ZoneTimesOfDecodedTours) {
+    ImageBuilder b({1, 0});
+    const std::size_t w = b.tour(5, 1, 9, 0, 2, 40, sampleWord(10, 4, 0));
+    Built r = build(b, w, {2008, 6, 1});
+    ASSERT_GT(r.build.rawWords, 0);
+    const tour::TZoneTimes decoded = r.tour.slot(0).Zone;
+    EXPECT_GT(decoded.In + decoded.Above + decoded.Below, 0);
+    tour::RecomputeZone(r.tour, 0);
+    EXPECT_EQ(decoded.In, r.tour.slot(0).Zone.In);
+    EXPECT_EQ(decoded.Above, r.tour.slot(0).Zone.Above);
+    EXPECT_EQ(decoded.Below, r.tour.slot(0).Zone.Below);
+
+    std::vector<std::uint8_t> block(b.bytes.begin() + std::ptrdiff_t(2 * w),
+                                    b.bytes.begin() + std::ptrdiff_t(2 * (w + 5 * 8)));
+    tour::TTourData t;
+    t.DeviceType = 1;
+    ASSERT_EQ(decodeRawBlock(t, block, tour::TUnits{}), Status::Ok);
+    EXPECT_EQ(t.slot(0).Zone.In + t.slot(0).Zone.Above + t.slot(0).Zone.Below,
+              decoded.In + decoded.Above + decoded.Below);
 }

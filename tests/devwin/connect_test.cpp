@@ -134,7 +134,7 @@ TEST_F(Connect, DownloadListsTheToursAndADoubleClickOpensOne) {
         w->sgDataDblClick();
         ASSERT_EQ(tours().size(), 1);
         views::TChildTour* t = tours().first();
-        EXPECT_EQ(t->windowTitle(), "Tour3 - " + connectDat());
+        EXPECT_EQ(t->caption(), "Tour3 - " + connectDat());
         EXPECT_FALSE(t->data().Saved);
         EXPECT_GT(t->data().Slots[0].Samples.size(), 1000u);
         EXPECT_EQ(form_->mdiArea()->currentSubWindow()->widget(), t);

@@ -199,7 +199,7 @@ TEST_F(TavDataWin, DoubleClickAndEnterOpenTheSelectedTour) {
     ASSERT_TRUE(entered);
 
     for (views::TChildTour* t : {clicked, entered}) {
-        EXPECT_EQ(t->windowTitle(), QString::fromStdString("Tour3 - " + file.string()));
+        EXPECT_EQ(t->caption(), QString::fromStdString("Tour3 - " + file.string()));
         EXPECT_EQ(t->FileName(), file.string());
         EXPECT_FALSE(t->data().Saved);
         EXPECT_EQ(t->data().TourNumber, 3);

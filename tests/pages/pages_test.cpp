@@ -271,6 +271,24 @@ TEST(TourPages, SavingWaitsWhileAFieldHoldsAnError) {
     EXPECT_EQ(p.tour.PulsOtg, 170);
 }
 
+// A weight corrected after the error is taken as it is typed, with no leave check to follow.
+TEST(TourPages, CorrectedWeightIsTakenWithoutALeaveCheck) {
+    Pages p;
+    auto* weight = p.find<QLineEdit>("edUserBodyWeight");
+    weight->setText("8x");
+    EXPECT_FALSE(p.pages->CommitPendingInput(weight));
+    weight->selectAll();
+    QTest::keyClicks(weight, "80");
+    EXPECT_EQ(p.tour.BodyWeight, 80);
+    EXPECT_FALSE(p.tour.Saved);
+    EXPECT_FALSE(p.host.pendingError);
+    EXPECT_EQ(p.host.messages.size(), 1);
+    // Once the field was checked again, typing waits for the next check.
+    EXPECT_TRUE(p.pages->CommitPendingInput(weight));
+    QTest::keyClicks(weight, "1");
+    EXPECT_EQ(p.tour.BodyWeight, 80);
+}
+
 TEST(TablePage, ModelShowsTheLoadedTour) {
     Pages p(VELODAT_DEMO_TOUR);
     TTourTableModel* m = p.pages->table()->model();

@@ -153,3 +153,32 @@ TEST(Settings, UserSectionRoundTripKeepsOtherSections) {
 }
 
 } // namespace
+
+namespace {
+
+// The open dialog's folder and the recent files: newest first, each once, at most eight; a
+// list that shrinks leaves no stale entries behind.
+TEST(Settings, RecentFilesAndOpenFolder) {
+    Settings s;
+    for (int i = 1; i <= 10; ++i)
+        vd::shell::addRecentFile(s, "/t/" + std::to_string(i) + ".tur");
+    vd::shell::addRecentFile(s, "/t/5.tur");
+    ASSERT_EQ(s.RecentFiles.size(), 8u);
+    EXPECT_EQ(s.RecentFiles[0], "/t/5.tur");
+    EXPECT_EQ(s.RecentFiles[1], "/t/10.tur");
+    EXPECT_EQ(s.RecentFiles[7], "/t/3.tur");
+    s.OpenDir = "/t";
+
+    IniFile ini;
+    TUnits units;
+    vd::shell::writeSettings(ini, s, units);
+    Settings back = vd::shell::readSettings(ini, units);
+    EXPECT_EQ(back.RecentFiles, s.RecentFiles);
+    EXPECT_EQ(back.OpenDir, "/t");
+
+    back.RecentFiles.resize(2);
+    vd::shell::writeSettings(ini, back, units);
+    EXPECT_EQ(vd::shell::readSettings(ini, units).RecentFiles, back.RecentFiles);
+}
+
+} // namespace

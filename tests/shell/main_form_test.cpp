@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +29,7 @@
 #include "platform/version_info.h"
 #include "shell/core/file_kind.h"
 #include "shell/ui/device_dlg.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/splash.h"
@@ -127,13 +132,91 @@ protected:
 
 const QString kWith = VD_STUB_DIR "/stubs_with";
 const QString kWithout = VD_STUB_DIR "/stubs_without";
+const QString kKnownFiles = QString::fromUtf8(
+    "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und "
+    "VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.");
 
-TEST_F(MainFormTest, UnknownFileOpensNothingAndSaysNothing) {
+// A fresh account without a documents folder: the folder is made, the dialogs start in it
+// with no name filled in; the open dialog then starts where the last file was opened, also
+// in the next run, and the file joins the recent list.
+TEST_F(MainFormTest, DialogsStartInTheDataFolderThenWhereTheLastFileWas) {
+    const QString data = path("Dokumente");
+    auto make = [&] {
+        form_ = std::make_unique<TMainForm>(
+            TMainForm::Places{path("Velodat.INI"), data, path("prog")}, false);
+        form_->setMessageSink([](QMessageBox::Icon, const QString&, const QString&,
+                                 QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+    };
+    QDir(dir_.path()).mkpath("prog");
+    QDir(dir_.path()).mkpath("elsewhere");
+    const QString tour = tourFile("elsewhere/a.tur");
+    make();
+    QString folder, name;
+    auto look = [&](QFileDialog* d, const QString& choose) {
+        folder = d->directory().absolutePath();
+        name = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        if (choose.isEmpty())
+            static_cast<QDialog*>(d)->reject();
+        else {
+            d->selectFile(choose);
+            static_cast<QDialog*>(d)->accept();
+        }
+    };
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, tour); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, data);
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    ASSERT_EQ(tours().size(), 1);
+
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileSaveAs(nullptr);
+    EXPECT_EQ(folder, data);
+    EXPECT_EQ(name, "");
+
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, path("elsewhere"));
+
+    form_.reset();
+    make();
+    EXPECT_EQ(form_->settings().RecentFiles, std::vector<std::string>{tour.toStdString()});
+    onModal<QFileDialog>([&](QFileDialog* d) { look(d, {}); });
+    form_->FileOpen();
+    EXPECT_EQ(folder, path("elsewhere"));
+}
+
+// A file of no known kind, or one that cannot be read, is not opened; the user learns why and
+// which files the program opens.
+TEST_F(MainFormTest, UnknownFileSaysWhatTheProgramOpens) {
     TMainForm& f = form();
-    f.OpenByContent(writeFile("notes.tur", "just some text\n"), {}, -1);
+    const QString notes = writeFile("notes.tur", "just some text\n");
+    f.OpenByContent(notes, {}, -1);
     f.OpenByContent(path("missing.tur"), {}, -1);
     EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(shown_.empty());
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown_[0].text,
+              "Die Datei " + notes + " ist keine Datei, die Velodat kennt.\n\n" + kKnownFiles);
+    EXPECT_EQ(shown_[1].text, "Die Datei " + path("missing.tur") +
+                                  " kann nicht gelesen werden.\n\n" + kKnownFiles);
+}
+
+// Under the download's error box no window is open yet: saving and printing are not offered.
+TEST_F(MainFormTest, NoSaveOrPrintWhileADownloadFails) {
+    writeIni("[DEVICE]\nTSET=1\nMODE=1\n");
+    TMainForm& f = form();
+    std::vector<bool> states;
+    f.setMessageSink([&](QMessageBox::Icon, const QString&, const QString&,
+                         QMessageBox::StandardButtons) {
+        f.idleUpdate();
+        for (const char* name : {"FileSaveItem", "FileSaveAsItem", "FilePrintItem"})
+            states.push_back(item(name)->isEnabled());
+        return QMessageBox::Ok;
+    });
+    f.FileConnect();
+    EXPECT_EQ(states, std::vector<bool>({false, false, false}));
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainFormTest, ATourFileTooLargeToReadIsToldWithItsReason) {
@@ -152,7 +235,7 @@ TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
     const QString file = tourFile("tour.dat");
     f.OpenByContent(file, {}, -1);
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + file);
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + file);
     EXPECT_EQ(QString::fromStdString(tours()[0]->FileName()), file);
     EXPECT_TRUE(tours()[0]->data().Saved);
     EXPECT_TRUE(shown_.empty());
@@ -164,9 +247,9 @@ TEST_F(MainFormTest, VxTextFileCaptions) {
     f.OpenByContent(file, {}, -1);
     f.OpenByContent(file, "Abendrunde", 3);
     ASSERT_EQ(tours().size(), 2);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_EQ(tours()[0]->caption(), "Tour - VX2007_170508_001");
     EXPECT_EQ(tours()[0]->FileName(), "VX2007_170508_001");
-    EXPECT_EQ(tours()[1]->windowTitle(), "Tour3 - Abendrunde");
+    EXPECT_EQ(tours()[1]->caption(), "Tour3 - Abendrunde");
     EXPECT_EQ(tours()[1]->FileName(), "Abendrunde");
     EXPECT_FALSE(tours()[1]->data().Saved);
 }
@@ -181,7 +264,7 @@ TEST_F(MainFormTest, DroppedFilesOpenOnlyTheFirst) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f, &drop);
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("a.tur"));
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + path("a.tur"));
 }
 
 TEST_F(MainFormTest, IdleUpdateFollowsTheActiveChild) {
@@ -217,6 +300,31 @@ TEST_F(MainFormTest, IdleUpdateFollowsTheActiveChild) {
     EXPECT_FALSE(item("FileSaveAsItem")->isEnabled());
     EXPECT_TRUE(item("FilePrintItem")->isEnabled());
     EXPECT_TRUE(item("TourCancelCompareItem")->isEnabled());
+}
+
+// The keys users expect, and the caption's mark for unsaved changes.
+TEST_F(MainFormTest, StandardKeysAndTheUnsavedMark) {
+    TMainForm& f = form();
+    EXPECT_EQ(item("FileOpenItem")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(item("FileSaveItem")->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(item("FilePrintItem")->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_EQ(item("WindowCloseItem")->shortcut(), QKeySequence(QKeySequence::Close));
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    views::TChildTour* tour = tours()[0];
+    f.idleUpdate();
+    EXPECT_FALSE(tour->isWindowModified());
+    EXPECT_EQ(tour->windowTitle(), "Tour - " + path("a.tur") + "[*]");
+    tour->data().Saved = false;
+    f.idleUpdate();
+    EXPECT_TRUE(tour->isWindowModified());
+    QString listed;
+    for (QAction* a : f.findChild<QMenu*>("WindowMenu")->actions())
+        if (a->isCheckable())
+            listed = a->text();
+    EXPECT_EQ(listed, "&1 Tour - " + path("a.tur") + "*");
+    answer_ = QMessageBox::No;
+    item("WindowCloseItem")->trigger();
+    EXPECT_TRUE(tours().isEmpty());
 }
 
 TEST_F(MainFormTest, FirstRunWritesTheSettings) {
@@ -261,7 +369,7 @@ TEST_F(MainFormTest, DeviceDialogVxChoiceRunsTheImport) {
     EXPECT_EQ(f.settings().AskDevice, 2);
     EXPECT_EQ(stubLog(), "ImportVX\n");
     ASSERT_EQ(tours().size(), 1); // the result file opened by its content
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - " + path("Connect.tur"));
+    EXPECT_EQ(tours()[0]->caption(), "Tour - " + path("Connect.tur"));
 }
 
 TEST_F(MainFormTest, LibraryCommandsAndTheirMessages) {
@@ -335,7 +443,7 @@ TEST_F(MainFormTest, VxServiceOpensTheConvertedTourAndCleansUp) {
     f.mnuVXServClick();
     EXPECT_EQ(stubLog(), "ConnectToVX\nConvertVXFileToTxtFile\n");
     ASSERT_EQ(tours().size(), 1);
-    EXPECT_EQ(tours()[0]->windowTitle(), "Tour - VX2007_170508_001");
+    EXPECT_EQ(tours()[0]->caption(), "Tour - VX2007_170508_001");
     EXPECT_FALSE(QFile::exists(recording));
     EXPECT_FALSE(QFile::exists(path("VX2007/4711/VX2007_170508_001.txt")));
     // Files that were not part of this download stay, and so does their folder.
@@ -440,6 +548,30 @@ TEST_F(MainFormTest, ChildrenPastTheClientAreaCanBeScrolledTo) {
     EXPECT_EQ(client->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
+// Tiled tour windows fill the client area exactly; cascaded ones keep most of it.
+TEST_F(MainFormTest, TiledWindowsFillTheAreaCascadedKeepTheirSize) {
+    TMainForm& f = form();
+    f.resize(1280, 900);
+    f.show();
+    for (const char* name : {"a.tur", "b.tur", "c.tur"})
+        f.OpenByContent(tourFile(name), {}, -1);
+    QApplication::processEvents();
+    const QRect area = f.mdiArea()->viewport()->rect();
+    item("WindowTileItem")->trigger();
+    int covered = 0;
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width();
+        covered += sub->width() * sub->height();
+    }
+    EXPECT_EQ(covered, area.width() * area.height());
+    item("WindowCascadeItem")->trigger();
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry()));
+        EXPECT_GE(sub->width() * 3, area.width() * 2);
+        EXPECT_GE(sub->height() * 3, area.height() * 2);
+    }
+}
+
 TEST_F(MainFormTest, BackgroundPictureOnlyWhenItLoads) {
     form();
     EXPECT_FALSE(form_->findChild<TMdiClient*>()->hasBackgroundPicture());
@@ -473,6 +605,93 @@ TEST(Splash, ClosesItselfAfterFiveTicks) {
     EXPECT_EQ(splash.size(), QSize(486, 308));
     EXPECT_EQ(splash.exec(), QDialog::Accepted);
     EXPECT_EQ(splash.findChild<QProgressBar*>()->value(), 5);
+}
+
+} // namespace
+} // namespace vd::shell
+namespace vd::shell {
+namespace {
+
+// A weight corrected after the error box counts as if it had been typed first: power follows
+// and the tour is unsaved.
+TEST_F(MainFormTest, CorrectedWeightAfterAnErrorIsTaken) {
+    TMainForm& f = form();
+    f.setMessageSink([](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                        QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, caption, text, buttons);
+        QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+        return QMessageBox::StandardButton(box.exec());
+    });
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    views::TChildTour* tour = tours()[0];
+    auto* tabs = tour->pages();
+    tabs->setCurrentWidget(tour->findChild<QWidget*>("tsUser"));
+    auto* weight = tour->findChild<QLineEdit*>("edUserBodyWeight");
+    weight->setFocus();
+    QTest::qWait(20);
+    weight->selectAll();
+    QTest::keyClicks(weight, "8x");
+    QTest::keyClick(weight, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_TRUE(weight->hasFocus());
+    EXPECT_EQ(weight->selectedText(), "8x");
+    QTest::keyClicks(weight, "80");
+    QTest::keyClick(weight, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(tour->data().BodyWeight, 80);
+    EXPECT_FALSE(tour->data().Saved);
+}
+
+} // namespace
+} // namespace vd::shell
+namespace vd::shell {
+namespace {
+
+// Help in a window of our own: the contents, F1 on the page of the active window (a tour
+// window's tab, a modal dialog), and a search over every page.
+TEST_F(MainFormTest, HelpWindowShowsThePageOfTheActiveWindowAndSearches) {
+    TMainForm& f = form(VELODAT_BIN_DIR);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    item("HelpContentsItem")->trigger();
+    auto* help = f.findChild<THelpWindow*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->source().fileName(), "index.html");
+    EXPECT_FALSE(help->browser()->toPlainText().isEmpty());
+
+    f.OpenByContent(tourFile("a.tur"), {}, -1);
+    views::TChildTour* tour = tours()[0];
+    tour->pages()->setCurrentWidget(tour->findChild<QWidget*>("tsPuls"));
+    f.activateWindow();
+    QTest::qWaitForWindowActive(&f);
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(help->browser()->source().toString(), "tour.html#puls");
+
+    bool seen = false;
+    onModal<QDialog>([&](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        auto* own = d->findChild<THelpWindow*>("HelpWindow");
+        seen = own && own->browser()->source().toString() == "optionen.html";
+        d->reject();
+    });
+    f.SetOptionsItemClick();
+    EXPECT_TRUE(seen);
+
+    // Every page the windows name exists, and the search finds pages by their words.
+    for (const char* page :
+         {"hauptfenster.html", "tour.html", "geraetespeicher.html", "vx-daten.html",
+          "optionen.html", "geraetewahl.html", "daten-editieren.html", "marke-setzen.html",
+          "info.html", "hilfe.html", "anschliessen.html", "drucken.html"})
+        EXPECT_TRUE(QFileInfo::exists(QString(VELODAT_BIN_DIR "/help/") + page)) << page;
+    EXPECT_TRUE(help->search("Pulszonen").contains("tour.html"));
+    EXPECT_TRUE(help->search("ttyUSB").contains("anschliessen.html"));
+    EXPECT_TRUE(help->search("xyzzy").isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "synthetic_tour.h"
 #include "tour/channels.h"
+#include "tour/edit/delete_stretch.h"
+#include "tour/files/tour_file.h"
 #include "views/graph/graph_page.h"
 
 using namespace vd;
@@ -358,4 +360,49 @@ TEST(GraphPage, ResizeWhileHiddenWaitsForThePageToBeShown) {
     g.show();
     QApplication::processEvents();
     EXPECT_LT(g.plotsBottom(), 500);
+}
+
+// Deleting a stretch rescales the graph as opening does: the axis ends at the new end, the
+// cursors stand at the ends with their labels, and a zoom is left.
+TEST(GraphPage, DeletedStretchRescalesTheGraph) {
+    app();
+    tour::TTourData t;
+    tour::TUnits units;
+    ASSERT_EQ(tour::loadTourFile(VELODAT_DEMO_TOUR, t, {units}), Status::Ok);
+    TGraphPage g(t, units);
+    g.resize(1000, 700);
+    g.show();
+    QApplication::processEvents();
+    g.MoveCursor(false, 300);
+    g.ClickZoomIn();
+    ASSERT_GT(g.rangeStart(), 0);
+    const tour::edit::EditResult r =
+        tour::edit::DeleteStretch(t, {tour::edit::RangeKind::Time, 1800, 3600}, units);
+    ASSERT_TRUE(r.changed);
+    const int total = t.Slots[0].TotalTime;
+    g.TourEdited(r);
+    EXPECT_EQ(g.rangeStart(), 0);
+    EXPECT_EQ(g.rangeEnd(), total);
+    EXPECT_FALSE(g.findChild<QToolButton*>("btnGraphZoomOut")->isEnabled());
+    EXPECT_EQ(g.cursorTime(false), 0);
+    EXPECT_EQ(g.cursorTime(true), total);
+    EXPECT_EQ(g.cursorX(true), g.diagram(tour::chAlti).plot().plotRight());
+}
+
+// Pressed and released channel buttons differ plainly in their background.
+TEST(GraphPage, PressedChannelButtonsStandOut) {
+    Page p(600);
+    QToolButton* on = nullptr;
+    QToolButton* off = nullptr;
+    for (QToolButton* b : p.page->findChildren<QToolButton*>()) {
+        if (!b->isEnabled() && !b->isChecked())
+            continue;
+        (b->isChecked() ? on : off) = b;
+    }
+    ASSERT_TRUE(on && off);
+    const QColor a = on->grab().toImage().pixelColor(4, on->height() / 2);
+    const QColor b = off->grab().toImage().pixelColor(4, off->height() / 2);
+    const int diff = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                     std::abs(a.blue() - b.blue());
+    EXPECT_GT(diff, 90);
 }

@@ -184,7 +184,7 @@ TEST_F(VxMainForm, DoubleClickOpensTheRecordingAsATour) {
     w->StringGridDblClick(2);
     ASSERT_EQ(children<views::TChildTour>().size(), 1);
     views::TChildTour* tour = children<views::TChildTour>()[0];
-    EXPECT_EQ(tour->windowTitle(), "Tour2 - " + file);
+    EXPECT_EQ(tour->caption(), "Tour2 - " + file);
     // 60 minutes in 20-second records, with the start line.
     EXPECT_EQ(tour->data().SampleCount(0), 181);
     EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), tour);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/bcd.h"
-#include "tour/derived/calculate.h"
+#include "tour/derived/zones.h"
 #include "tour/edit/marks.h"
 #include "tour/device_codes.h"
 
@@ -156,7 +156,7 @@ Status decodeRawBlock(tour::TTourData& tour, std::span<const std::uint8_t> block
         return Status::Unsupported;
     const RecordRing ring(block, RecordArea{0, block.size() / 2});
     const int words = decodeTour(ring, k, 0, tour);
-    tour::CalculateValues(tour, 0, tour::cvAll, units);
+    tour::CompleteSlot(tour, 0, units);
     tour::edit::CompleteMarks(tour);
     return words > 0 ? Status::Ok : Status::Damaged;
 }

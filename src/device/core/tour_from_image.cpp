@@ -8,7 +8,7 @@
 #include "device/core/records.h"
 #include "device/core/tour_date.h"
 #include "device/core/tour_decode.h"
-#include "tour/derived/calculate.h"
+#include "tour/derived/zones.h"
 #include "tour/edit/marks.h"
 #include "tour/files/text_fields.h"
 
@@ -69,7 +69,7 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
         setStart(tour, k, start, origin.refDate);
 
     build.rawWords = decodeTour(ring, k, firstWord, tour);
-    tour::CalculateValues(tour, 0, tour::cvAll, units);
+    tour::CompleteSlot(tour, 0, units);
     tour::edit::CompleteMarks(tour);
     if (build.rawWords > 0) {
         if (auto mode = modeIndex(k, start.modeByte()))

@@ -16,6 +16,10 @@ void writeInt(platform::IniFile& ini, const char* section, const char* key, long
     ini.set(section, key, std::to_string(v));
 }
 
+std::string recentKey(std::size_t i) {
+    return "RECENT" + std::to_string(i);
+}
+
 } // namespace
 
 Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
@@ -33,6 +37,13 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
         s.AskDevice = readInt(ini, "DEVICE", "DEVICE", "2");
     }
     s.Baud = readInt(ini, "DEVICE", "Baud", "4800");
+
+    s.OpenDir = ini.get("FILES", "OPENDIR", "");
+    for (std::size_t i = 1; i <= kMaxRecentFiles; ++i) {
+        std::string file = ini.get("FILES", recentKey(i), "");
+        if (!file.empty())
+            s.RecentFiles.push_back(std::move(file));
+    }
 
     units.SetAltiUnit(readInt(ini, "REGION", "ALTI", "0"));
     units.SetDistUnit(readInt(ini, "REGION", "DIST", "0"));
@@ -61,6 +72,24 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     writeInt(ini, "REGION", "DIST", units.DistUnit());
     writeInt(ini, "REGION", "TEMP", units.TempUnit());
     writeInt(ini, "REGION", "DATE", units.DateFormat());
+
+    const bool hadFiles = !ini.get("FILES", "OPENDIR", "").empty() ||
+                          !ini.get("FILES", recentKey(1), "").empty();
+    if (!hadFiles && s.OpenDir.empty() && s.RecentFiles.empty())
+        return;
+    ini.set("FILES", "OPENDIR", s.OpenDir);
+    for (std::size_t i = 1; i <= kMaxRecentFiles; ++i) {
+        const std::string file = i <= s.RecentFiles.size() ? s.RecentFiles[i - 1] : "";
+        if (!file.empty() || !ini.get("FILES", recentKey(i), "").empty())
+            ini.set("FILES", recentKey(i), file);
+    }
+}
+
+void addRecentFile(Settings& s, const std::string& path) {
+    std::erase(s.RecentFiles, path);
+    s.RecentFiles.insert(s.RecentFiles.begin(), path);
+    if (s.RecentFiles.size() > kMaxRecentFiles)
+        s.RecentFiles.resize(kMaxRecentFiles);
 }
 
 UserSettings readUser(const platform::IniFile& ini) {

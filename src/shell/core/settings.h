@@ -1,11 +1,12 @@
 // The program's settings: every key of the settings file with its default.
 //
-// Sections "OPTIONS", "DEVICE" and "REGION" are read when the main window is created and written
+// Sections "OPTIONS", "DEVICE", "REGION" and "FILES" are read when the main window is created and written
 // when it is destroyed; section "USER" (the rider) is read and written by the tour code.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tour/units.h"
 #include "tour/user_settings.h"
@@ -37,14 +38,24 @@ struct Settings {
     int AskDevice = 2;  // last choice in the device dialog
     int Baud = 4800;
     // "REGION": the four unit choices live in TUnits.
+    // "FILES": where the open dialog starts (the folder of the last file opened with it) and
+    // the recently opened files, newest first.
+    std::string OpenDir;
+    std::vector<std::string> RecentFiles;
 };
+
+constexpr std::size_t kMaxRecentFiles = 8;
+
+// Puts a file opened at the head of the recent list (once), keeping at most kMaxRecentFiles.
+void addRecentFile(Settings& s, const std::string& path);
 
 // The rider's data, section "USER".
 using UserSettings = tour::UserSettings;
 
-// Reads sections "OPTIONS", "DEVICE" and "REGION" (defaults for what is missing).
+// Reads sections "OPTIONS", "DEVICE", "REGION" and "FILES" (defaults for what is missing).
 Settings readSettings(const platform::IniFile& ini, tour::TUnits& units);
-// Writes them; "TSET" is always written as "1".
+// Writes them; "TSET" is always written as "1". "FILES" is written once it has something to
+// hold.
 void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits& units);
 
 UserSettings readUser(const platform::IniFile& ini);

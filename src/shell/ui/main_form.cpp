@@ -1,8 +1,9 @@
 #include "shell/ui/main_form.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 
 #include "platform/ini.h"
 #include "platform/serial/port_settings.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
@@ -46,17 +48,6 @@ namespace {
 
 const char* const kBackgroundName = "ZirkoSport.png";
 const char* const kHelpFolder = "help";
-
-// Help pages beside the program, by help context.
-QString helpPage(int context) {
-    if (context == device::TInterfaceDlg::kHelpContext)
-        return "schnittstelle.html";
-    if (context >= 60 && context <= 63)
-        return "optionen.html";
-    if (context >= 70 && context <= 83)
-        return "tour.html";
-    return "index.html";
-}
 
 // The theme offers no printer symbol everywhere: a small one of our own.
 QIcon printerIcon() {
@@ -101,6 +92,7 @@ TMainForm::TMainForm(const Places& places, bool showSplash, QWidget* parent)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::idleUpdate);
     idleUpdate();
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
@@ -155,9 +147,11 @@ void TMainForm::buildMenus() {
         addItem(file, "FileConnectItem", "&Verbinden...", &TMainForm::FileConnect);
     connectItem->setStatusTip("Verbinden");
     QAction* openItem = addItem(file, "FileOpenItem", "Ö&ffnen...", &TMainForm::FileOpen);
+    openItem->setShortcut(QKeySequence::Open);
     openItem->setStatusTip("Öffnen");
     fileSaveItem_ = addItem(file, "FileSaveItem", "&Speichern", &TMainForm::FileSave);
     fileSaveItem_->setStatusTip("Speichern");
+    fileSaveItem_->setShortcut(QKeySequence::Save);
     fileSaveAsItem_ = addItem(file, "FileSaveAsItem", "Speichern &unter...", nullptr);
     connect(fileSaveAsItem_, &QAction::triggered, this, [this] { FileSaveAs(nullptr); });
     fileExportItem_ = addItem(file, "FileExportItem", "E&xportieren...", &TMainForm::FileExport);
@@ -177,7 +171,15 @@ void TMainForm::buildMenus() {
     file->addSeparator();
     filePrintItem_ = addItem(file, "FilePrintItem", "&Drucken...", &TMainForm::FilePrint);
     filePrintItem_->setStatusTip("Drucken");
+    filePrintItem_->setShortcut(QKeySequence::Print);
     addItem(file, "FilePrintSetupItem", "Drucker&einrichtung...", &TMainForm::FilePrintSetup);
+    file->addSeparator();
+    recentMenu_ = file->addMenu("&Zuletzt geöffnet");
+    recentMenu_->setObjectName("RecentMenu");
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        recentMenu_->setEnabled(!settings_.RecentFiles.empty());
+    });
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::fillRecentMenu);
     file->addSeparator();
     QAction* exitItem = addItem(file, "FileExitItem", "&Beenden", nullptr);
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -204,9 +206,9 @@ void TMainForm::buildMenus() {
     windowMenu_ = menuBar()->addMenu("&Fenster");
     windowMenu_->setObjectName("WindowMenu");
     QAction* tile = addItem(windowMenu_, "WindowTileItem", "&Nebeneinander", nullptr);
-    connect(tile, &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(tile, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::tile);
     QAction* cascade = addItem(windowMenu_, "WindowCascadeItem", "Ü&bereinander", nullptr);
-    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::cascade);
     // Minimised children line up along the bottom edge.
     QAction* arrange = addItem(windowMenu_, "WindowArrangeItem", "&Symbole anordnen", nullptr);
     connect(arrange, &QAction::triggered, this, [this] {
@@ -218,11 +220,15 @@ void TMainForm::buildMenus() {
             x += sub->width();
         }
     });
+    closeItem_ = addItem(windowMenu_, "WindowCloseItem", "S&chließen", nullptr);
+    closeItem_->setShortcut(QKeySequence::Close);
+    connect(closeItem_, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::idleUpdate);
 
     QMenu* help = menuBar()->addMenu("&Hilfe");
     help->setObjectName("HelpMenu");
-    addItem(help, "HelpContentsItem", "&Inhalt", &TMainForm::HelpContents);
+    // F1 is caught for every window (eventFilter): the menu only names it.
+    addItem(help, "HelpContentsItem", "&Inhalt\tF1", &TMainForm::HelpContents);
     addItem(help, "HelpSearchItem", "&Suchen...", &TMainForm::HelpSearch);
     addItem(help, "HelpAboutItem", "Inf&o...", &TMainForm::HelpAbout);
 }
@@ -271,7 +277,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (startFile_.isEmpty())
         return;
     QString file = std::exchange(startFile_, QString());
-    OpenByContent(file, QString(), -1);
+    openFile(file);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -297,15 +303,22 @@ void TMainForm::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    OpenByContent(urls.first().toLocalFile(), QString(), -1);
+    openFile(urls.first().toLocalFile());
 }
 
 views::TChildTour* TMainForm::tourOf(QWidget* w) const {
     return mdiChild<views::TChildTour>(w);
 }
 
+QMdiSubWindow* TMainForm::activeChild() const {
+    // A device or VX window stays hidden until its load succeeds (under a download's error
+    // box it is not open yet).
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    return sub && !sub->isHidden() ? sub : nullptr;
+}
+
 views::TChildTour* TMainForm::activeTour() const {
-    return tourOf(mdi_->currentSubWindow());
+    return tourOf(activeChild());
 }
 
 void TMainForm::idleUpdate() {
@@ -320,6 +333,14 @@ void TMainForm::idleUpdate() {
     fileSaveAsItem_->setEnabled(savable || vxWin);
     fileExportItem_->setEnabled(tour != nullptr);
     filePrintItem_->setEnabled(tour != nullptr || device || vxWin);
+    closeItem_->setEnabled(activeChild() != nullptr);
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        views::TChildTour* t = tourOf(sub);
+        if (t && t->isWindowModified() == t->data().Saved) {
+            t->setWindowModified(!t->data().Saved);
+            windowListDirty_ = true;
+        }
+    }
     updateWindowList();
 }
 
@@ -351,7 +372,9 @@ void TMainForm::updateWindowList() {
     }
     if (windowListDirty_) {
         for (qsizetype i = 0; i < subs.size(); ++i) {
-            QString caption = subs[i]->windowTitle().replace('&', "&&");
+            QString caption = subs[i]->windowTitle()
+                                  .replace("[*]", subs[i]->isWindowModified() ? "*" : "")
+                                  .replace('&', "&&");
             windowItems_[std::size_t(i)]->setText(QString("&%1 %2").arg(i + 1).arg(caption));
         }
         windowListDirty_ = false;
@@ -466,21 +489,49 @@ void TMainForm::SetOptionsItemClick() {
 }
 
 void TMainForm::showHelp(int context) {
-    QString page = programDir_ + "/" + kHelpFolder + "/" + helpPage(context);
-    if (!QFileInfo::exists(page))
-        return;
-    QUrl url = QUrl::fromLocalFile(page);
-    if (context > 0)
-        url.setFragment(QString("ctx%1").arg(context));
-    QDesktopServices::openUrl(url);
+    helpWindow()->showPage(helpPageForContext(context));
+}
+
+THelpWindow* TMainForm::helpWindow() {
+    // A help window opened over a modal dialog belongs to it, or the dialog would block it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* own = modal->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!own) {
+            own = new THelpWindow(programDir_ + "/" + kHelpFolder, modal);
+            own->setWindowModality(Qt::WindowModal);
+        }
+        return own;
+    }
+    if (!help_)
+        help_ = new THelpWindow(programDir_ + "/" + kHelpFolder, this);
+    return help_;
+}
+
+void TMainForm::helpForActiveWindow() {
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (active == this || !active)
+        active = mdi_->currentSubWindow() ? mdi_->currentSubWindow()->widget() : this;
+    helpWindow()->showPage(helpPageFor(active));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // F1 reaches us from every window of the program, modal dialogs included.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        watched->isWidgetType()) {
+        helpForActiveWindow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::HelpContents() {
-    showHelp(0);
+    helpWindow()->showPage("index.html");
 }
 
 void TMainForm::HelpSearch() {
-    showHelp(0);
+    helpWindow()->startSearch();
 }
 
 void TMainForm::HelpAbout() {

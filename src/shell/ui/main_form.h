@@ -37,6 +37,8 @@ class TVX2007DataWin;
 
 namespace vd::shell {
 
+class THelpWindow;
+
 class TMainForm : public QMainWindow, public TMainHost {
     Q_OBJECT
 public:
@@ -108,6 +110,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void findPlaces(const Places& places);
@@ -119,8 +122,18 @@ private:
                      void (TMainForm::*slot)());
     void updateWindowList();
 
+    // The active child window; null while none is shown.
+    QMdiSubWindow* activeChild() const;
     views::TChildTour* activeTour() const;
     views::TChildTour* tourOf(QWidget* w) const;
+    // A file the user chose (dialog, recent list, drop, command line): opened by content and
+    // kept in the recent list.
+    void openFile(const QString& path);
+    // The data folder, created when missing.
+    QString dataFolder() const;
+    void fillRecentMenu();
+    // A file of no known kind (or unreadable): the message naming the files the program opens.
+    void unknownKind(const QString& path);
     views::TChildTour* openTour(const QString& path, const QString& name, int number);
     // Puts a new tour window into the frame, shown and active.
     views::TChildTour* placeTour(views::TChildTour* tour);
@@ -149,6 +162,10 @@ private:
     void notAvailable(const QString& what);
     // The interface dialog preset to port, over parent; the port picked, nothing on Cancel.
     std::optional<int> chooseInterface(int port, QWidget* parent);
+    // The help window to use now: the program's own, or one of the active modal dialog.
+    THelpWindow* helpWindow();
+    // F1: the page of the active window or dialog (for the main window: of its active child).
+    void helpForActiveWindow();
     // The VX import library, loaded at first use; nullptr when it cannot be loaded.
     const platform::Library* vxLib();
     void importVX();
@@ -171,10 +188,13 @@ private:
     QMdiArea* mdi_;
     QToolBar* speedBar_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QPointer<THelpWindow> help_;
     QAction* fileSaveItem_ = nullptr;
     QAction* fileSaveAsItem_ = nullptr;
     QAction* fileExportItem_ = nullptr;
     QAction* filePrintItem_ = nullptr;
+    QAction* closeItem_ = nullptr;
     QAction* tourEditItem_ = nullptr;
     QAction* tourClearItem_ = nullptr;
     QAction* tourCancelCompareItem_ = nullptr;

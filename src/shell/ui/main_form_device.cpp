@@ -31,7 +31,7 @@ device::TTAVDataWin* TMainForm::deviceOf(QWidget* w) const {
 }
 
 device::TTAVDataWin* TMainForm::activeDevice() const {
-    return deviceOf(mdi_->currentSubWindow());
+    return deviceOf(activeChild());
 }
 
 device::TTAVDataWin* TMainForm::firstDevice() const {
@@ -83,7 +83,7 @@ void TMainForm::openRawFile(const QString& path) {
 void TMainForm::download(int deviceChoice) {
     const int family =
         deviceChoice == TDeviceDlg::kTav5 ? device::kReaderTav5 : device::kReaderTav4Family;
-    const QString rawFile = QDir(dataDir_).filePath(device::kDownloadFileName);
+    const QString rawFile = QDir(dataFolder()).filePath(device::kDownloadFileName);
     device::TTAVDataWin* win = firstDevice();
     if (win && win->HasData()) {
         if (!replaceDataConfirmed())
@@ -100,11 +100,11 @@ void TMainForm::download(int deviceChoice) {
     }
     mdi_->setActiveSubWindow(subWindowOf(win));
     if ((settings_.Flags & kOptBackup) && !settings_.BackupName.empty())
-        win->save(QDir(dataDir_).filePath(QString::fromStdString(settings_.BackupName)), false);
+        win->save(QDir(dataFolder()).filePath(QString::fromStdString(settings_.BackupName)), false);
 }
 
 bool TMainForm::saveDeviceAs(device::TTAVDataWin* win) {
-    const QString target = askSaveName(this, "Rohdaten speichern unter", dataDir_, "dat",
+    const QString target = askSaveName(this, "Rohdaten speichern unter", dataFolder(), "dat",
                                        kRawSaveFilter, kRawFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     // A write that failed counts as not saved, so that closing keeps the window.

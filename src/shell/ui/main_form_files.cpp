@@ -1,8 +1,10 @@
 // The main window's file commands: opening by content, Save, Save As and the connect flow.
 #include <algorithm>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -41,8 +43,21 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
         openVxArchive(path);
         break;
     case FileKind::None:
+        unknownKind(path);
         break;
     }
+}
+
+void TMainForm::unknownKind(const QString& path) {
+    const QFileInfo info(path);
+    const QString what = info.isFile() && info.isReadable()
+                             ? QString("Die Datei %1 ist keine Datei, die Velodat kennt.")
+                             : QString("Die Datei %1 kann nicht gelesen werden.");
+    message(QMessageBox::Warning, "Achtung",
+            what.arg(QDir::toNativeSeparators(path)) +
+                "\n\nVelodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten "
+                "(*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.",
+            QMessageBox::Ok);
 }
 
 views::TChildTour* TMainForm::openTour(const QString& path, const QString& name, int number) {
@@ -63,7 +78,9 @@ views::TChildTour* TMainForm::placeTour(views::TChildTour* tour) {
 }
 
 void TMainForm::FileOpen() {
-    QFileDialog dialog(this, "Öffnen", dataDir_);
+    const QString last = QString::fromStdString(settings_.OpenDir);
+    QFileDialog dialog(this, "Öffnen",
+                       !last.isEmpty() && QFileInfo(last).isDir() ? last : dataFolder());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("dat");
     const QStringList filters = qtNameFilters(kOpenFilter);
@@ -71,8 +88,37 @@ void TMainForm::FileOpen() {
     dialog.selectNameFilter(filterAt(filters, settings_.Filter));
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     settings_.Filter = filterIndex(filters, dialog.selectedNameFilter());
-    if (ok)
-        OpenByContent(dialog.selectedFiles().first(), QString(), -1);
+    if (!ok)
+        return;
+    const QString file = dialog.selectedFiles().first();
+    settings_.OpenDir = QFileInfo(file).absolutePath().toStdString();
+    openFile(file);
+}
+
+void TMainForm::openFile(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (fileKind(file.toStdString()) == FileKind::None)
+        std::erase(settings_.RecentFiles, file.toStdString());
+    else
+        addRecentFile(settings_, file.toStdString());
+    OpenByContent(file, QString(), -1);
+}
+
+QString TMainForm::dataFolder() const {
+    // A fresh account may have no documents folder yet.
+    QDir().mkpath(dataDir_);
+    return dataDir_;
+}
+
+void TMainForm::fillRecentMenu() {
+    recentMenu_->clear();
+    int n = 0;
+    for (const std::string& file : settings_.RecentFiles) {
+        const QString path = QString::fromStdString(file);
+        QAction* item = recentMenu_->addAction(
+            QString("&%1 %2").arg(++n).arg(QDir::toNativeSeparators(path).replace('&', "&&")));
+        connect(item, &QAction::triggered, this, [this, path] { openFile(path); });
+    }
 }
 
 void TMainForm::FileSave() {
@@ -102,7 +148,7 @@ bool TMainForm::FileSaveAs(QWidget* sender) {
     if (!tour)
         return false;
     const QString target =
-        askSaveName(this, "Tour speichern unter", dataDir_, "tur", kTourFilter, kTourFilterIndex);
+        askSaveName(this, "Tour speichern unter", dataFolder(), "tur", kTourFilter, kTourFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     // A save that failed counts as not done, so that closing keeps the unsaved tour.
     if (saveConfirmed_)

@@ -54,7 +54,7 @@ void TMainForm::importVX() {
     if (!importFn)
         return libraryError(kVxLibName);
     std::array<char, 500> buffer{};
-    const QByteArray folder = QDir::toNativeSeparators(dataDir_).toLocal8Bit();
+    const QByteArray folder = QDir::toNativeSeparators(dataFolder()).toLocal8Bit();
     if (importFn(static_cast<QWidget*>(this), folder.constData(), buffer.data(), hostRect(),
                  kGerman) == 0)
         return;
@@ -71,7 +71,7 @@ void TMainForm::mnuVXServClick() {
     if (!connectFn)
         return libraryError(kVxLibName);
     std::array<char, 1000> buffer{};
-    const QByteArray folder = QDir::toNativeSeparators(dataDir_).toLocal8Bit();
+    const QByteArray folder = QDir::toNativeSeparators(dataFolder()).toLocal8Bit();
     if (connectFn(static_cast<QWidget*>(this), folder.constData(), buffer.data(), hostRect(),
                   kGerman) == 0)
         return;

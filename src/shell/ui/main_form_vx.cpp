@@ -25,7 +25,7 @@ vx::TVX2007DataWin* TMainForm::vxOf(QWidget* w) const {
 }
 
 vx::TVX2007DataWin* TMainForm::activeVx() const {
-    return vxOf(mdi_->currentSubWindow());
+    return vxOf(activeChild());
 }
 
 vx::TVX2007DataWin* TMainForm::firstVx() const {
@@ -65,7 +65,7 @@ void TMainForm::openVxArchive(const QString& path) {
 }
 
 bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
-    const QString target = askSaveName(this, "Rohdaten speichern unter", dataDir_, "daz",
+    const QString target = askSaveName(this, "Rohdaten speichern unter", dataFolder(), "daz",
                                        kRawSaveFilter, kArchiveFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     if (!saveConfirmed_)

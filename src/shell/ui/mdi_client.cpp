@@ -1,6 +1,9 @@
 #include "shell/ui/mdi_client.h"
 
 #include <QPainter>
+#include <QStyle>
+
+#include "shell/core/window_layout.h"
 
 namespace vd::shell {
 
@@ -17,6 +20,45 @@ void TMdiClient::setBackgroundPicture(const QString& path) {
     if (picture.load(path))
         picture_ = picture;
     viewport()->update();
+}
+
+QList<QMdiSubWindow*> TMdiClient::arranged() const {
+    QList<QMdiSubWindow*> out;
+    for (QMdiSubWindow* sub : subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isHidden() && !sub->isMinimized())
+            out << sub;
+    return out;
+}
+
+// A window may be made smaller than its pages would like: they are cut at its edge, and the
+// window still fits its share of the area.
+static void place(QMdiSubWindow* sub, const WindowRect& r) {
+    if (sub->isMaximized())
+        sub->showNormal();
+    sub->setMinimumSize(0, 0);
+    sub->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+void TMdiClient::tile() {
+    const QList<QMdiSubWindow*> subs = arranged();
+    const QSize area = viewport()->size();
+    const std::vector<WindowRect> rects = tileRects(int(subs.size()), area.width(), area.height());
+    for (qsizetype i = 0; i < subs.size(); ++i)
+        place(subs[i], rects[std::size_t(i)]);
+}
+
+void TMdiClient::cascade() {
+    const QList<QMdiSubWindow*> subs = arranged();
+    if (subs.isEmpty())
+        return;
+    const QSize area = viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.first());
+    const std::vector<WindowRect> rects =
+        cascadeRects(int(subs.size()), area.width(), area.height(), step);
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+        place(subs[i], rects[std::size_t(i)]);
+        subs[i]->raise();
+    }
 }
 
 void TMdiClient::paintEvent(QPaintEvent* event) {

@@ -29,11 +29,17 @@ public:
     // Takes the picture when the file loads as one; otherwise the plain background stays.
     void setBackgroundPicture(const QString& path);
     bool hasBackgroundPicture() const { return !picture_.isNull(); }
+    // "Nebeneinander": the shown windows fill the area exactly. "Übereinander": they are
+    // stepped by their title bar's height and keep most of the area.
+    void tile();
+    void cascade();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The windows to arrange (shown and not minimised), the active one last.
+    QList<QMdiSubWindow*> arranged() const;
     QPixmap picture_;
 };
 

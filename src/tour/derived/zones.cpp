@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "tour/derived/calculate.h"
 #include "tour/derived/saturate.h"
 #include "tour/units.h"
 
@@ -75,6 +76,11 @@ void AccumulateZone(TTourData& tour, int slot, float puls, int time) {
     } else {
         addPart(z.In, T1 - T0);
     }
+}
+
+void CompleteSlot(TTourData& tour, int slot, const TUnits& units) {
+    CalculateValues(tour, slot, cvAll, units);
+    RecomputeZone(tour, slot);
 }
 
 void RecomputeZone(TTourData& tour, int slot) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tour/tour_data.h"
+#include "tour/units.h"
 
 namespace vd::tour {
 
@@ -15,6 +16,10 @@ namespace vd::tour {
 // a slot and makes this sample the previous one. A sample without heart rate is skipped; one
 // whose time is not after the previous one's only becomes the new previous sample.
 void AccumulateZone(TTourData& tour, int slot, float puls, int time);
+
+// Every road that builds or rebuilds a slot's samples (tour files, memory images, edits) ends
+// here: the derived values of every channel, then the zone.
+void CompleteSlot(TTourData& tour, int slot, const TUnits& units);
 
 // Clears the slot's zone and accumulates every sample row of its table grid (heart rate of
 // column 5 over the time of column 1). A device without heart rate (family 2) is left alone.

@@ -32,10 +32,9 @@ EditResult AppendTour(TTourData& tour, const TTourData& source, const TUnits& un
     for (const TTourSample& m : marks)
         tour.Marks.push_back(shifted(m));
 
-    CalculateValues(tour, 0, cvAll, units);
+    CompleteSlot(tour, 0, units);
     tour.slot(0).Calories =
         saturatingInt(static_cast<long long>(tour.slot(0).Calories) + sourceCalories);
-    RecomputeZone(tour, 0);
     tour.Saved = false;
     tour.TourFlags |= kFlagAppended;
 

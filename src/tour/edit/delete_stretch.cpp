@@ -92,8 +92,7 @@ EditResult DeleteStretch(TTourData& tour, const TRange& range, const TUnits& uni
         samples.erase(samples.begin() + q.pos, samples.begin() + r.pos);
     }
 
-    CalculateValues(tour, 0, cvAll, units);
-    RecomputeZone(tour, 0);
+    CompleteSlot(tour, 0, units);
     tour.Saved = false;
     tour.TourFlags |= kFlagDeleted;
     result.channels = cvAll;

@@ -4,7 +4,6 @@
 // holds the byte length B of a raw block; the B bytes that follow are the tour's block of device
 // memory, starting with its directory entry; then the rest of that line, a line with the number
 // of mark names and one line per name.
-#include "tour/derived/zones.h"
 #include "tour/files/load_common.h"
 #include "tour/files/tour_file.h"
 
@@ -37,7 +36,6 @@ Status LoadFileV00(int slot, TMyFile& file, TTourData& tour, const LoadContext& 
         std::string name = in.text();
         if (!in.truncated()) tour.Marks[i].Name = std::move(name);
     }
-    RecomputeZone(tour, 0);
     if (decoded != Status::Ok) return decoded;
     return damaged ? Status::Damaged : Status::Ok;
 }

@@ -20,7 +20,6 @@
 
 #include "common/bytes.h"
 #include "common/stamp.h"
-#include "tour/derived/calculate.h"
 #include "tour/derived/saturate.h"
 #include "tour/derived/zones.h"
 #include "tour/device_codes.h"
@@ -129,7 +128,7 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
     }
     fillCadenceGaps(sl.Samples);
     for (const TTourSample& s : sl.Samples) fillSampleRow(sl.Grid, s, ctx.units);
-    CalculateValues(tour, slot, cvAll, ctx.units);
+    CompleteSlot(tour, slot, ctx.units);
 
     in.raw(); // the line feed after the records
     const int markCount = in.integer();
@@ -149,7 +148,6 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
             mark->RecPuls = edit::RecoveryPuls(tour, t);
             tour.AddMark(std::move(*mark));
         }
-        RecomputeZone(tour, 0);
     }
     return damaged ? Status::Damaged : Status::Ok;
 }

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "common/stamp.h"
-#include "tour/derived/calculate.h"
 #include "tour/derived/saturate.h"
 #include "tour/derived/zones.h"
 #include "tour/device_codes.h"
@@ -79,7 +78,7 @@ Status LoadFileVX(int slot, TMyFile& file, TTourData& tour, const LoadContext& c
         fillSampleRow(sl.Grid, s, ctx.units);
         sl.Samples.push_back(std::move(s));
     }
-    CalculateValues(tour, slot, cvAll, ctx.units);
+    CompleteSlot(tour, slot, ctx.units);
 
     if (slot == 0) {
         tour.ClearMarks();
@@ -91,7 +90,6 @@ Status LoadFileVX(int slot, TMyFile& file, TTourData& tour, const LoadContext& c
             mark->RecPuls = edit::RecoveryPuls(tour, t);
             tour.AddMark(std::move(*mark));
         }
-        RecomputeZone(tour, 0);
     }
     return damaged ? Status::Damaged : Status::Ok;
 }

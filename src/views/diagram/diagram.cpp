@@ -268,7 +268,7 @@ void TDiagramm::drawCurve(QPainter& p, const tour::CurveSource& src, const QColo
     p.save();
     p.setClipRect(
         QRect(map_.plotLeft, -tour::kPixelLimit, map_.plotWidth + 1, 2 * tour::kPixelLimit));
-    p.setPen(QPen(colour, pens_[kPenCurve].width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, pens_[kPenCurve].width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     std::size_t start = 0;
     for (int run : path_.runs) {
         polyline_.clear();

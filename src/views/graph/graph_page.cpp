@@ -179,6 +179,15 @@ void TGraphPage::buildButtons() {
     bar->addWidget(markButton_);
     bar->addStretch();
 
+    // A pressed button is told from a released one at a glance, whatever the style: blue and
+    // framed against light grey.
+    setStyleSheet("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
+                  "border-radius: 3px; padding: 2px; }"
+                  "QToolButton:hover { border-color: #5a7fb8; }"
+                  "QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }"
+                  "QToolButton:disabled { background: #e4e4e4; border-color: #c8c8c8; }"
+                  "QToolButton:checked:disabled { background: #c6d6ee; "
+                  "border: 2px solid #7088ae; }");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -294,10 +303,6 @@ void TGraphPage::updateButtons() {
     axisButtons_[int(Axis::Distance)]->setEnabled(hasDist);
     axisButtons_[int(Axis::Clock)]->setEnabled(tour::edit::ClockAxisOffered(tour_));
     markButton_->setEnabled(!tour_.Marks.empty());
-}
-
-void TGraphPage::UpdateAvailability() {
-    updateButtons();
 }
 
 void TGraphPage::UpdateMarkButton(bool pressIfOff) {
@@ -626,6 +631,29 @@ void TGraphPage::RedrawAll() {
     updateButtons();
     updatePopup();
     rescaleAndDraw();
+}
+
+void TGraphPage::TourEdited(const tour::edit::EditResult& result) {
+    if (!result.changed)
+        return;
+    const unsigned r = result.refresh;
+    bool rescale = r & tour::edit::rfTable;
+    if ((r & tour::edit::rfTimeAxis) && axis_ == Axis::Clock) {
+        axis_ = Axis::Time;
+        axisButtons_[int(Axis::Time)]->setChecked(true);
+        rescale = true;
+    }
+    // Before the availability is applied: only a button that was disabled is pressed.
+    if (r & tour::edit::rfMarkButton)
+        UpdateMarkButton(true);
+    if (r & tour::edit::rfAxisButtons)
+        updateButtons();
+    if (rescale) {
+        setFullRange();
+        resetCursors();
+    }
+    if (rescale || (r & tour::edit::rfGraph))
+        RedrawAll();
 }
 
 void TGraphPage::UnitsChanged() {

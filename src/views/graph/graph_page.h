@@ -57,6 +57,9 @@ public:
     // Full redraw keeping the current x range (after edits, options, comparisons): the sample
     // table may have changed, so the range indexes, y scales and compare state are taken anew.
     void RedrawAll();
+    // An operation changed the tour: the graph follows what the result names. Changed samples
+    // rescale the graph as opening the tour does (whole tour, cursors at its ends).
+    void TourEdited(const tour::edit::EditResult& result);
     // After a change of the unit settings: unit texts, cursor heads and the distance axis
     // follow the new units, then everything is redrawn.
     void UnitsChanged();
@@ -66,8 +69,6 @@ public:
     void PulsLimitsChanged();
     // Re-layout after a size change.
     void Relayout();
-    // Button availability again (after appending or deleting: the clock axis, distances).
-    void UpdateAvailability();
     // The marks button follows the tour's marks; with pressIfOff a button that was off (or
     // disabled) is pressed, so that new marks are shown.
     void UpdateMarkButton(bool pressIfOff);

@@ -33,6 +33,10 @@ void checkOnLeave(QLineEdit* field, std::function<void()> check) {
 }
 
 void refocus(QLineEdit* field) {
+    // The message box that refused the input may have left no window active; without an
+    // active window the field would get no focus events, and the corrected text would never
+    // be checked.
+    field->activateWindow();
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

@@ -58,8 +58,10 @@ TUserPage::TUserPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
 
     for (QLineEdit* e : {name_, firstName_, birthday_, club_, material_})
         connect(e, &QLineEdit::textEdited, this, &TUserPage::textsEdited);
-    for (QLineEdit* e : {bodyWeight_, matWeight_})
+    for (QLineEdit* e : {bodyWeight_, matWeight_}) {
         checkOnLeave(e, [this, e] { ChangeIntEdit(e); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] { correctionEdited(e); });
+    }
     Build();
 }
 
@@ -106,19 +108,36 @@ bool TUserPage::ChangeIntEdit(QLineEdit* field) {
                       QMessageBox::Ok);
         refocus(field);
         host_.pendingError = true;
+        correcting_ = field;
         return false;
     }
+    correcting_ = nullptr;
     host_.pendingError = false;
+    takeWeight(field, *v);
+    return true;
+}
+
+// A field being corrected after a refused input takes each whole number as it is typed: the
+// correction counts even when no leave check follows (the window may not have the focus back).
+void TUserPage::correctionEdited(QLineEdit* field) {
+    if (field != correcting_)
+        return;
+    if (const std::optional<int> v = tour::ParseWholeNumber(field->text().toStdString())) {
+        host_.pendingError = false;
+        takeWeight(field, *v);
+    }
+}
+
+void TUserPage::takeWeight(QLineEdit* field, int value) {
     int& weight = field == bodyWeight_ ? tour_.BodyWeight : tour_.MatWeight;
-    if (*v == weight)
-        return true;
-    weight = *v;
+    if (value == weight)
+        return;
+    weight = value;
     tour::CalculateValues(tour_, 0, tour::cvLeist, units_);
     tour_.Saved = false;
     emit powerChanged();
     host_.powerChanged();
     host_.tourChanged();
-    return true;
 }
 
 } // namespace vd::views

@@ -30,12 +30,17 @@ signals:
 
 private:
     void textsEdited();
+    void correctionEdited(QLineEdit* field);
+    // Sets a weight; a changed one recomputes power and marks the tour unsaved.
+    void takeWeight(QLineEdit* field, int value);
 
     tour::TTourData& tour_;
     const tour::TUnits& units_;
     TPageHost& host_;
     QLineEdit *name_, *firstName_, *birthday_, *bodyWeight_, *club_, *material_, *matWeight_;
     bool filling_ = false;
+    QLineEdit* correcting_ = nullptr; // the weight field that holds a refused input
+
 };
 
 } // namespace vd::views
