@@ -11,10 +11,13 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +27,37 @@ namespace {
 
 std::string gSelf;
 pid_t gXvfb = -1;
+
+// A window can vanish between listing and asking about it (the splash closing): Xlib's default
+// handler would end the benchmark on that error and leave the started programs running.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// In a forked child before exec: no output into the benchmark's pipes, and killed when the
+// benchmark ends, however it ends.
+void detachChild() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setpgid(0, 0);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+}
+
+// Ends a started program and all it started: asked first, killed after 2 s.
+void stop(pid_t pid) {
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 400; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGKILL);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
 
 // A mapped top-level window with this title.
 bool windowShown(Display* d, const char* title) {
@@ -56,6 +90,7 @@ double timeStart(const std::vector<std::string>& args, const char* title) {
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        detachChild();
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -72,8 +107,7 @@ double timeStart(const std::vector<std::string>& args, const char* title) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    stop(pid);
     XCloseDisplay(d);
     return seconds;
 }
@@ -119,23 +153,44 @@ BENCHMARK(BM_MinimalQtProgram)->UseManualTime()->Iterations(5)->Unit(benchmark::
 BENCHMARK(BM_VelodatEmpty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VelodatWithDemoTour)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void startXvfbIfNeeded() {
+// Xvfb picks a free display itself and names it on a pipe once it accepts clients, so a
+// display left over from another run is never taken for ours.
+bool startXvfbIfNeeded() {
     if (std::getenv("DISPLAY"))
-        return;
+        return true;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
     gXvfb = fork();
     if (gXvfb == 0) {
-        execlp("Xvfb", "Xvfb", ":93", "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        close(fds[0]);
+        detachChild();
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
-    setenv("DISPLAY", ":93", 1);
-    for (int i = 0; i < 200; ++i) {
-        if (Display* d = XOpenDisplay(nullptr)) {
-            XCloseDisplay(d);
-            return;
+    close(fds[1]);
+    std::string number;
+    char c;
+    // Bounded: the pipe closes when Xvfb fails, and a stuck Xvfb is given 10 s.
+    const auto t0 = std::chrono::steady_clock::now();
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(10)) {
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n == 1 && c != '\n') {
+            number += c;
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (n == 1 || n == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    close(fds[0]);
+    if (number.empty())
+        return false;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
 }
 
 } // namespace
@@ -150,13 +205,15 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     gSelf = std::filesystem::canonical("/proc/self/exe").string();
-    startXvfbIfNeeded();
+    XSetErrorHandler(ignoreXError);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool haveX = startXvfbIfNeeded();
+    if (haveX)
+        benchmark::RunSpecifiedBenchmarks();
+    else
+        std::fprintf(stderr, "bench_startup: no X server: set DISPLAY or install Xvfb\n");
     benchmark::Shutdown();
-    if (gXvfb > 0) {
-        kill(gXvfb, SIGTERM);
-        waitpid(gXvfb, nullptr, 0);
-    }
-    return 0;
+    if (gXvfb > 0)
+        stop(gXvfb);
+    return haveX ? 0 : 1;
 }
