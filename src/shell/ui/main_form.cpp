@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -276,8 +277,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (startFile_.isEmpty())
         return;
-    QString file = std::exchange(startFile_, QString());
-    openFile(file);
+    // Opened once the event loop runs, so the main window is on screen before the file loads.
+    QTimer::singleShot(0, this, [this, file = std::exchange(startFile_, QString())] {
+        openFile(file);
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
