@@ -382,4 +382,14 @@ std::string fileFaultTextGerman(const FileStatus& st) {
     return std::strerror(st.err);
 }
 
+bool isPlainFileName(std::string_view name) {
+    constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || kForbidden.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    return true;
+}
+
 } // namespace vd

@@ -52,6 +52,10 @@ FileStatus writeFile(const std::string& path, std::string_view bytes);
 // The status of a failed system call on a file, by its errno.
 FileStatus systemFailure(const std::string& path, int err);
 
+// Whether a name from a file or a device can name a file in a folder of ours: not empty, not "."
+// or "..", no path separator, drive colon, wildcard or control character.
+bool isPlainFileName(std::string_view name);
+
 // The name as it can stand in a one-line message: control characters become \n, \t or \xNN.
 std::string shownName(std::string_view path);
 // Why the operation failed, in English, for the CLI and diagnostics ("is a folder").

@@ -237,7 +237,7 @@ QMessageBox::StandardButton TAntForm::message(const QString& text, const QString
 
 std::string TAntForm::recordingPath(const std::string& name) const {
     // The name comes from the link: only a plain file name may name a file in the folder.
-    if (!vx::isPlainFileName(name) || name.size() > 256)
+    if (!isPlainFileName(name) || name.size() > 256)
         return {};
     return folder_ + std::to_string(deviceId_) + "/" + name;
 }

@@ -7,6 +7,7 @@
 #include "antlink/core/device_packets.h"
 #include "antlink/core/file_receiver.h"
 #include "antlink/core/recording_file.h"
+#include "common/file_io.h"
 #include "recordings.h"
 
 namespace vd::antlink {

@@ -44,11 +44,6 @@ std::string recordingFileName(int day, int month, int year, std::uint16_t index)
     return name;
 }
 
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
 std::string deviceFolder(const std::string& profileDir, std::uint32_t deviceId) {
     std::string folder = profileDir;
     if (!folder.empty() && folder.back() != '/')

@@ -17,9 +17,6 @@ namespace vd::antlink {
 // and the recording index.
 std::string recordingFileName(int day, int month, int year, std::uint16_t index);
 
-// Whether name can stand as one file in a folder: not empty, no '/', no NUL, not "." or "..".
-bool isPlainFileName(const std::string& name);
-
 // The folder of a device's recordings: profile folder, device id, trailing slash.
 std::string deviceFolder(const std::string& profileDir, std::uint32_t deviceId);
 

@@ -9,7 +9,6 @@ namespace vd::vx {
 namespace {
 
 // Characters that cannot stand in a file name here or on the system the archives come from.
-constexpr std::string_view kForbidden = "/\\:*?\"<>|";
 
 Status openStatus(int error) {
     switch (error) {
@@ -26,14 +25,6 @@ Status openStatus(int error) {
 }
 
 } // namespace
-
-bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || kForbidden.find(static_cast<char>(c)) != std::string_view::npos)
-            return false;
-    return true;
-}
 
 Status ZipArchive::open(const std::string& path, std::unique_ptr<ZipArchive>& out, FileStatus* io) {
     out.reset();

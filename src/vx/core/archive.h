@@ -24,8 +24,6 @@ struct zip;
 
 namespace vd::vx {
 
-bool isPlainFileName(std::string_view name);
-
 // Largest archive file read: a device's recordings of a whole season are a small part of this.
 inline constexpr std::size_t kMaxArchiveBytes = 64u << 20;
 
