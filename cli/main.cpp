@@ -6,9 +6,12 @@
 #include <streambuf>
 
 #include <unistd.h>
-#include <set>
 
+#include "arguments.h"
 #include "commands.h"
+#include "platform/version_info.h"
+
+VD_VERSION_BLOCK("Velodat command-line tool", "velodat-cli");
 
 namespace vd::cli {
 
@@ -24,41 +27,39 @@ int cmdRaw(const Options& o);
 int cmdTav5Settings(const Options& o);
 int cmdFirmware(const Options& o);
 static const Command kCommands[] = {
-    {"kind", "velodat-cli kind FILE", cmdKind},
-    {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
-    {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave},
-    {"export", "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N]", cmdExport},
-    {"vx-convert", "velodat-cli vx-convert RECORDING [-o OUT.txt]", cmdVxConvert},
-    {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList},
-    {"tours", "velodat-cli tours FILE [--json]", cmdTours},
-    {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw},
-    {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
+    {"kind", "velodat-cli kind FILE [--json]", cmdKind,
+     "The kind of FILE found by its content: 0 none, 1 tour file, 2 raw-data file, 3 VX text "
+     "file, 4 ZIP archive."},
+    {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour,
+     "One tour loaded as a tour window loads it, with its derived values."},
+    {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave,
+     "A tour written as a tour file, byte for byte what \"Speichern unter\" writes."},
+    {"export", "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N]", cmdExport,
+     "A tour exported for other training software: CSV, Training Center XML or FIT."},
+    {"vx-convert", "velodat-cli vx-convert RECORDING [-o OUT.txt]", cmdVxConvert,
+     "A VX recording file converted into a VX text file (default: beside it, \".txt\")."},
+    {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList,
+     "The tour list of a VX recordings archive."},
+    {"tours", "velodat-cli tours FILE [--json]", cmdTours,
+     "The tours of a raw-data file with the device totals."},
+    {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw,
+     "A memory image written back in the layout of its kind."},
+    {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware,
+     "A TAV5 firmware file (plain or gzip) read as the flasher reads it: its log and images."},
     {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
-     cmdTav5Settings},
-    {"help", "velodat-cli help", nullptr},
+     cmdTav5Settings,
+     "A TAV5 settings file decoded into its fields, or such fields in JSON encoded into one."},
+    {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 
-namespace {
-const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json"};
-}
-
 std::string optionValue(const Options& o, const std::string& name) {
-    for (size_t i = 0; i + 1 < o.args.size(); ++i)
-        if (o.args[i] == name) return o.args[i + 1];
-    return {};
+    const auto it = o.given.find(name);
+    return it == o.given.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> positional(const Options& o) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < o.args.size(); ++i) {
-        if (kValueOptions.count(o.args[i])) {
-            ++i;
-            continue;
-        }
-        out.push_back(o.args[i]);
-    }
-    return out;
-}
+bool hasOption(const Options& o, const std::string& name) { return o.given.count(name) > 0; }
+
+std::vector<std::string> positional(const Options& o) { return o.operands; }
 
 int fail(const std::string& file, const std::string& reason) {
     std::cerr << "velodat-cli: " << shownName(file) << ": " << reason << "\n";
@@ -71,6 +72,8 @@ int usage(const char* usageText) {
     std::cerr << "usage: " << usageText << "\n";
     return 2;
 }
+
+namespace {
 
 // Standard output for the commands: it remembers why the first write failed, so that a full disk
 // or a closed pipe behind it ends the program as a failure with its reason, not as a success.
@@ -105,46 +108,68 @@ private:
     int error_ = 0;
 };
 
-static int finishOutput(StdoutBuffer& out, int rc) {
+int finishOutput(StdoutBuffer& out, int rc) {
     std::cout.flush();
     if (out.error() == 0) return rc;
     failFile(systemFailure("standard output", out.error()));
     return rc == 0 ? 1 : rc;
 }
 
-static int printHelp() {
-    std::cout << "usage: velodat-cli COMMAND [--ini PATH] [--ref-date YYYY-MM-DD] [--json] ...\n";
-    for (const auto& c : kCommands) std::cout << "  " << c.usage << "\n";
+// The general help: how to call the tool and every command's usage line.
+std::string generalUsage() {
+    std::string text = "usage: velodat-cli COMMAND [ARGUMENTS] [--ini PATH] [--ref-date YYYY-MM-DD] "
+                       "[--json]\n"
+                       "       velodat-cli COMMAND --help | --help | --version\n\ncommands:\n";
+    for (const auto& c : kCommands) text += std::string("  ") + c.usage + "\n";
+    return text;
+}
+
+const Command* findCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// Wrong usage: what is wrong, then the usage it breaks, on stderr.
+int usageError(const std::string& what, const std::string& usageText) {
+    std::cerr << "velodat-cli: " << shownName(what) << "\n" << usageText;
+    return 2;
+}
+
+int runHelp(const Options& o) {
+    const auto names = positional(o);
+    if (names.empty()) return std::cout << generalUsage() << "\n" << sharedOptionsHelp(), 0;
+    const Command* c = names.size() == 1 ? findCommand(names[0]) : nullptr;
+    if (!c) return usageError("help: no command " + names.back(), generalUsage());
+    std::cout << commandHelp(*c);
     return 0;
 }
+
+int run(const std::vector<std::string>& args) {
+    if (args.empty()) return usageError("no command given", generalUsage());
+    const std::string& name = args[0];
+    if (name == "--help" || name == "-h") return std::cout << generalUsage(), 0;
+    if (name == "--version") return std::cout << "velodat-cli " VD_VERSION_TEXT "\n", 0;
+    const Command* c = findCommand(name);
+    if (!c)
+        return usageError((name.starts_with("-") ? "unknown option " : "unknown command ") + name,
+                          generalUsage());
+    const ParsedArgs parsed = parseArguments(*c, {args.begin() + 1, args.end()});
+    if (!parsed.error.empty())
+        return usageError(name + ": " + parsed.error, std::string("usage: ") + c->usage + "\n");
+    if (parsed.help) return std::cout << commandHelp(*c), 0;
+    return c->run ? c->run(parsed.options) : runHelp(parsed.options);
+}
+
+} // namespace
 
 } // namespace vd::cli
 
 int main(int argc, char** argv) {
     using namespace vd::cli;
-    if (argc < 2) return printHelp(), 2;
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return printHelp();
-    Options o;
-    for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--json") {
-            o.json = true;
-        } else if ((a == "--ini" || a == "--ref-date") && i + 1 < argc) {
-            (a == "--ini" ? o.ini : o.refDate) = argv[++i];
-        } else {
-            o.args.push_back(a);
-        }
-    }
-    for (const auto& c : kCommands) {
-        if (std::strcmp(c.name, argv[1]) != 0) continue;
-        // An option that takes a value but ends the line is wrong usage, not a default.
-        if (!o.args.empty() && kValueOptions.count(o.args.back())) return usage(c.usage);
-        StdoutBuffer out;
-        std::streambuf* old = std::cout.rdbuf(&out);
-        const int rc = finishOutput(out, c.run ? c.run(o) : printHelp());
-        std::cout.rdbuf(old);
-        return rc;
-    }
-    std::cerr << "velodat-cli: unknown command " << argv[1] << "\n";
-    return 2;
+    StdoutBuffer out;
+    std::streambuf* old = std::cout.rdbuf(&out);
+    const int rc = finishOutput(out, run({argv + 1, argv + argc}));
+    std::cout.rdbuf(old);
+    return rc;
 }

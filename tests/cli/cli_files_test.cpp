@@ -14,44 +14,18 @@
 #include <map>
 
 #include "common/file_io.h"
+#include "run_cli.h"
 #include "support/scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
+using vd::test::CliRun;
+using vd::test::runCli;
 
-const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 const std::string kRef = VELODAT_SOURCE_DIR "/tests/reference/tour_v1.tur";
 const std::string kRaw = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
 const std::string kRecording = VELODAT_TEST_DATA "/vx/sample.dat";
 const std::string kArchive = VELODAT_TEST_DATA "/vx/sample.daz";
-
-struct CliRun {
-    int rc = -1;
-    std::string err;
-};
-
-// Runs the CLI with its standard output going to stdoutPath.
-CliRun runCli(const std::vector<std::string>& args, const std::string& stdoutPath,
-              const fs::path& errFile) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    std::ifstream in(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-            {std::istreambuf_iterator<char>(in), {}}};
-}
 
 // Every entry below a folder with what identifies its state.
 std::map<std::string, std::string> snapshot(const fs::path& root) {

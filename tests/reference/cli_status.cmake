@@ -1,4 +1,4 @@
-# Runs velodat-cli and checks its exit status and, for a failure, the one-line message on stderr.
+# Runs velodat-cli and checks its exit status and its message on stderr (one line for a failure).
 #   -DCLI=path -DARGS="a|b|c" -DRC=n [-DERR=text the message must hold]
 foreach(var CLI ARGS RC)
   if(NOT DEFINED ${var})
@@ -16,9 +16,10 @@ if(DEFINED ERR)
   if(at EQUAL -1)
     message(FATAL_ERROR "stderr of velodat-cli ${ARGS} lacks \"${ERR}\": ${err}")
   endif()
+  # A failure is one line; wrong usage may add the usage after what was wrong.
   string(REGEX MATCHALL "\n" lines "${err}")
   list(LENGTH lines count)
-  if(NOT count EQUAL 1)
+  if(RC EQUAL 1 AND NOT count EQUAL 1)
     message(FATAL_ERROR "stderr of velodat-cli ${ARGS} is not one line: ${err}")
   endif()
 endif()

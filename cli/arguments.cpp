@@ -1,0 +1,131 @@
+#include "arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "usage_grammar.h"
+
+namespace vd::cli {
+
+namespace {
+
+struct Described {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+// The options every command takes; a usage line may name them too.
+constexpr Described kShared[] = {
+    {"--ini", "PATH", "read rider data and units from this settings file (default: built-in)"},
+    {"--ref-date", "YYYY-MM-DD", "reference date of a raw-data file instead of the file's own"},
+    {"--json", "", "print one JSON object instead of text"},
+    {"-h, --help", "", "print this help and exit"},
+};
+
+// What the options of several commands mean; an option without a line here is shown bare.
+const std::map<std::string, std::string> kMeaning = {
+    {"-o", "the file to write"},
+    {"--number", "the tour with this running number of a raw-data file (from 1)"},
+    {"--format", "the export format"},
+    {"--from-json", "the JSON object to encode"},
+};
+
+bool isShared(const std::string& name) {
+    return name == "--ini" || name == "--ref-date" || name == "--json" || name == "-h" ||
+           name == "--help";
+}
+
+std::string optionLine(const std::string& names, const std::string& value, bool optional,
+                       const std::string& help) {
+    std::string left = "  " + names;
+    if (!value.empty()) left += optional ? " [" + value + "]" : " " + value;
+    if (help.empty()) return left + "\n";
+    if (left.size() < 26) left.resize(26, ' ');
+    else left += "\n" + std::string(26, ' ');
+    return left + help + "\n";
+}
+
+} // namespace
+
+ParsedArgs parseArguments(const Command& command, const std::vector<std::string>& args) {
+    ParsedArgs parsed;
+    Options& o = parsed.options;
+    CLI::App app{"", command.name};
+    app.set_help_flag();
+    auto* help = app.add_flag("-h,--help");
+    app.add_option("--ini", o.ini);
+    app.add_option("--ref-date", o.refDate);
+    app.add_flag("--json", o.json);
+
+    std::map<const CLI::Option*, OptionSpec> specs;
+    for (const OptionSpec& spec : optionsOfUsage(command.usage)) {
+        if (isShared(spec.name)) continue;
+        CLI::Option* opt = spec.value.empty()
+                               ? app.add_flag(spec.name)
+                               : app.add_option(spec.name)
+                                     ->expected(spec.optionalValue ? 0 : 1, 1)
+                                     ->type_name(spec.value);
+        specs[opt] = spec;
+    }
+    auto* operands = app.add_option("operands", o.operands)->expected(0, -1);
+
+    // Everything after "--" is an operand, even when it begins with a dash.
+    const auto mark = std::find(args.begin(), args.end(), "--");
+    std::vector<std::string> reversed(args.begin(), mark);
+    std::reverse(reversed.begin(), reversed.end());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        parsed.error = e.what();
+        return parsed;
+    }
+    if (mark != args.end()) o.operands.insert(o.operands.end(), mark + 1, args.end());
+    parsed.help = help->count() > 0;
+
+    // The arguments again in their order, each option under the name its usage line gives.
+    std::map<const CLI::Option*, std::size_t> taken;
+    std::size_t operand = 0;
+    for (const CLI::Option* opt : app.parse_order()) {
+        if (opt == operands) {
+            if (operand < o.operands.size()) o.args.push_back(o.operands[operand++]);
+            continue;
+        }
+        const auto spec = specs.find(opt);
+        // "--yes=false" is a flag not given.
+        if (spec == specs.end() || opt->count() == 0) continue;
+        std::string& value = o.given[spec->second.name];
+        o.args.push_back(spec->second.name);
+        if (spec->second.value.empty()) continue;
+        if (const std::size_t k = taken[opt]++; k < opt->results().size()) {
+            value = opt->results()[k];
+            o.args.push_back(value);
+        }
+    }
+    o.args.insert(o.args.end(), o.operands.begin() + std::ptrdiff_t(operand), o.operands.end());
+    return parsed;
+}
+
+std::string commandHelp(const Command& command) {
+    std::string text = std::string("usage: ") + command.usage + "\n";
+    if (command.summary && *command.summary) text += std::string(command.summary) + "\n";
+    std::string own;
+    for (const OptionSpec& spec : optionsOfUsage(command.usage)) {
+        if (isShared(spec.name)) continue;
+        const auto meaning = kMeaning.find(spec.name);
+        own += optionLine(spec.name, spec.value, spec.optionalValue,
+                          meaning == kMeaning.end() ? "" : meaning->second);
+    }
+    if (!own.empty()) text += "\noptions:\n" + own;
+    return text + "\n" + sharedOptionsHelp();
+}
+
+std::string sharedOptionsHelp() {
+    std::string text = "options of every command:\n";
+    for (const Described& d : kShared) text += optionLine(d.name, d.value, false, d.help);
+    return text;
+}
+
+} // namespace vd::cli
