@@ -46,17 +46,19 @@ int cmdFirmware(const Options& o) {
         }
         std::cout << w.endArray().endObject().str() << "\n";
     } else {
+        // The log holds the file's name and its section lines: control characters escaped.
         for (const auto& line : load.log)
-            std::cout << line << "\n";
+            std::cout << shownName(line) << "\n";
         for (int target : {tav5flash::kDataProcessor, tav5flash::kMainProcessor})
             if (const auto& image = load.images[std::size_t(target)])
                 std::cout << "image " << image->target << ": start " << hex4(image->start)
                           << ", length " << image->bytes.size() << ", pages " << image->pages()
                           << ", records " << image->records << ", checksum "
-                          << hex4(image->checksum()) << ", title \"" << image->title << "\"\n";
+                          << hex4(image->checksum()) << ", title \"" << shownName(image->title)
+                          << "\"\n";
     }
     if (!load.ok)
-        return fail(files[0], load.log.empty() ? "not a firmware file" : load.log.back());
+        return fail(files[0], load.log.empty() ? "not a firmware file" : shownName(load.log.back()));
     return 0;
 }
 

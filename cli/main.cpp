@@ -1,5 +1,6 @@
 // velodat-cli: the batch and scripting face of the core.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -167,6 +168,9 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     using namespace vd::cli;
+    // Past the file size limit a write then fails with EFBIG, which the command reports naming
+    // the file, instead of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     StdoutBuffer out;
     std::streambuf* old = std::cout.rdbuf(&out);
     const int rc = finishOutput(out, run({argv + 1, argv + argc}));

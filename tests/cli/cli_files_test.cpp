@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,6 +218,61 @@ TEST_F(CliFiles, OddButRegularOutputsAreWritten) {
         EXPECT_EQ(fs::status(work_ / "suid").permissions(), fs::perms(0755));
         for (const auto& e : fs::directory_iterator(work_))
             EXPECT_FALSE(e.path().filename().string().starts_with(vd::kTempPrefix)) << e.path();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The file size limit of a shell's "ulimit -f", with the signal as a shell leaves it.
+void smallFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 200;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(CliFiles, OutputPastTheFileSizeLimitFailsNamingTheFile) {
+    const std::string out = at("out.tcx");
+    CliRun r = runCli({"export", kRef, "--format", "tcx", "-o", out}, "/dev/null",
+                      scratch_ / "stderr", smallFileSizeLimit);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "velodat-cli: " + out + ": larger than the file system allows\n");
+    EXPECT_FALSE(fs::exists(out));
+    for (const auto& e : fs::directory_iterator(work_))
+        EXPECT_FALSE(e.path().filename().string().starts_with(vd::kTempPrefix)) << e.path();
+
+    r = runCli({"export", kRef, "--format", "tcx"}, at("stdout.tcx"), scratch_ / "stderr",
+               smallFileSizeLimit);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "velodat-cli: standard output: larger than the file system allows\n");
+}
+
+TEST_F(CliFiles, FirmwareLinesAreEscapedLikeEveryOtherLine) {
+    std::string text = vd::test::fileText(VELODAT_TEST_DATA "/tav5flash/two_sections.TiHex");
+    const std::string title = "[DP TAV5 Data Processor V1.02]";
+    const auto at_ = text.find(title);
+    ASSERT_NE(at_, std::string::npos);
+    text.replace(at_, title.size(), "[DP \x1b[2J\x1b]0;owned\x07 V1.02]");
+    const std::string name = at("fw\nname\x1b[1m.TiHex");
+    std::ofstream(name, std::ios::binary) << text;
+
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args{"firmware", name};
+        if (json) args.push_back("--json");
+        const CliRun r = runCli(args, at("../firmware.out"), scratch_ / "stderr");
+        EXPECT_EQ(r.rc, 0) << r.err;
+        const std::string out = vd::test::fileText(scratch_ / "firmware.out");
+        for (unsigned char c : out)
+            EXPECT_TRUE(c >= 0x20 || c == '\n') << json << ": " << int(c);
+        if (json) continue;
+        EXPECT_NE(out.find("Read File: " + work_.string() + "/fw\\nname\\x1B[1m.TiHex"),
+                  std::string::npos) << out;
+        EXPECT_NE(out.find("\n[DP \\x1B[2J\\x1B]0;owned\\x07 V1.02]\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("title \"[DP \\x1B[2J\\x1B]0;owned\\x07 V1.02]\""), std::string::npos)
+            << out;
     }
 }
 
