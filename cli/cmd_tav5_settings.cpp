@@ -24,36 +24,31 @@ using namespace vd::tav5;
 
 using Out = std::variant<long long, double, bool, std::string>;
 
-// A number as a whole number when it is one, so 1000 reads "1000" and not "1e+03".
-Out number(double v) {
-    if (v == std::trunc(v) && std::fabs(v) < 1e15)
-        return static_cast<long long>(v);
-    return v;
-}
+const std::string& text(const Json& v) { return v.get_ref<const std::string&>(); }
 
 // One key: its value from the settings, and the settings from a JSON value (an error text when
 // the value does not fit).
 template <class T> struct Field {
     std::string key;
     std::function<Out(const T&)> get;
-    std::function<std::string(const JsonValue&, T&)> set;
+    std::function<std::string(const Json&, T&)> set;
 };
 
 std::string rangeError(long long min, long long max) {
     return "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
-std::string takeInt(const JsonValue& v, long long min, long long max, long long& out) {
-    if (v.type != JsonValue::Type::Number || v.number != std::trunc(v.number) ||
-        v.number < double(min) || v.number > double(max))
+std::string takeInt(const Json& v, long long min, long long max, long long& out) {
+    if (!v.is_number() || v.get<double>() != std::trunc(v.get<double>()) ||
+        v.get<double>() < double(min) || v.get<double>() > double(max))
         return rangeError(min, max);
-    out = static_cast<long long>(v.number);
+    out = static_cast<long long>(v.get<double>());
     return {};
 }
 
 template <class T> Field<T> intField(std::string key, Range r, std::function<int&(T&)> ref) {
     return {key, [ref](const T& t) { return Out(static_cast<long long>(ref(const_cast<T&>(t)))); },
-            [ref, r](const JsonValue& v, T& t) {
+            [ref, r](const Json& v, T& t) {
                 long long n = 0;
                 auto err = takeInt(v, r.min, r.max, n);
                 if (err.empty())
@@ -64,10 +59,10 @@ template <class T> Field<T> intField(std::string key, Range r, std::function<int
 
 template <class T> Field<T> boolField(std::string key, std::function<bool&(T&)> ref) {
     return {key, [ref](const T& t) { return Out(ref(const_cast<T&>(t))); },
-            [ref](const JsonValue& v, T& t) -> std::string {
-                if (v.type != JsonValue::Type::Bool)
+            [ref](const Json& v, T& t) -> std::string {
+                if (!v.is_boolean())
                     return "must be true or false";
-                ref(t) = v.boolean;
+                ref(t) = v.get<bool>();
                 return {};
             }};
 }
@@ -75,11 +70,11 @@ template <class T> Field<T> boolField(std::string key, std::function<bool&(T&)> 
 // "HH:MM:SS" of a timer field: digits only, each part 0..255 as its byte holds it.
 template <class T> Field<T> timerField(std::string key, std::function<ClockTime&(T&)> ref) {
     return {key, [ref](const T& t) { return Out(timerText(ref(const_cast<T&>(t)))); },
-            [ref](const JsonValue& v, T& t) -> std::string {
+            [ref](const Json& v, T& t) -> std::string {
                 int h = 0, m = 0, s = 0, used = 0;
-                if (v.type != JsonValue::Type::String ||
-                    std::sscanf(v.text.c_str(), "%3d:%3d:%3d%n", &h, &m, &s, &used) != 3 ||
-                    used != int(v.text.size()) || v.text.find_first_of("+- ") != std::string::npos ||
+                if (!v.is_string() ||
+                    std::sscanf(text(v).c_str(), "%3d:%3d:%3d%n", &h, &m, &s, &used) != 3 ||
+                    used != int(text(v).size()) || text(v).find_first_of("+- ") != std::string::npos ||
                     h > 255 || m > 255 || s > 255)
                     return "must be a text \"HH:MM:SS\"";
                 ref(t) = {h, m, s};
@@ -95,11 +90,11 @@ std::string dateText(const Date& d) {
 
 Field<CommonSettings> dateField(std::string key, Date CommonSettings::*member) {
     return {key, [member](const CommonSettings& s) { return Out(dateText(s.*member)); },
-            [member](const JsonValue& v, CommonSettings& s) -> std::string {
+            [member](const Json& v, CommonSettings& s) -> std::string {
                 int y = 0, m = 0, d = 0, used = 0;
-                if (v.type != JsonValue::Type::String ||
-                    std::sscanf(v.text.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used) != 3 ||
-                    used != 10 || v.text.size() != 10 || !isValidDate(y, m, d) || y < 1)
+                if (!v.is_string() ||
+                    std::sscanf(text(v).c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used) != 3 ||
+                    used != 10 || text(v).size() != 10 || !isValidDate(y, m, d) || y < 1)
                     return "must be a date \"YYYY-MM-DD\"";
                 s.*member = {y, m, d};
                 return {};
@@ -112,7 +107,7 @@ Field<CommonSettings> choiceField(std::string key, std::function<bool&(CommonSet
             [first](const CommonSettings& s) {
                 return Out(static_cast<long long>(first(const_cast<CommonSettings&>(s)) ? 0 : 1));
             },
-            [first](const JsonValue& v, CommonSettings& s) {
+            [first](const Json& v, CommonSettings& s) {
                 long long n = 0;
                 auto err = takeInt(v, 0, 1, n);
                 if (err.empty())
@@ -125,12 +120,12 @@ std::vector<Field<CommonSettings>> commonFields() {
     using S = CommonSettings;
     std::vector<Field<S>> f;
     f.push_back(intField<S>("sEdAlt", kAltitudeRange, [](S& s) -> int& { return s.altitude; }));
-    f.push_back({"sEdPressure", [](const S& s) { return number(s.pressure); },
-                 [](const JsonValue& v, S& s) -> std::string {
-                     if (v.type != JsonValue::Type::Number || v.number < kPressureRange.min ||
-                         v.number > kPressureRange.max)
+    f.push_back({"sEdPressure", [](const S& s) { return Out(s.pressure); },
+                 [](const Json& v, S& s) -> std::string {
+                     if (!v.is_number() || v.get<double>() < kPressureRange.min ||
+                         v.get<double>() > kPressureRange.max)
                          return "must be a number from 230 to 1100";
-                     s.pressure = v.number;
+                     s.pressure = v.get<double>();
                      return {};
                  }});
     static constexpr std::pair<const char*, UnitChoice> kUnits[] = {
@@ -141,11 +136,11 @@ std::vector<Field<CommonSettings>> commonFields() {
         f.push_back(choiceField(key, [unit = unit](S& s) -> bool& { return s.firstUnit[unit]; }));
     f.push_back({"mEdTime",
                  [](const S& s) { return Out(timerText(s.time)); },
-                 [](const JsonValue& v, S& s) -> std::string {
+                 [](const Json& v, S& s) -> std::string {
                      int h = 0, m = 0, sec = 0, used = 0;
-                     if (v.type != JsonValue::Type::String ||
-                         std::sscanf(v.text.c_str(), "%2d:%2d:%2d%n", &h, &m, &sec, &used) != 3 ||
-                         used != 8 || v.text.size() != 8 || !encodeTime(h, m, sec))
+                     if (!v.is_string() ||
+                         std::sscanf(text(v).c_str(), "%2d:%2d:%2d%n", &h, &m, &sec, &used) != 3 ||
+                         used != 8 || text(v).size() != 8 || !encodeTime(h, m, sec))
                          return "must be a time of day \"HH:MM:SS\"";
                      s.time = {h, m, sec};
                      return {};
@@ -167,11 +162,11 @@ std::vector<Field<CommonSettings>> commonFields() {
                      std::snprintf(buf, sizeof buf, "%.2d:%.2d", s.alarmHour, s.alarmMinute);
                      return Out(std::string(buf));
                  },
-                 [](const JsonValue& v, S& s) -> std::string {
+                 [](const Json& v, S& s) -> std::string {
                      int h = 0, m = 0, used = 0;
-                     if (v.type != JsonValue::Type::String ||
-                         std::sscanf(v.text.c_str(), "%2d:%2d%n", &h, &m, &used) != 2 ||
-                         used != 5 || v.text.size() != 5 || !encodeTime(h, m, 0))
+                     if (!v.is_string() ||
+                         std::sscanf(text(v).c_str(), "%2d:%2d%n", &h, &m, &used) != 2 ||
+                         used != 5 || text(v).size() != 5 || !encodeTime(h, m, 0))
                          return "must be a time of day \"HH:MM\"";
                      s.alarmHour = h;
                      s.alarmMinute = m;
@@ -197,9 +192,9 @@ std::vector<Field<Profile>> profileFields() {
     for (const auto& [key, item] : kDisplay)
         f.push_back(boolField<P>(key, [item = item](P& p) -> bool& { return p.display[item]; }));
     f.push_back({"rdgMemory", [](const P& p) { return Out(static_cast<long long>(p.intervalSeconds)); },
-                 [](const JsonValue& v, P& p) -> std::string {
+                 [](const Json& v, P& p) -> std::string {
                      for (int s : kIntervals)
-                         if (v.type == JsonValue::Type::Number && v.number == s) {
+                         if (v.is_number() && v.get<double>() == s) {
                              p.intervalSeconds = s;
                              return {};
                          }
@@ -229,7 +224,7 @@ std::vector<Field<Profile>> profileFields() {
     }
     auto total = [](std::string key, long long max, std::int64_t P::*member) {
         return Field<P>{key, [member](const P& p) { return Out(static_cast<long long>(p.*member)); },
-                        [member, max](const JsonValue& v, P& p) {
+                        [member, max](const Json& v, P& p) {
                             long long n = 0;
                             auto err = takeInt(v, 0, max, n);
                             if (err.empty())
@@ -238,12 +233,12 @@ std::vector<Field<Profile>> profileFields() {
                         }};
     };
     f.push_back(total("sEdRecTime", 0xFFFFFFFFll / 3600, &P::totalHours));
-    f.push_back({"sEdDist", [](const P& p) { return number(p.distanceKm); },
-                 [](const JsonValue& v, P& p) -> std::string {
-                     if (v.type != JsonValue::Type::Number || v.number < 0 ||
-                         v.number > 4294967.295)
+    f.push_back({"sEdDist", [](const P& p) { return Out(p.distanceKm); },
+                 [](const Json& v, P& p) -> std::string {
+                     if (!v.is_number() || v.get<double>() < 0 ||
+                         v.get<double>() > 4294967.295)
                          return "must be a number of kilometres from 0 to 4294967.295";
-                     p.distanceKm = v.number;
+                     p.distanceKm = v.get<double>();
                      return {};
                  }});
     f.push_back(total("sEdCal", 0xFFFFFFFFll, &P::calories));
@@ -261,19 +256,19 @@ std::string valueText(const Out& v) {
 }
 
 template <class T>
-std::string takeObject(const JsonValue& obj, const std::vector<Field<T>>& fields, T& into,
+std::string takeObject(const Json& obj, const std::vector<Field<T>>& fields, T& into,
                        const std::set<std::string>& ignore, const std::string& where) {
-    if (obj.type != JsonValue::Type::Object)
+    if (!obj.is_object())
         return where + "must be an object";
-    for (const JsonMember& m : obj.members) {
-        if (ignore.count(m.name))
+    for (const auto& m : obj.items()) {
+        if (ignore.count(m.key()))
             continue;
         const auto f = std::find_if(fields.begin(), fields.end(),
-                                    [&m](const Field<T>& x) { return x.key == m.name; });
+                                    [&m](const Field<T>& x) { return x.key == m.key(); });
         if (f == fields.end())
-            return where + "\"" + m.name + "\" is no setting";
-        if (auto err = f->set(m.value, into); !err.empty())
-            return where + "\"" + m.name + "\" " + err;
+            return where + "\"" + shownName(m.key()) + "\" is no setting";
+        if (auto err = f->set(m.value(), into); !err.empty())
+            return where + "\"" + m.key() + "\" " + err;
     }
     return {};
 }
@@ -327,19 +322,19 @@ int encode(const std::string& jsonFile, const std::string& out) {
     const auto doc = parseJson(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (!doc)
-        return fail(jsonFile, "not JSON: " + error);
+        return fail(jsonFile, error);
     CommonSettings common = defaultCommon();
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
         profiles[k] = defaultProfile(k + 1);
     if (auto err = takeObject(*doc, commonFields(), common, {"Profiles"}, ""); !err.empty())
         return fail(jsonFile, err);
-    if (const JsonValue* list = doc->find("Profiles")) {
-        if (list->type != JsonValue::Type::Array || list->items.size() > kProfileCount)
+    if (const auto list = doc->find("Profiles"); list != doc->end()) {
+        if (!list->is_array() || list->size() > kProfileCount)
             return fail(jsonFile, "\"Profiles\" must be an array of at most 5 objects");
         const auto pf = profileFields();
-        for (std::size_t k = 0; k < list->items.size(); ++k)
-            if (auto err = takeObject(list->items[k], pf, profiles[k], {},
+        for (std::size_t k = 0; k < list->size(); ++k)
+            if (auto err = takeObject((*list)[k], pf, profiles[k], {},
                                       std::string("profile ") + kProfileNames[k] + ": ");
                 !err.empty())
                 return fail(jsonFile, err);

@@ -7,103 +7,72 @@
 
 namespace vd::cli {
 
-std::string jsonEscape(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
+namespace {
+
+// Whole numbers up to 2^53 are exact in a double; past that the exponent form says more.
+constexpr double kLargestExactWhole = 9007199254740992.0;
+
+Json wholeOrFraction(double d) {
+    if (d == std::trunc(d) && std::fabs(d) <= kLargestExactWhole && !(d == 0 && std::signbit(d)))
+        return static_cast<std::int64_t>(d);
+    return d;
 }
 
-void JsonWriter::separate() {
-    if (needComma_) out_ += ',';
-    needComma_ = true;
-}
+} // namespace
 
-JsonWriter& JsonWriter::beginObject() {
-    separate();
-    out_ += '{';
-    needComma_ = false;
-    return *this;
-}
-JsonWriter& JsonWriter::endObject() {
-    out_ += '}';
-    needComma_ = true;
-    return *this;
-}
-JsonWriter& JsonWriter::beginArray() {
-    separate();
-    out_ += '[';
-    needComma_ = false;
-    return *this;
-}
-JsonWriter& JsonWriter::endArray() {
-    out_ += ']';
-    needComma_ = true;
-    return *this;
-}
-JsonWriter& JsonWriter::key(const std::string& k) {
-    separate();
-    out_ += jsonEscape(k) + ':';
-    needComma_ = false;
-    return *this;
-}
-JsonWriter& JsonWriter::value(const std::string& s) {
-    separate();
-    out_ += jsonEscape(s);
-    return *this;
-}
-JsonWriter& JsonWriter::value(long long v) {
-    separate();
-    out_ += std::to_string(v);
-    return *this;
-}
-JsonWriter& JsonWriter::value(bool b) {
-    separate();
-    out_ += b ? "true" : "false";
-    return *this;
-}
-JsonWriter& JsonWriter::value(float f) {
-    separate();
-    if (!std::isfinite(f)) return out_ += "null", *this;
-    // The no-value mark keeps its full nine digits, as scripts look for it by that text.
-    if (f == FLT_MAX) return out_ += "3.40282347e+38", *this;
+Json jsonNumber(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    if (f == FLT_MAX) return 3.40282347e+38;
+    // The shortest decimal for the float, held as the double nearest to it: nlohmann-json then
+    // prints that same decimal, as it prints the shortest text of a double.
     char buf[32];
     for (int prec = 1; prec <= 9; ++prec) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, double(f));
         if (std::strtof(buf, nullptr) == f) break;
     }
-    out_ += buf;
-    return *this;
+    return wholeOrFraction(std::strtod(buf, nullptr));
 }
-JsonWriter& JsonWriter::value(double d) {
-    separate();
-    if (!std::isfinite(d)) return out_ += "null", *this;
-    char buf[40];
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, d);
-        if (std::strtod(buf, nullptr) == d) break;
+
+Json jsonNumber(double d) {
+    if (!std::isfinite(d)) return nullptr;
+    return wholeOrFraction(d);
+}
+
+std::string jsonText(const Json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+JsonWriter& JsonWriter::add(Json v) {
+    if (open_.empty()) {
+        root_ = std::move(v);
+    } else if (open_.back()->is_array()) {
+        open_.back()->push_back(std::move(v));
+    } else {
+        (*open_.back())[key_] = std::move(v);
     }
-    out_ += buf;
     return *this;
 }
-JsonWriter& JsonWriter::null() {
-    separate();
-    out_ += "null";
+
+JsonWriter& JsonWriter::open(Json container) {
+    add(std::move(container));
+    Json* added = &root_;
+    if (!open_.empty())
+        added = open_.back()->is_array() ? &open_.back()->back() : &(*open_.back())[key_];
+    open_.push_back(added);
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginObject() { return open(Json::object()); }
+JsonWriter& JsonWriter::beginArray() { return open(Json::array()); }
+
+JsonWriter& JsonWriter::endObject() {
+    if (!open_.empty()) open_.pop_back();
+    return *this;
+}
+JsonWriter& JsonWriter::endArray() { return endObject(); }
+
+JsonWriter& JsonWriter::key(const std::string& k) {
+    key_ = k;
     return *this;
 }
 

@@ -1,45 +1,20 @@
-// A small JSON reader for the CLI's --from-json input: the whole text into a tree of values.
-// Nesting is limited, so a hostile file cannot exhaust the stack.
+// The CLI's --from-json input read by nlohmann-json, strictly: one value and nothing after it,
+// no comments, UTF-8 only, nesting limited, and a key given twice in one object refused by name
+// (a JSON object whose last duplicate silently wins would hide a typing slip).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "json.h"
 
 namespace vd::cli {
 
-struct JsonMember;
-
-struct JsonValue {
-    enum class Type { Null, Bool, Number, String, Array, Object };
-    Type type = Type::Null;
-    bool boolean = false;
-    double number = 0;
-    std::string text;
-    std::vector<JsonValue> items;    // Array
-    std::vector<JsonMember> members; // Object, in file order
-
-    // Out of line: the members hold this type before it is complete.
-    JsonValue();
-    ~JsonValue();
-    JsonValue(const JsonValue&);
-    JsonValue(JsonValue&&) noexcept;
-    JsonValue& operator=(const JsonValue&);
-    JsonValue& operator=(JsonValue&&) noexcept;
-
-    // The member of that name (the last one when a name repeats); nullptr when none.
-    const JsonValue* find(std::string_view name) const;
-};
-
-struct JsonMember {
-    std::string name;
-    JsonValue value;
-};
-
 inline constexpr int kMaxJsonDepth = 64;
 
-// The value of a JSON text; nothing with error set ("line 3: ...") when it is not valid JSON.
-std::optional<JsonValue> parseJson(std::string_view text, std::string& error);
+// The value of a JSON text; nothing with error set ("not JSON: parse error at line 3, column 5:
+// ...", "\"sEdAlt\" is given twice in one object") when it is not JSON or repeats a key.
+std::optional<Json> parseJson(std::string_view text, std::string& error);
 
 } // namespace vd::cli

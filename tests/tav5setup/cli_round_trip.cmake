@@ -37,6 +37,8 @@ set(bad_inputs
   "{\"Profiles\": [{}, {}, {}, {}, {}, {}]}"
   "{\"sEdAltitude\": 0}"
   "{\"sEdAlt\": "
+  "{\"sEdAlt\": 100, \"sEdAlt\": 200}"
+  "{\"Profiles\": [{\"sEdWeight\": 70, \"sEdWeight\": 70}]}"
 )
 set(i 0)
 foreach(bad ${bad_inputs})
