@@ -8,6 +8,7 @@ packages=(
   libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   nlohmann-json3-dev
   fonts-liberation fontconfig poppler-utils xvfb xauth libx11-dev
+  shared-mime-info libglib2.0-bin
 )
 
 # `--package`: what building and checking the Debian package needs.
