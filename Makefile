@@ -39,7 +39,7 @@ fuzz: build-san
 # The Debian package velodat_<version>_amd64.deb in out/, checked by lintian.
 deb: deps
 	scripts/install-deps.sh --package
-	packaging/build-deb.sh build-deb out
+	JOBS=$(JOBS) packaging/build-deb.sh build-deb out
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) build-deb

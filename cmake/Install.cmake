@@ -1,7 +1,8 @@
 # Install layout (the Debian package uses it with the prefix /usr):
 #   lib/velodat/            the program, velodat-cli, velodat-sim, the libraries, the background
-#                           picture, the help pages and language files: the program finds all of
-#                           them beside itself, as in the build tree
+#                           picture and language files: the program finds them beside itself, as
+#                           in the build tree
+#   share/doc/velodat/help/ the help pages (platform/app_paths.h: helpDir() finds them there)
 #   bin/                    links to the three programs
 #   share/applications, share/icons, share/mime: desktop integration (the package adds the man
 #                           pages and the udev rule)
@@ -34,7 +35,7 @@ endforeach()
 
 if(VELODAT_GUI)
   install(FILES src/app/ZirkoSport.png DESTINATION ${VELODAT_PROGRAM_DIR})
-  install(DIRECTORY docs/help/ DESTINATION ${VELODAT_PROGRAM_DIR}/help)
+  install(DIRECTORY docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velodat/help)
   # Language files written by the libraries' builds into the program folder.
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/lang/ DESTINATION ${VELODAT_PROGRAM_DIR}/lang
           OPTIONAL)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package velodat_<version>_amd64.deb from a Release build:
-#   packaging/build-deb.sh [BUILD_DIR [OUT_DIR]]
-# The package holds what `cmake --install` lays out below /usr, the man pages, the udev rule and
-# the Debian documents; its dependencies come from dpkg-shlibdeps. lintian checks the result.
+#   [JOBS=N] packaging/build-deb.sh [BUILD_DIR [OUT_DIR]]
+# The compiler and linker flags are Debian's (dpkg-buildflags, every hardening feature on); the
+# tests are not built. The package holds what `cmake --install` lays out below /usr, the man
+# pages, the udev rule and the Debian documents; its dependencies come from dpkg-shlibdeps.
+# lintian (pedantic) checks the result.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-deb}
@@ -15,9 +17,15 @@ command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 launcher=()
 command -v ccache >/dev/null 2>&1 &&
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# CMake reads no CPPFLAGS: the preprocessor flags (_FORTIFY_SOURCE) go with the compiler's. The
+# flags are passed on every run, as CMake reads CFLAGS and friends only into a new cache.
+eval "$(cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr -DVELODAT_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+  -DCMAKE_INSTALL_PREFIX=/usr -DVELODAT_BENCH=OFF -DVELODAT_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$CFLAGS $CPPFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 version=$(sed -n 's/^project(Velodat VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
@@ -76,5 +84,5 @@ deb="$out/velodat_${version}_${arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "$deb"
 if command -v lintian >/dev/null 2>&1; then
-  lintian --allow-root --tag-display-limit 0 "$deb" || true
+  lintian --pedantic --allow-root --tag-display-limit 0 "$deb" || true
 fi

@@ -1,6 +1,7 @@
 #include "platform/app_paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -28,6 +29,15 @@ std::string runningIniPath() {
     if (const char* named = std::getenv(kIniEnvVar); named && *named)
         return named;
     return defaultIniPath();
+}
+
+std::string helpDir(const std::string& programDir) {
+    const std::string beside = programDir + "/help";
+    const std::string installed = programDir + "/../../share/doc/velodat/help";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+        return std::filesystem::path(installed).lexically_normal().string();
+    return beside;
 }
 
 } // namespace vd::platform

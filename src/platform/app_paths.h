@@ -22,4 +22,9 @@ std::string defaultIniPath();
 // The settings file of the running program: $VELODAT_INI when set, else the default.
 std::string runningIniPath();
 
+// The folder of the help pages: "help" beside the program (the build tree), else where the
+// installed layout keeps documentation, share/doc/velodat/help two levels above the program's
+// folder (lib/velodat). The first when neither exists, so a message can name it.
+std::string helpDir(const std::string& programDir);
+
 } // namespace vd::platform

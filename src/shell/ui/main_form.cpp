@@ -48,7 +48,10 @@ namespace vd::shell {
 namespace {
 
 const char* const kBackgroundName = "ZirkoSport.png";
-const char* const kHelpFolder = "help";
+
+QString helpFolder(const QString& programDir) {
+    return QString::fromStdString(platform::helpDir(programDir.toStdString()));
+}
 
 // The theme offers no printer symbol everywhere: a small one of our own.
 QIcon printerIcon() {
@@ -500,13 +503,13 @@ THelpWindow* TMainForm::helpWindow() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         auto* own = modal->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
         if (!own) {
-            own = new THelpWindow(programDir_ + "/" + kHelpFolder, modal);
+            own = new THelpWindow(helpFolder(programDir_), modal);
             own->setWindowModality(Qt::WindowModal);
         }
         return own;
     }
     if (!help_)
-        help_ = new THelpWindow(programDir_ + "/" + kHelpFolder, this);
+        help_ = new THelpWindow(helpFolder(programDir_), this);
     return help_;
 }
 
