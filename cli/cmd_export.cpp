@@ -9,11 +9,10 @@
 namespace vd::cli {
 
 int cmdExport(const Options& o) {
-    static const char* kUsage = "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N]";
     auto files = positional(o);
     const std::string format = optionValue(o, "--format");
     if (files.size() != 1 || (format != "csv" && format != "tcx" && format != "fit"))
-        return usage(kUsage);
+        return usage(o);
     tour::TTourData t;
     tour::TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;

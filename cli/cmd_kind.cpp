@@ -10,7 +10,7 @@ namespace vd::cli {
 int cmdKind(const Options& o) {
     auto files = positional(o);
     if (files.size() != 1)
-        return usage("velodat-cli kind FILE [--json]");
+        return usage(o);
     FileStatus read;
     const int kind = static_cast<int>(shell::fileKind(files[0], &read));
     if (!read.ok())

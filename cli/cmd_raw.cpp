@@ -10,7 +10,7 @@ int cmdRaw(const Options& o) {
     auto files = positional(o);
     const std::string out = optionValue(o, "-o");
     if (files.size() != 1 || out.empty())
-        return usage("velodat-cli raw IN -o OUT.dat");
+        return usage(o);
     device::MemoryImage image;
     tour::TUnits units;
     if (int rc = loadImage(o, files[0], image, units))

@@ -8,7 +8,7 @@ namespace vd::cli {
 int cmdSave(const Options& o) {
     auto files = positional(o);
     const std::string out = optionValue(o, "-o");
-    if (files.size() != 1 || out.empty()) return usage("velodat-cli save IN -o OUT.tur [--number N]");
+    if (files.size() != 1 || out.empty()) return usage(o);
     tour::TTourData t;
     tour::TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;

@@ -357,7 +357,7 @@ int cmdTav5Settings(const Options& o) {
         return encode(json, out);
     if (files.size() == 1 && json.empty() && out.empty())
         return decode(o, files[0]);
-    return usage("velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE");
+    return usage(o);
 }
 
 } // namespace vd::cli

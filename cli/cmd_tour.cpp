@@ -125,7 +125,7 @@ void printSummary(const std::string& file, const TTourData& t, const TUnits& uni
 
 int cmdTour(const Options& o) {
     auto files = positional(o);
-    if (files.size() != 1) return usage("velodat-cli tour FILE [--number N] [--json]");
+    if (files.size() != 1) return usage(o);
     TTourData t;
     TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;

@@ -112,7 +112,7 @@ void writeText(const device::MemoryImage& image, const device::DeviceTotals& tot
 int cmdTours(const Options& o) {
     auto files = positional(o);
     if (files.size() != 1)
-        return usage("velodat-cli tours FILE [--json]");
+        return usage(o);
     device::MemoryImage image;
     tour::TUnits units;
     if (int rc = loadImage(o, files[0], image, units))

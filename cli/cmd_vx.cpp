@@ -8,7 +8,7 @@ namespace vd::cli {
 
 int cmdVxConvert(const Options& o) {
     auto files = positional(o);
-    if (files.size() != 1) return usage("velodat-cli vx-convert RECORDING [-o OUT.txt]");
+    if (files.size() != 1) return usage(o);
     std::string out = optionValue(o, "-o");
     if (out.empty()) out = vx::textPathFor(files[0]);
     FileStatus io;
@@ -20,7 +20,7 @@ int cmdVxConvert(const Options& o) {
 
 int cmdVxList(const Options& o) {
     auto files = positional(o);
-    if (files.size() != 1) return usage("velodat-cli vx-list ARCHIVE");
+    if (files.size() != 1) return usage(o);
     std::string list;
     vx::ListReport report;
     FileStatus io;

@@ -21,7 +21,7 @@
 //   positional(o)               the operands, in order (never an option or its value);
 //   o.args                      every argument in order, options spelled "--name value".
 // Checks the grammar cannot express (a number, one of several forms) stay in the command, which
-// then returns usage(...) itself.
+// then returns usage(o) or usageError(o, "what is wrong") itself.
 #pragma once
 
 #include <map>
@@ -40,6 +40,7 @@ struct Options {
     std::vector<std::string> args;        // everything else, in order, "--name=v" as "--name" "v"
     std::vector<std::string> operands;    // the arguments that are no option or option value
     std::map<std::string, std::string> given; // option name (as in the usage line) -> its value
+    std::string usage;                        // the command's usage line
 };
 
 // Exit status: 0 success, 1 input could not be read or decoded, 2 wrong usage.
@@ -64,5 +65,9 @@ int fail(const std::string& file, const std::string& reason);
 int failFile(const FileStatus& st);
 // Prints "usage: TEXT" on stderr and returns 2.
 int usage(const char* usageText);
+// The same with the command's own usage line.
+int usage(const Options& o);
+// Wrong usage the command found: "velodat-cli: WHAT" and its usage line on stderr; returns 2.
+int usageError(const Options& o, const std::string& what);
 
 } // namespace vd::cli

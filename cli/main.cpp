@@ -74,6 +74,13 @@ int usage(const char* usageText) {
     return 2;
 }
 
+int usage(const Options& o) { return usage(o.usage.c_str()); }
+
+int usageError(const Options& o, const std::string& what) {
+    std::cerr << "velodat-cli: " << shownName(what) << "\n";
+    return usage(o);
+}
+
 namespace {
 
 // Standard output for the commands: it remembers why the first write failed, so that a full disk
@@ -132,7 +139,7 @@ const Command* findCommand(const std::string& name) {
 }
 
 // Wrong usage: what is wrong, then the usage it breaks, on stderr.
-int usageError(const std::string& what, const std::string& usageText) {
+int generalUsageError(const std::string& what, const std::string& usageText) {
     std::cerr << "velodat-cli: " << shownName(what) << "\n" << usageText;
     return 2;
 }
@@ -141,23 +148,23 @@ int runHelp(const Options& o) {
     const auto names = positional(o);
     if (names.empty()) return std::cout << generalUsage() << "\n" << sharedOptionsHelp(), 0;
     const Command* c = names.size() == 1 ? findCommand(names[0]) : nullptr;
-    if (!c) return usageError("help: no command " + names.back(), generalUsage());
+    if (!c) return generalUsageError("help: no command " + names.back(), generalUsage());
     std::cout << commandHelp(*c);
     return 0;
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.empty()) return usageError("no command given", generalUsage());
+    if (args.empty()) return generalUsageError("no command given", generalUsage());
     const std::string& name = args[0];
     if (name == "--help" || name == "-h") return std::cout << generalUsage(), 0;
     if (name == "--version") return std::cout << "velodat-cli " VD_VERSION_TEXT "\n", 0;
     const Command* c = findCommand(name);
     if (!c)
-        return usageError((name.starts_with("-") ? "unknown option " : "unknown command ") + name,
+        return generalUsageError((name.starts_with("-") ? "unknown option " : "unknown command ") + name,
                           generalUsage());
-    const ParsedArgs parsed = parseArguments(*c, {args.begin() + 1, args.end()});
-    if (!parsed.error.empty())
-        return usageError(name + ": " + parsed.error, std::string("usage: ") + c->usage + "\n");
+    ParsedArgs parsed = parseArguments(*c, {args.begin() + 1, args.end()});
+    parsed.options.usage = c->usage;
+    if (!parsed.error.empty()) return usageError(parsed.options, name + ": " + parsed.error);
     if (parsed.help) return std::cout << commandHelp(*c), 0;
     return c->run ? c->run(parsed.options) : runHelp(parsed.options);
 }

@@ -41,11 +41,8 @@ int rawLoadOptions(const Options& o, const platform::IniFile& ini, device::RawLo
     options.rawFileSetting = shell::readSettings(ini, ignored).RawFile;
     if (!o.refDate.empty()) {
         device::DeviceDate ref;
-        if (!parseRefDate(o.refDate, ref)) {
-            std::fprintf(stderr, "velodat-cli: --ref-date %s: not a date YYYY-MM-DD\n",
-                         o.refDate.c_str());
-            return 2;
-        }
+        if (!parseRefDate(o.refDate, ref))
+            return usageError(o, "--ref-date " + o.refDate + ": not a date YYYY-MM-DD");
         options.refDate = ref;
     }
     return 0;

@@ -49,7 +49,8 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
             const long n = std::strtol(number.c_str(), &end, 10);
             source.number = *end == '\0' && n >= 1 && n <= 100000 ? int(n) : 0;
         }
-        if (source.number < 1) return usage("velodat-cli tour RAWFILE --number N (N from 1)");
+        if (source.number < 1)
+            return usageError(o, "--number " + number + ": not a tour number (1, 2, ...)");
         if (int rc = rawLoadOptions(o, ini, source.raw)) return rc;
         break;
     }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "run_cli.h"
 #include "support/scratch_dir.h"
@@ -103,7 +105,12 @@ TEST_F(CliManners, WrongUsageSaysWhatAndShowsTheUsageOnStandardError) {
         {{"kind"}, "", "usage: velodat-cli kind FILE"},
         {{"kind", kRef, kRef}, "", "usage: velodat-cli kind FILE"},
         {{"export", kRef, "--format", "gpx"}, "", "usage: velodat-cli export IN"},
-        {{"tour", kRaw, "--number", "2x"}, "", "usage: velodat-cli tour"},
+        {{"tour", kRaw, "--number", "2x"}, "velodat-cli: --number 2x: not a tour number",
+         "usage: velodat-cli tour"},
+        {{"export", kRaw, "--format", "csv", "--number", "0"}, "velodat-cli: --number 0: ",
+         "usage: velodat-cli export"},
+        {{"tours", kRaw, "--ref-date", "2008-02-30"},
+         "velodat-cli: --ref-date 2008-02-30: not a date", "usage: velodat-cli tours"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -113,6 +120,40 @@ TEST_F(CliManners, WrongUsageSaysWhatAndShowsTheUsageOnStandardError) {
         EXPECT_TRUE(r.err.starts_with(c.what)) << r.err;
         EXPECT_TRUE(r.err.starts_with(c.usage) || r.err.find("\n" + c.usage) != std::string::npos)
             << r.err;
+    }
+}
+
+// The manual page names every command the help lists, and every option of its usage line.
+TEST_F(CliManners, TheManualPageKeepsInStepWithTheHelp) {
+    std::string man = fileText(VELODAT_SOURCE_DIR "/packaging/man/velodat-cli.1");
+    for (std::size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
+    const Result help = run({"--help"});
+    ASSERT_EQ(help.rc, 0);
+    std::istringstream lines(help.out);
+    std::set<std::string> commands;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  velodat-cli ")) continue;
+        std::istringstream words(line);
+        std::string word, name;
+        words >> word >> name;
+        commands.insert(name);
+        EXPECT_TRUE(man.find("\n.BI " + name + " ") != std::string::npos ||
+                    man.find("\n.B " + name + "\n") != std::string::npos)
+            << name << " is not in the manual page";
+        while (words >> word) {
+            word.erase(0, word.find_first_not_of("[(|"));
+            if (word.starts_with("-"))
+                EXPECT_NE(man.find(word.substr(0, word.find_first_of("])|"))), std::string::npos)
+                    << name << ": " << word << " is not in the manual page";
+        }
+    }
+    // And lists no command the program does not have.
+    std::istringstream manLines(man);
+    bool inCommands = false;
+    for (std::string line; std::getline(manLines, line);) {
+        if (line.starts_with(".SH")) inCommands = line == ".SH COMMANDS";
+        if (inCommands && line.starts_with(".BI "))
+            EXPECT_EQ(commands.count(line.substr(4, line.find(' ', 4) - 4)), 1u) << line;
     }
 }
 
