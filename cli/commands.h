@@ -27,6 +27,8 @@ struct Command {
 
 // Returns the value after "name" in args ("-o OUT", "--number N"), or empty.
 std::string optionValue(const Options& o, const std::string& name);
+// Whether a flag without value ("--usb", "--progress") was given.
+bool hasFlag(const Options& o, const std::string& name);
 // The arguments that are neither options nor option values.
 std::vector<std::string> positional(const Options& o);
 // Prints "velodat-cli: FILE: reason" on stderr (control characters in FILE escaped) and returns 1.

@@ -23,6 +23,8 @@ int cmdTours(const Options& o);
 int cmdRaw(const Options& o);
 int cmdTav5Settings(const Options& o);
 int cmdFirmware(const Options& o);
+int cmdPorts(const Options& o);
+int cmdDownload(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE", cmdKind},
     {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
@@ -35,17 +37,34 @@ static const Command kCommands[] = {
     {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
     {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
      cmdTav5Settings},
+    {"ports", "velodat-cli ports [--json]", cmdPorts},
+    {"download",
+     "velodat-cli download (--port PORT | --usb) [--device tav4|tav4pro|tav5] [--baud B] "
+     "[--progress] -o OUT.dat [--json]",
+     cmdDownload},
     {"help", "velodat-cli help", nullptr},
 };
 
 namespace {
-const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json"};
+const std::set<std::string> kValueOptions = {"-o",     "--number", "--format", "--from-json",
+                                              "--port", "--baud",   "--device"};
+const std::set<std::string> kFlags = {"--usb", "--progress"};
 }
 
 std::string optionValue(const Options& o, const std::string& name) {
     for (size_t i = 0; i + 1 < o.args.size(); ++i)
         if (o.args[i] == name) return o.args[i + 1];
     return {};
+}
+
+bool hasFlag(const Options& o, const std::string& name) {
+    for (size_t i = 0; i < o.args.size(); ++i) {
+        if (kValueOptions.count(o.args[i]))
+            ++i;
+        else if (o.args[i] == name)
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> positional(const Options& o) {
@@ -55,6 +74,8 @@ std::vector<std::string> positional(const Options& o) {
             ++i;
             continue;
         }
+        if (kFlags.count(o.args[i]))
+            continue;
         out.push_back(o.args[i]);
     }
     return out;

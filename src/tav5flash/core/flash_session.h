@@ -20,7 +20,7 @@
 #include <span>
 #include <string>
 
-#include "device/link/byte_link.h"
+#include "common/byte_link.h"
 #include "tav5flash/core/firmware_file.h"
 #include "tav5flash/core/flash_result.h"
 
