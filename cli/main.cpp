@@ -25,6 +25,7 @@ int cmdTav5Settings(const Options& o);
 int cmdFirmware(const Options& o);
 int cmdPorts(const Options& o);
 int cmdDownload(const Options& o);
+int cmdFlash(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE", cmdKind},
     {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour},
@@ -42,6 +43,10 @@ static const Command kCommands[] = {
      "velodat-cli download (--port PORT | --usb) [--device tav4|tav4pro|tav5] [--baud B] "
      "[--progress] -o OUT.dat [--json]",
      cmdDownload},
+    {"flash",
+     "velodat-cli flash FILE (--port PORT | --usb [DESCRIPTION]) [--baud 4800|9600] "
+     "[--progress] [--json]",
+     cmdFlash},
     {"help", "velodat-cli help", nullptr},
 };
 

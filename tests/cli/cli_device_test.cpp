@@ -19,6 +19,7 @@
 #include "platform/library.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
+#include "tav5flash/core/firmware_file.h"
 #include "zirkoimport/zirko_import.h"
 
 namespace {
@@ -29,6 +30,7 @@ const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
 const std::string kTav4 = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
 const std::string kTav5 = VELODAT_TEST_DATA "/device/corpus_raw/tav5.dat";
+const std::string kFirmware = VELODAT_TEST_DATA "/tav5flash/two_sections.TiHez";
 
 struct CliRun {
     int rc = -1;
@@ -200,6 +202,71 @@ TEST_F(CliDevice, InterruptEndsTheDownloadAsCancel) {
     EXPECT_NE(r.err.find("download cancelled (Abbruch); nothing was written"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// The images the device receives are the ones the flasher builds from the file, and the exit
+// status is 0 only when both processors acknowledged their flash.
+TEST_F(CliDevice, FlashSendsTheFilesImagesToBothProcessors) {
+    const fs::path dumps = at("dumps");
+    fs::create_directories(dumps);
+    SimProcess sim(kSim, {"tav5-boot", "--baud", "9600", "--dump-dir", dumps.string()});
+    const CliRun r = run({"flash", kFirmware, "--port", sim.path(), "--baud", "9600", "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("images":[{"target":1,"pages":8,"flashed":true},)"
+                         R"({"target":0,"pages":4,"flashed":true}])"),
+              std::string::npos)
+        << r.out;
+    const auto load = vd::tav5flash::loadFirmware(kFirmware);
+    ASSERT_TRUE(load.ok);
+    for (const auto& [target, name] : {std::pair{vd::tav5flash::kDataProcessor, "data.bin"},
+                                       {vd::tav5flash::kMainProcessor, "main.bin"}}) {
+        const auto& image = *load.images[std::size_t(target)];
+        const std::string memory = slurp(dumps / name);
+        ASSERT_EQ(memory.size(), vd::tav5flash::kMemoryEnd) << name;
+        EXPECT_EQ(memory.substr(image.start),
+                  std::string(image.bytes.begin(), image.bytes.end()))
+            << name;
+    }
+}
+
+// A failed flash names the processor that holds no new firmware; a silent device or a missing
+// port is "not reached" (3); Ctrl-C aborts as "Abbruch" does.
+TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
+    struct Case {
+        const char* name;
+        bool device;                  // false: no such port
+        std::vector<std::string> sim; // the simulator's fault options
+        int rc;
+        const char* says;
+        int interruptMs = 0;
+    };
+    const Case cases[] = {
+        {"page keeps failing",
+         true,
+         {"--fault", "fail-page", "--page", "3", "--times", "50"},
+         1,
+         "Data Processor NOT flashed, Main Processor NOT flashed; run the update again"},
+        {"silent device", true, {"--fault", "silent"}, 3, "no reaction from the device"},
+        {"no such port", false, {}, 3, "port cannot be opened"},
+        {"cable pulled", true, {"--fault", "disconnect"}, 1, "line lost"},
+        {"Ctrl-C", true, {}, 1, "update cancelled (Abbruch)", 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SimProcess> sim;
+        std::string port = "/dev/velodat-no-such-port";
+        if (c.device) {
+            std::vector<std::string> args{"tav5-boot", "--baud", "9600"};
+            args.insert(args.end(), c.sim.begin(), c.sim.end());
+            sim = std::make_unique<SimProcess>(kSim, args);
+            port = sim->path();
+        }
+        const CliRun r = run({"flash", kFirmware, "--port", port, "--baud", "9600"},
+                             std::chrono::milliseconds(c.interruptMs));
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CliDevice, WrongUsageIsStatusTwo) {
