@@ -14,6 +14,7 @@
 #include "common/file_io.h"
 #include "json.h"
 #include "json_read.h"
+#include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_file.h"
 
 namespace vd::cli {
@@ -283,8 +284,11 @@ int decode(const Options& o, const std::string& file) {
     if (const FileStatus read = readFile(file, kMaxSettingsFileRead, bytes); !read.ok())
         return failFile(read);
     SettingsRecords recs;
-    if (const FileError e = decodeSettingsFile(bytes, recs); e != FileError::None)
-        return fail(file, fileErrorText(e));
+    FieldProblem problem;
+    if (const FileError e = decodeSettingsFile(bytes, recs, &problem); e != FileError::None)
+        return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
+                                                           problemText(problem)
+                                                     : std::string(fileErrorText(e)));
     CommonSettings common = defaultCommon();
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
@@ -344,7 +348,11 @@ int encode(const std::string& jsonFile, const std::string& out) {
                 !err.empty())
                 return fail(jsonFile, err);
     }
-    const auto file = encodeSettingsFile(encodeAll(common, profiles));
+    const SettingsRecords recs = encodeAll(common, profiles);
+    // The file must load again: a low limit above its high one is refused here too.
+    if (const auto problem = checkRecords(recs))
+        return fail(jsonFile, problemText(*problem));
+    const auto file = encodeSettingsFile(recs);
     if (const FileStatus written = writeFile(
             out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
         !written.ok())

@@ -37,6 +37,7 @@ set(bad_inputs
   "{\"Profiles\": [{}, {}, {}, {}, {}, {}]}"
   "{\"sEdAltitude\": 0}"
   "{\"sEdAlt\": "
+  "{\"sEdHMin\": 200, \"sEdHMax\": 150}"
 )
 set(i 0)
 foreach(bad ${bad_inputs})
