@@ -13,6 +13,7 @@
 #include "common/datetime.h"
 #include "common/file_io.h"
 #include "json.h"
+#include "tav5_settings_io.h"
 #include "json_read.h"
 #include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_file.h"
@@ -279,16 +280,9 @@ std::string takeObject(const JsonValue& obj, const std::vector<Field<T>>& fields
     return {};
 }
 
-int decode(const Options& o, const std::string& file) {
-    std::vector<std::uint8_t> bytes;
-    if (const FileStatus read = readFile(file, kMaxSettingsFileRead, bytes); !read.ok())
-        return failFile(read);
-    SettingsRecords recs;
-    FieldProblem problem;
-    if (const FileError e = decodeSettingsFile(bytes, recs, &problem); e != FileError::None)
-        return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
-                                                           problemText(problem)
-                                                     : std::string(fileErrorText(e)));
+} // namespace
+
+int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     CommonSettings common = defaultCommon();
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
@@ -319,6 +313,21 @@ int decode(const Options& o, const std::string& file) {
             std::cout << kProfileNames[k] << "." << f.key << " " << valueText(f.get(profiles[k]))
                       << "\n";
     return 0;
+}
+
+namespace {
+
+int decode(const Options& o, const std::string& file) {
+    std::vector<std::uint8_t> bytes;
+    if (const FileStatus read = readFile(file, kMaxSettingsFileRead, bytes); !read.ok())
+        return failFile(read);
+    SettingsRecords recs;
+    FieldProblem problem;
+    if (const FileError e = decodeSettingsFile(bytes, recs, &problem); e != FileError::None)
+        return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
+                                                           problemText(problem)
+                                                     : std::string(fileErrorText(e)));
+    return printRecords(o, recs);
 }
 
 int encode(const std::string& jsonFile, const std::string& out) {
@@ -363,6 +372,10 @@ int encode(const std::string& jsonFile, const std::string& out) {
 } // namespace
 
 int cmdTav5Settings(const Options& o) {
+    if (hasFlag(o, "--read"))
+        return tav5SettingsRead(o);
+    if (const std::string settings = optionValue(o, "--write"); !settings.empty())
+        return tav5SettingsWrite(o, settings);
     const auto files = positional(o);
     const std::string json = optionValue(o, "--from-json");
     const std::string out = optionValue(o, "-o");
@@ -370,7 +383,7 @@ int cmdTav5Settings(const Options& o) {
         return encode(json, out);
     if (files.size() == 1 && json.empty() && out.empty())
         return decode(o, files[0]);
-    return usage("velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE");
+    return usage(kTav5SettingsUsage);
 }
 
 } // namespace vd::cli

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "commands.h"
+#include "tav5_settings_io.h"
 
 namespace vd::cli {
 
@@ -36,8 +37,7 @@ static const Command kCommands[] = {
     {"tours", "velodat-cli tours FILE [--json]", cmdTours},
     {"raw", "velodat-cli raw IN -o OUT.dat", cmdRaw},
     {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
-    {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
-     cmdTav5Settings},
+    {"tav5-settings", kTav5SettingsUsage, cmdTav5Settings},
     {"ports", "velodat-cli ports [--json]", cmdPorts},
     {"download",
      "velodat-cli download (--port PORT | --usb) [--device tav4|tav4pro|tav5] [--baud B] "
@@ -52,8 +52,8 @@ static const Command kCommands[] = {
 
 namespace {
 const std::set<std::string> kValueOptions = {"-o",     "--number", "--format", "--from-json",
-                                              "--port", "--baud",   "--device"};
-const std::set<std::string> kFlags = {"--usb", "--progress"};
+                                              "--port", "--baud",   "--device", "--write"};
+const std::set<std::string> kFlags = {"--usb", "--progress", "--read", "--set-clock"};
 }
 
 std::string optionValue(const Options& o, const std::string& name) {

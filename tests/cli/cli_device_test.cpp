@@ -31,6 +31,7 @@ const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
 const std::string kTav4 = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
 const std::string kTav5 = VELODAT_TEST_DATA "/device/corpus_raw/tav5.dat";
 const std::string kFirmware = VELODAT_TEST_DATA "/tav5flash/two_sections.TiHez";
+const std::string kSettingsJson = VELODAT_TEST_DATA "/tav5setup/settings.json";
 
 struct CliRun {
     int rc = -1;
@@ -266,6 +267,59 @@ TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
         EXPECT_EQ(r.rc, c.rc) << r.err;
         EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// Reading gives the device's six records as a settings file; writing sends the file's records
+// byte for byte; a write the device stops says which blocks it now holds from the file.
+TEST_F(CliDevice, Tav5SettingsReadAndWriteTheDevicesRecords) {
+    const std::string file = at("settings.dat");
+    ASSERT_EQ(run({"tav5-settings", "--from-json", kSettingsJson, "-o", file}).rc, 0);
+    const std::string dump = at("dump.dat");
+    {
+        SimProcess sim(kSim, {"tav5-settings", "--load", file, "--dump", dump, "--baud", "9600",
+                              "--repeat"});
+        const CliRun read = run({"tav5-settings", "--read", "--port", sim.path(), "--baud",
+                                 "9600", "-o", at("read.dat")});
+        ASSERT_EQ(read.rc, 0) << read.err;
+        EXPECT_EQ(slurp(at("read.dat")), slurp(file));
+
+        // Another file's records, so the dump shows they arrived.
+        const std::string other = at("other.dat");
+        std::string bytes = slurp(file);
+        bytes[7 + 19] = 80; // the rider's weight
+        std::ofstream(other, std::ios::binary) << bytes;
+        const CliRun write =
+            run({"tav5-settings", "--write", other, "--port", sim.path(), "--baud", "9600"});
+        ASSERT_EQ(write.rc, 0) << write.err;
+    }
+    EXPECT_EQ(slurp(dump).substr(7, 40), slurp(at("other.dat")).substr(7, 40));
+    EXPECT_EQ(slurp(dump).substr(127, 400), slurp(at("other.dat")).substr(127, 400));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        int rc;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"refused at RDS",
+         {"--answer", "203", "--record", "3"},
+         1,
+         "the TAV5 refused RDS (CMD_ACK_error_format); the TAV5 now holds Common Settings, Bike1 "
+         "and Bike2 from the file; it kept its own RDS, Alp and Run"},
+        {"silent", {"--silent"}, 3, "the TAV5 does not answer; switch it into PC-connect mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"tav5-settings", "--load", file, "--baud", "9600"};
+        args.insert(args.end(), c.sim.begin(), c.sim.end());
+        SimProcess sim(kSim, args);
+        const CliRun r =
+            run({"tav5-settings", "--write", file, "--port", sim.path(), "--baud", "9600"});
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": " + c.says), std::string::npos)
+            << r.err;
     }
 }
 
