@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "device/core/raw_file.h"
@@ -99,12 +102,68 @@ void BM_DownloadTav5At115200(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadTav5At115200)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The same download through `velodat-cli download`, timed from the process's start to its end
+// (settings, port, download, writing the raw-data file and listing the tours).
+void BM_CliDownloadTav5At115200(benchmark::State& state) {
+    const fs::path file = demoFile(true);
+    const fs::path out = fs::temp_directory_path() / ("velodat-bench-cli-" +
+                                                      std::to_string(::getpid()) + ".dat");
+    std::size_t received = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        {
+            // The bytes the device sends for this image, counted once through the core.
+            test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
+            platform::TtyLink tty;
+            tty.open(sim.path(), kBaud);
+            CountingLink link(tty);
+            device::BlockHost host(device::kFamilyTav5Line, kBaud);
+            device::BlockDownload(host, link).run();
+            received += link.received;
+        }
+        test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
+        std::string program = VELODAT_BIN_DIR "/velodat-cli", verb = "download",
+                    portOpt = "--port", port = sim.path(), baudOpt = "--baud",
+                    baud = std::to_string(kBaud), deviceOpt = "--device", device = "tav5",
+                    outOpt = "-o", outPath = out.string();
+        char* argv[] = {program.data(), verb.data(),   portOpt.data(),   port.data(),
+                        baudOpt.data(), baud.data(),   deviceOpt.data(), device.data(),
+                        outOpt.data(),  outPath.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = -1;
+        int status = -1;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0)
+            ::waitpid(pid, &status, 0);
+        const auto t1 = std::chrono::steady_clock::now();
+        posix_spawn_file_actions_destroy(&actions);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("velodat-cli download failed");
+            break;
+        }
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    fs::remove(file);
+    fs::remove(out);
+    const double runs = double(state.iterations());
+    if (runs == 0 || seconds == 0)
+        return;
+    const double lineSeconds = double(received) * 10 / kBaud;
+    state.counters["line_s"] = lineSeconds / runs;
+    state.counters["time_over_line"] = seconds / lineSeconds;
+}
+BENCHMARK(BM_CliDownloadTav5At115200)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+
 // Scan and every tour built as a tour window builds it: records, rider, derived values.
 void BM_ScanAndDecodeFullImage(benchmark::State& state) {
     const std::vector<std::uint8_t> image = device::test::demoTav5Image(true);
     const device::DeviceKind kind{3, 0};
     const device::DeviceDate header{2008, 12, 31};
-    const shell::UserSettings user;
+    const tour::UserSettings user;
     const tour::TUnits units;
     std::size_t tours = 0;
     for (auto _ : state) {

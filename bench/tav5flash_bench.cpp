@@ -26,7 +26,7 @@ struct QuietView : FlashView {
     void progress(int) override {}
     void lowBattery() override {}
     void portFailed(const std::string&) override {}
-    void finished(bool success) override { ok = success; }
+    void finished(const FlashResult& result) override { ok = result.ok(); }
 };
 
 void BM_FlashFullImageAt9600(benchmark::State& state) {

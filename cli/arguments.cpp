@@ -31,6 +31,14 @@ const std::map<std::string, std::string> kMeaning = {
     {"--number", "the tour with this running number of a raw-data file (from 1)"},
     {"--format", "the export format"},
     {"--from-json", "the JSON object to encode"},
+    {"--port", "the device's line: a device path or a COM name of the settings file"},
+    {"--usb", "the USB cable instead of a port"},
+    {"--baud", "the line speed"},
+    {"--progress", "progress as plain lines on standard error"},
+    {"--device", "the device family (default: the settings file's device mode)"},
+    {"--read", "read the records of the TAV5 on the line"},
+    {"--write", "send this settings file's records to the TAV5 on the line"},
+    {"--set-clock", "send the computer's time and date with them"},
 };
 
 bool isShared(const std::string& name) {

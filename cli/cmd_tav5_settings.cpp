@@ -13,7 +13,9 @@
 #include "common/datetime.h"
 #include "common/file_io.h"
 #include "json.h"
+#include "tav5_settings_io.h"
 #include "json_read.h"
+#include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_file.h"
 
 namespace vd::cli {
@@ -273,13 +275,9 @@ std::string takeObject(const Json& obj, const std::vector<Field<T>>& fields, T& 
     return {};
 }
 
-int decode(const Options& o, const std::string& file) {
-    std::vector<std::uint8_t> bytes;
-    if (const FileStatus read = readFile(file, kMaxSettingsFileRead, bytes); !read.ok())
-        return failFile(read);
-    SettingsRecords recs;
-    if (const FileError e = decodeSettingsFile(bytes, recs); e != FileError::None)
-        return fail(file, fileErrorText(e));
+} // namespace
+
+int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     CommonSettings common = defaultCommon();
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
@@ -312,6 +310,21 @@ int decode(const Options& o, const std::string& file) {
     return 0;
 }
 
+namespace {
+
+int decode(const Options& o, const std::string& file) {
+    std::vector<std::uint8_t> bytes;
+    if (const FileStatus read = readFile(file, kMaxSettingsFileRead, bytes); !read.ok())
+        return failFile(read);
+    SettingsRecords recs;
+    FieldProblem problem;
+    if (const FileError e = decodeSettingsFile(bytes, recs, &problem); e != FileError::None)
+        return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
+                                                           problemText(problem)
+                                                     : std::string(fileErrorText(e)));
+    return printRecords(o, recs);
+}
+
 int encode(const std::string& jsonFile, const std::string& out) {
     // A settings object is a few kilobytes; more is not one.
     constexpr std::size_t kMaxJsonBytes = 1u << 20;
@@ -339,7 +352,11 @@ int encode(const std::string& jsonFile, const std::string& out) {
                 !err.empty())
                 return fail(jsonFile, err);
     }
-    const auto file = encodeSettingsFile(encodeAll(common, profiles));
+    const SettingsRecords recs = encodeAll(common, profiles);
+    // The file must load again: a low limit above its high one is refused here too.
+    if (const auto problem = checkRecords(recs))
+        return fail(jsonFile, problemText(*problem));
+    const auto file = encodeSettingsFile(recs);
     if (const FileStatus written = writeFile(
             out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
         !written.ok())
@@ -350,6 +367,10 @@ int encode(const std::string& jsonFile, const std::string& out) {
 } // namespace
 
 int cmdTav5Settings(const Options& o) {
+    if (hasOption(o, "--read"))
+        return tav5SettingsRead(o);
+    if (const std::string settings = optionValue(o, "--write"); !settings.empty())
+        return tav5SettingsWrite(o, settings);
     const auto files = positional(o);
     const std::string json = optionValue(o, "--from-json");
     const std::string out = optionValue(o, "-o");

@@ -8,6 +8,7 @@
 #include "device/core/tour_scan.h"
 #include "json.h"
 #include "raw_input.h"
+#include "tours_output.h"
 
 namespace vd::cli {
 
@@ -51,9 +52,8 @@ void writeColumn(JsonWriter& j, const char* name, const device::DeviceTotals::Co
     j.endArray();
 }
 
-void writeJson(const device::MemoryImage& image, const device::DeviceTotals& totals,
+void writeJson(JsonWriter& j, const device::MemoryImage& image, const device::DeviceTotals& totals,
                const std::vector<device::TourEntry>& tours) {
-    JsonWriter j;
     j.beginObject();
     j.key("Kind").value(image.kind.kind).key("Variant").value(image.kind.variant);
     j.key("Name").value(device::kindName(image.kind.kind));
@@ -82,7 +82,6 @@ void writeJson(const device::MemoryImage& image, const device::DeviceTotals& tot
         j.endObject();
     }
     j.endArray().endObject();
-    std::cout << j.str() << "\n";
 }
 
 void writeText(const device::MemoryImage& image, const device::DeviceTotals& totals,
@@ -109,26 +108,35 @@ void writeText(const device::MemoryImage& image, const device::DeviceTotals& tot
 
 } // namespace
 
-int cmdTours(const Options& o) {
-    auto files = positional(o);
-    if (files.size() != 1)
-        return usage(o);
+int showTours(const Options& o, const std::string& file, JsonWriter* into) {
     device::MemoryImage image;
     tour::TUnits units;
-    if (int rc = loadImage(o, files[0], image, units))
+    if (int rc = loadImage(o, file, image, units))
         return rc;
     auto tours = device::scanTours(
         image.bytes, image.kind, image.headerDate, [&](const device::DateIssue& issue) {
-            std::cerr << "velodat-cli: " << shownName(files[0]) << ": " << dateIssueLine(issue)
+            std::cerr << "velodat-cli: " << shownName(file) << ": " << dateIssueLine(issue)
                       << "\n";
         });
     const device::DeviceTotals totals =
         device::deviceTotals(image.bytes, image.kind, tour::TUnits{});
-    if (o.json)
-        writeJson(image, totals, tours);
-    else
+    if (into) {
+        writeJson(*into, image, totals, tours);
+    } else if (o.json) {
+        JsonWriter j;
+        writeJson(j, image, totals, tours);
+        std::cout << j.str() << "\n";
+    } else {
         writeText(image, totals, tours);
+    }
     return 0;
+}
+
+int cmdTours(const Options& o) {
+    auto files = positional(o);
+    if (files.size() != 1)
+        return usage(o);
+    return showTours(o, files[0], nullptr);
 }
 
 } // namespace vd::cli

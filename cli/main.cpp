@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "platform/version_info.h"
+#include "tav5_settings_io.h"
 
 VD_VERSION_BLOCK("Velodat command-line tool", "velodat-cli");
 
@@ -27,6 +28,9 @@ int cmdTours(const Options& o);
 int cmdRaw(const Options& o);
 int cmdTav5Settings(const Options& o);
 int cmdFirmware(const Options& o);
+int cmdPorts(const Options& o);
+int cmdDownload(const Options& o);
+int cmdFlash(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE [--json]", cmdKind,
      "The kind of FILE found by its content: 0 none, 1 tour file, 2 raw-data file, 3 VX text "
@@ -47,9 +51,19 @@ static const Command kCommands[] = {
      "A memory image written back in the layout of its kind."},
     {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware,
      "A TAV5 firmware file (plain or gzip) read as the flasher reads it: its log and images."},
-    {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
-     cmdTav5Settings,
-     "A TAV5 settings file decoded into its fields, or such fields in JSON encoded into one."},
+    {"tav5-settings", kTav5SettingsUsage, cmdTav5Settings,
+     "A TAV5 settings file decoded into its fields, or such fields in JSON encoded into one; "
+     "with --read or --write the records of a TAV5 on a port."},
+    {"ports", "velodat-cli ports [--json]", cmdPorts,
+     "The serial ports and USB cables with what a probe finds at each."},
+    {"download",
+     "velodat-cli download (--port PORT | --usb) [--device tav4|tav4pro|tav5] [--baud B] "
+     "[--progress] -o OUT.dat [--json]",
+     cmdDownload, "A device's memory downloaded as \"Verbinden\" does, kept as a raw-data file."},
+    {"flash",
+     "velodat-cli flash FILE (--port PORT | --usb [DESCRIPTION]) [--baud B] [--progress] "
+     "[--json]",
+     cmdFlash, "A TAV5 firmware file flashed as the flasher window does."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 

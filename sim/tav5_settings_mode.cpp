@@ -13,6 +13,7 @@
 #include "sim_options.h"
 #include "tav5setup/core/device_model.h"
 #include "tav5setup/core/protocol.h"
+#include "tav5setup/core/settings_check.h"
 
 namespace vd::sim {
 namespace {
@@ -72,8 +73,11 @@ bool loadRecords(const std::string& path, tav5::SettingsRecords& recs) {
         std::fprintf(stderr, "%s\n", fileMessage(read).c_str());
         return false;
     }
-    if (const auto e = tav5::decodeSettingsFile(bytes, recs); e != tav5::FileError::None) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), tav5::fileErrorText(e));
+    tav5::FieldProblem problem;
+    if (const auto e = tav5::decodeSettingsFile(bytes, recs, &problem); e != tav5::FileError::None) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                     e == tav5::FileError::OutOfRange ? tav5::problemText(problem).c_str()
+                                                      : tav5::fileErrorText(e));
         return false;
     }
     return true;

@@ -268,6 +268,7 @@ void TFTav5Update::loadFirmwareFile() {
     log("--- End Loading Firmware ---");
     log("");
     loaded_ = load.ok;
+    unclosed_ = load.unclosed;
     if (load.ok)
         session_->setImages(load.images);
     btnStart_->setEnabled(loaded_);
@@ -285,6 +286,11 @@ void TFTav5Update::step() {
 
 void TFTav5Update::btnStartUpdateClick() {
     if (!loaded_ || session_->running())
+        return;
+    if (unclosed_ &&
+        QMessageBox::warning(this, texts_.warningCaption, texts_.unclosedFile,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::No) != QMessageBox::Yes)
         return;
     btnStart_->setEnabled(false);
     btnTest_->setEnabled(false);
@@ -305,14 +311,33 @@ void TFTav5Update::btnAbortClick() {
 }
 
 void TFTav5Update::btnExitClick() {
+    if (!confirmStop())
+        return;
     btnAbortClick();
     QTimer::singleShot(kExitWaitMs, this, [this] { done(kClosed); });
 }
 
 void TFTav5Update::reject() {
+    if (!confirmStop())
+        return;
     if (session_->running())
         session_->abort(FlashRun::steadyMillis());
     done(kClosed);
+}
+
+bool TFTav5Update::confirmStop() {
+    // Only an update leaves the device half-written; a connection test just ends.
+    if (!session_->running() || !session_->result().update)
+        return true;
+    QMessageBox box(QMessageBox::Warning, texts_.warningCaption, texts_.closeRunning,
+                    QMessageBox::NoButton, this);
+    box.setObjectName("dlgStopRunning");
+    QPushButton* stop = box.addButton(texts_.abortButton, QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(texts_.continueButton, QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == stop;
 }
 
 void TFTav5Update::log(const std::string& line) {
@@ -354,9 +379,11 @@ void TFTav5Update::portFailed(const std::string& text) {
             texts_.portError + "\n\n" + QString::fromStdString(text));
 }
 
-void TFTav5Update::finished(bool) {
+void TFTav5Update::finished(const FlashResult& result) {
     btnTest_->setEnabled(true);
     btnStart_->setEnabled(loaded_);
+    if (result.update && !result.ok())
+        showBox(QMessageBox::Warning, texts_.warningCaption, failureBoxText(texts_, result));
 }
 
 // Boxes come up from the event loop, not from inside the session's call that asked for them, and

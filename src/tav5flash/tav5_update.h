@@ -58,7 +58,7 @@ public:
     void progress(int percent) override;
     void lowBattery() override;
     void portFailed(const std::string& text) override;
-    void finished(bool ok) override;
+    void finished(const FlashResult& result) override;
 
 public slots:
     void btnStartUpdateClick();
@@ -78,6 +78,8 @@ private:
     void step();
     void showBox(int icon, const QString& caption, const QString& text);
     void showBoxes();
+    // Asks whether to end a running update; true for "Abbrechen". True at once when none runs.
+    bool confirmStop();
     void saveLog();
 
     Setup setup_;
@@ -86,6 +88,7 @@ private:
     QString fileName_;
     bool shown_ = false;
     bool loaded_ = false;
+    bool unclosed_ = false; // the file lacks its closing "q" line: ask before flashing
 
     std::unique_ptr<FtdiBinding> driver_;
     std::unique_ptr<FlashPort> port_;

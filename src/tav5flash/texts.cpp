@@ -1,5 +1,8 @@
 #include "tav5flash/texts.h"
 
+#include "tav5flash/core/bootloader.h"
+#include "tav5flash/core/firmware_file.h"
+
 namespace vd::tav5flash {
 
 // The texts are made at run time, never as literals in the library's own data: the host unloads
@@ -25,6 +28,33 @@ const FlashTexts& flashTexts(int language) {
                        "angeschlossen und die Schnittstelle frei?"),
         QString::fromUtf8("Der Verlauf kann nicht gespeichert werden. Bitte einen anderen Ort "
                        "wählen: "),
+        QString::fromUtf8("Die Firmware-Aktualisierung ist fehlgeschlagen."),
+        QString::fromUtf8("Der TAV5 antwortet nicht."),
+        QString::fromUtf8("Die Verbindung zum TAV5 ist abgerissen: das Kabel wurde gezogen oder "
+                          "das Gerät ist nicht mehr da."),
+        QString::fromUtf8("Die Schnittstelle kann nicht geöffnet werden."),
+        QString::fromUtf8("Der TAV5 hat einen Befehl abgelehnt (%1)."),
+        QString::fromUtf8("Die Aktualisierung wurde abgebrochen."),
+        QString::fromUtf8("Datenprozessor"),
+        QString::fromUtf8("Hauptprozessor"),
+        QString::fromUtf8("aktualisiert"),
+        QString::fromUtf8("NICHT aktualisiert"),
+        QString::fromUtf8("Schließen Sie das Kabel an, schalten Sie den TAV5 in den PC-Connect "
+                          "Modus und starten Sie die Aktualisierung erneut. Bis dahin ist die "
+                          "Firmware des TAV5 unvollständig."),
+        QString::fromUtf8("Laden Sie den Akku des TAV5 und starten Sie die Aktualisierung "
+                          "erneut."),
+        QString::fromUtf8("Ist das Kabel angeschlossen und die Schnittstelle frei? Dann starten "
+                          "Sie die Aktualisierung erneut."),
+        QString::fromUtf8("Die Firmware-Datei endet ohne ihre Schlusszeile \"q\": sie ist "
+                          "vermutlich abgeschnitten, und der TAV5 bekäme eine unvollständige "
+                          "Firmware.\n\nTrotzdem aktualisieren?"),
+        QString::fromUtf8("Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt der "
+                          "TAV5 mit unvollständiger Firmware zurück und muss danach erneut "
+                          "aktualisiert werden.\n\n\"Abbrechen\" beendet die Aktualisierung, "
+                          "\"Weiter\" lässt sie laufen."),
+        QString::fromUtf8("Abbrechen"),
+        QString::fromUtf8("Weiter"),
     };
     static const FlashTexts kEnglish{
         QString::fromUtf8(">> &Start Update Process <<"),
@@ -43,8 +73,68 @@ const FlashTexts& flashTexts(int language) {
         QString::fromUtf8("Warning"),
         QString::fromUtf8("The port cannot be opened. Is the cable plugged in and the port free?"),
         QString::fromUtf8("The history cannot be saved. Please choose another place: "),
+        QString::fromUtf8("The firmware update failed."),
+        QString::fromUtf8("The TAV5 does not answer."),
+        QString::fromUtf8("The line to the TAV5 was lost: the cable was pulled or the device is "
+                          "gone."),
+        QString::fromUtf8("The port cannot be opened."),
+        QString::fromUtf8("The TAV5 refused a command (%1)."),
+        QString::fromUtf8("The update was aborted."),
+        QString::fromUtf8("Data processor"),
+        QString::fromUtf8("Main processor"),
+        QString::fromUtf8("updated"),
+        QString::fromUtf8("NOT updated"),
+        QString::fromUtf8("Plug in the cable, set the TAV5 in the PC-Connect mode and start the "
+                          "update again. Until then the TAV5's firmware is incomplete."),
+        QString::fromUtf8("Charge the TAV5's battery and start the update again."),
+        QString::fromUtf8("Is the cable plugged in and the port free? Then start the update "
+                          "again."),
+        QString::fromUtf8("The firmware file ends without its closing line \"q\": it is "
+                          "probably cut, and the TAV5 would get incomplete firmware.\n\n"
+                          "Update anyway?"),
+        QString::fromUtf8("The update is still running. If you abort now, the TAV5 is left with "
+                          "incomplete firmware and must be updated again.\n\n\"Abort\" ends "
+                          "the update, \"Continue\" lets it run."),
+        QString::fromUtf8("Abort"),
+        QString::fromUtf8("Continue"),
     };
     return language == 1 ? kEnglish : kGerman;
+}
+
+QString failureBoxText(const FlashTexts& t, const FlashResult& r) {
+    QString cause, advice = t.retryAdvice;
+    switch (r.failure) {
+    case FlashFailure::None:
+        return {};
+    case FlashFailure::NoReaction:
+        cause = t.noReaction;
+        break;
+    case FlashFailure::LineLost:
+        cause = t.lineLost;
+        break;
+    case FlashFailure::PortFailed:
+        cause = t.portFailed + "\n" + QString::fromStdString(r.detail);
+        advice = t.portAdvice;
+        break;
+    case FlashFailure::Refused:
+        cause = t.refused.arg(QString::fromUtf8(ackName(r.answer.value_or(0))));
+        break;
+    case FlashFailure::LowBattery:
+        cause = t.lowBattery;
+        advice = t.batteryAdvice;
+        break;
+    case FlashFailure::Aborted:
+        cause = t.aborted;
+        break;
+    }
+    QString text = t.failed + "\n" + cause + "\n";
+    for (int target : {kDataProcessor, kMainProcessor}) {
+        const TargetOutcome& o = r.targets[std::size_t(target)];
+        if (o.present)
+            text += "\n" + (target == kMainProcessor ? t.mainProcessor : t.dataProcessor) + ": " +
+                    (o.flashed ? t.flashed : t.notFlashed);
+    }
+    return text + "\n\n" + advice;
 }
 
 } // namespace vd::tav5flash

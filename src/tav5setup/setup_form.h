@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "tav5setup/core/exchange.h"
+#include "common/file_io.h"
 #include "tav5setup/core/lang_file.h"
+#include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_records.h"
 #include "tav5flash/ftdi_binding.h"
 
@@ -78,6 +80,9 @@ public:
 
     // The port's name ("COM3") or the USB cable's description; empty when no cable was found.
     const QString& linkName() const { return linkName_; }
+    // Where the settings file dialogs open: the last file or its folder while they exist, else
+    // the user's data folder.
+    QString fileDialogStart() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -136,6 +141,22 @@ private:
     void saveDialog();
     QString text(const char* id, const QString& fallback) const;
     int message(int icon, const QString& caption, const QString& text, int buttons);
+    // Refuses the window's own values when a file or the device could not hold them.
+    bool valuesFit(const SettingsRecords& records);
+    // The settings files' dialog filter.
+    QString filter() const;
+
+    // Failure texts in the window's language (setup_form_messages.cpp).
+    QString blockTitle(int block) const;
+    // "Common Settings, Bike1 and Bike2" for the blocks from .. to - 1.
+    QString blockList(int from, int to) const;
+    QString fieldTitle(int block, Field f, int zone) const;
+    QString problemMessage(const FieldProblem& p) const;
+    QString fileFaultMessage(const FileStatus& st) const;
+    // A COM port that did not open: its device path and the errno of the failed open.
+    QString portMessage(const std::string& path, int err) const;
+    // Why an action failed, what the device or the window holds now, and what to do.
+    QString exchangeFailureMessage(const Exchange& ex, Exchange::Action action) const;
 
     QTabWidget* pages_ = nullptr;
     // Common settings.

@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -189,25 +190,27 @@ void TFormTAV5Setup::setBusy(bool busy) {
 TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
                                                     const SettingsRecords& records) {
     std::unique_ptr<tav5flash::FlashPort> port;
+    const platform::PortTable ports = platform::portTableFromSettings();
     if (usb_) {
         if (linkName_.isEmpty()) {
             message(QMessageBox::Critical, QString(),
-                    "No TAV5 USB cable was found. Plug in the cable and open this window again.",
+                    text("strNoCable", "No TAV5 USB cable was found.\nPlug the cable into the "
+                                       "computer and open this window again."),
                     QMessageBox::Ok);
             return Outcome::NoLink;
         }
         port = std::make_unique<tav5flash::UsbFlashPort>(*driver_, linkName_.toStdString(), baud_);
     } else {
-        port = std::make_unique<tav5flash::ComFlashPort>(port_, baud_,
-                                                         platform::portTableFromSettings());
+        port = std::make_unique<tav5flash::ComFlashPort>(port_, baud_, ports);
     }
     if (!port->open()) {
         // A failing driver call has told its name and status already.
-        if (!usb_)
+        if (!usb_) {
+            const auto* tty = dynamic_cast<const platform::TtyLink*>(&port->link());
             message(QMessageBox::Critical, QString(),
-                    QString::fromStdString(port->errorText()) +
-                        ". Close the program that uses the port or choose another one.",
+                    portMessage(ports.devicePath(port_), tty ? tty->lastError() : 0),
                     QMessageBox::Ok);
+        }
         return Outcome::NoLink;
     }
     device::ByteLink& line = port->link();
@@ -270,15 +273,24 @@ TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
         return Outcome::Done;
     }
     status_[0]->setText("Abort");
-    if (ex.failedStep() == Exchange::StepKind::Version)
+    // A device that never answered, or failed the version request, is not in PC-connect mode.
+    const bool silent = ex.failure() == Exchange::Failure::NoAnswer && ex.blocksDone() == 0 &&
+                        ex.failedStep() != Exchange::StepKind::Write;
+    if (ex.failedStep() == Exchange::StepKind::Version || silent) {
+        QString notAnswering =
+            text("strMess1", "The TAV5 on %1 does not answer.\nSwitch it into PC-connect mode "
+                             "(choose PC-connect in its menu; the display then waits for the "
+                             "computer), check that the cable sits firmly in the device and the "
+                             "computer, then try again.");
+        if (notAnswering.contains("%1"))
+            notAnswering = notAnswering.arg(linkName_);
         message(QMessageBox::Warning,
                 usb_ ? text("strInform", "Information") : text("strWarning", "Warning"),
-                text("strMess1", "The TAV5 does not answer.\nPut the device into PC-connect "
-                                 "mode and check the cable, then try again."),
-                QMessageBox::Ok);
-    if (ex.lowBattery())
-        message(QMessageBox::Warning, text("strWarning", "Warning"), kLowBatteryText,
-                QMessageBox::Ok);
+                notAnswering, QMessageBox::Ok);
+    } else {
+        message(QMessageBox::Warning, text("strWarning", "Warning"),
+                exchangeFailureMessage(ex, action), QMessageBox::Ok);
+    }
     return Outcome::Failed;
 }
 
@@ -306,9 +318,12 @@ bool TFormTAV5Setup::setData() {
         return false;
     if (chkPCTime_->isChecked()) // the second time keeps its offset to the clock sent
         timeDiff_ = mEdTime2_->value() - QTime::currentTime().hour();
+    const SettingsRecords records = encodeRecords();
+    if (!valuesFit(records))
+        return false;
     setBusy(true);
     progress_->setValue(0);
-    const bool ok = runExchange(Exchange::Action::SetData, encodeRecords()) == Outcome::Done;
+    const bool ok = runExchange(Exchange::Action::SetData, records) == Outcome::Done;
     setBusy(false);
     if (!ok)
         return false;
@@ -316,22 +331,44 @@ bool TFormTAV5Setup::setData() {
     return getData();
 }
 
+bool TFormTAV5Setup::valuesFit(const SettingsRecords& records) {
+    const auto problem = checkRecords(records);
+    if (!problem)
+        return true;
+    message(QMessageBox::Warning, text("strWarning", "Warning"),
+            text("strOwnValue", "%1\nCorrect the value, then try again.")
+                .arg(problemMessage(*problem)),
+            QMessageBox::Ok);
+    return false;
+}
+
 bool TFormTAV5Setup::loadSettingsFile(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
     std::vector<std::uint8_t> bytes;
     if (const FileStatus read = readFile(path.toStdString(), kMaxSettingsFileRead, bytes);
         !read.ok()) {
         message(QMessageBox::Warning, text("strWarning", "Warning"),
-                QString("%1 could not be read: %2.")
-                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(fileFaultText(read))),
+                text("strReadFailed", "%1 could not be read: %2.").arg(shown, fileFaultMessage(read)),
                 QMessageBox::Ok);
         return false;
     }
     SettingsRecords r;
-    if (const FileError e = decodeSettingsFile(bytes, r); e != FileError::None) {
-        message(QMessageBox::Warning, text("strWarning", "Warning"),
-                QString("%1 is %2. Choose a file saved with \"Save Settings\".")
-                    .arg(QDir::toNativeSeparators(path), QString(fileErrorText(e))),
-                QMessageBox::Ok);
+    FieldProblem problem;
+    if (const FileError e = decodeSettingsFile(bytes, r, &problem); e != FileError::None) {
+        QString why;
+        if (e == FileError::OutOfRange)
+            why = text("strFileValue", "%1 holds a value the window cannot show:\n%2\nThe "
+                                       "file was not loaded; the window keeps its values.")
+                      .arg(shown, problemMessage(problem));
+        else
+            why = (e == FileError::WrongSize
+                       ? text("strFileSize", "%1 is not a TAV5 settings file: it is not 800 "
+                                             "bytes long.")
+                       : text("strFileHeader", "%1 is not a TAV5 settings file: the header is "
+                                               "not \"TSET002\"."))
+                      .arg(shown) +
+                  "\n" + text("strFileChoose", "Choose a file saved with \"Save Settings\".");
+        message(QMessageBox::Warning, text("strWarning", "Warning"), why, QMessageBox::Ok);
         return false;
     }
     showRecords(r);
@@ -341,15 +378,18 @@ bool TFormTAV5Setup::loadSettingsFile(const QString& path) {
 }
 
 bool TFormTAV5Setup::saveSettingsFile(const QString& path) {
-    const auto file = encodeSettingsFile(encodeRecords());
+    const SettingsRecords records = encodeRecords();
+    if (!valuesFit(records))
+        return false;
+    const auto file = encodeSettingsFile(records);
     if (const FileStatus written = writeFile(
             path.toStdString(),
             std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
         !written.ok()) {
         message(QMessageBox::Warning, text("strWarning", "Warning"),
-                QString("%1 could not be written: %2. Choose a folder you may write to.")
-                    .arg(QDir::toNativeSeparators(path),
-                         QString::fromStdString(fileFaultText(written))),
+                text("strWriteFailed", "%1 could not be written: %2.\nChoose a folder you may "
+                                       "write to.")
+                    .arg(QDir::toNativeSeparators(path), fileFaultMessage(written)),
                 QMessageBox::Ok);
         return false;
     }
@@ -358,23 +398,32 @@ bool TFormTAV5Setup::saveSettingsFile(const QString& path) {
     return true;
 }
 
+QString TFormTAV5Setup::fileDialogStart() const {
+    if (!lastFile_.isEmpty() && QFileInfo(lastFile_).isFile())
+        return lastFile_;
+    if (!destDir_.isEmpty() && QFileInfo(destDir_).isDir())
+        return destDir_;
+    // Never the program's folder: it is read-only once installed.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 void TFormTAV5Setup::loadDialog() {
-    const QString start = QFileInfo::exists(lastFile_) ? lastFile_ : destDir_;
-    const QString path = QFileDialog::getOpenFileName(this, text("strLoad", "Load Settings"), start,
-                                                      "Setup Files (*.dat)");
+    const QString path = QFileDialog::getOpenFileName(this, text("strLoad", "Load Settings"),
+                                                      fileDialogStart(), filter());
     if (!path.isEmpty())
         loadSettingsFile(path);
 }
 
 void TFormTAV5Setup::saveDialog() {
-    const QString start = lastFile_.isEmpty() ? destDir_ : lastFile_;
-    QString path = QFileDialog::getSaveFileName(this, text("strSave", "Save Settings"), start,
-                                                "Setup Files (*.dat)");
+    QString path = QFileDialog::getSaveFileName(this, text("strSave", "Save Settings"),
+                                                fileDialogStart(), filter());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += ".dat";
     saveSettingsFile(path);
 }
+
+QString TFormTAV5Setup::filter() const { return text("strFilter", "Setup Files (*.dat)"); }
 
 } // namespace vd::tav5

@@ -58,25 +58,6 @@ ZirkoReadFailure failureOf(vd::device::BlockHost::Failure f) {
     return kReadCancelled;
 }
 
-const char* failureText(vd::device::BlockHost::Failure f) {
-    using F = vd::device::BlockHost::Failure;
-    switch (f) {
-    case F::NoAnswer:
-        return "the device does not answer";
-    case F::BadAnswers:
-        return "the device's answers keep arriving damaged";
-    case F::WrongDevice:
-        return "the device is not of the family asked for";
-    case F::Refused:
-        return "the device refused a request";
-    case F::Disconnected:
-        return "the line went away";
-    case F::None:
-        break;
-    }
-    return "the download was cancelled";
-}
-
 // Writes the image as "connect.dat", making a missing data folder first. Why a write failed goes
 // to stderr; the host tells the user through the failure cause.
 bool writeConnectFile(const char* dataFolder, const vd::device::MemoryImage& image) {
@@ -123,7 +104,7 @@ std::int32_t readDevice(void* appWindow, const char* dataFolder, int port, const
                           : download.run();
     link.close();
     if (!done) {
-        std::fprintf(stderr, "ZirkoImport: %s: %s\n", path.c_str(), failureText(host.failure()));
+        std::fprintf(stderr, "ZirkoImport: %s: %s\n", path.c_str(), vd::device::failureText(host.failure()));
         return failWith(failureOf(host.failure()));
     }
     device::MemoryImage image;

@@ -42,6 +42,15 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Kills the simulator at once, as a crash or a pulled adapter would end it.
+    void kill() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
     // Waits for the simulator to end by itself; its exit status, or -1 when it did not end.
     int exitStatus() {
         for (int i = 0; i < 100 && pid_ > 0; ++i) {

@@ -197,12 +197,45 @@ TEST_F(FirmwareFiles, ReadsGzipOnlyWithItsExtensionAndMagic) {
     }
 }
 
-TEST_F(FirmwareFiles, DamagedStreamsAndMissingFilesFailWithoutImages) {
+// A damaged stream fails at "Read File" with its cause: no text, no image, nothing to flash.
+// The cut at 600 bytes leaves a stream that inflates to the last whole byte and ends without its
+// trailer; a flipped bit in the trailer leaves the text whole but its CRC-32 or length wrong.
+TEST_F(FirmwareFiles, DamagedStreamsFailAtReadFileWithTheirCause) {
     const std::string packed = test::gzipped(test::twoProcessorFirmware());
-    test::writeFile(dir_ / "cut.TiHez", packed.substr(0, packed.size() / 2));
-    const FirmwareLoad cut = loadFirmware((dir_ / "cut.TiHez").string());
-    EXPECT_FALSE(cut.ok);
-    EXPECT_FALSE(cut.images[0] || cut.images[1]);
+    ASSERT_GT(packed.size(), 600u);
+    auto flipped = [&](std::size_t fromEnd, std::uint8_t bit) {
+        std::string b = packed;
+        b[b.size() - fromEnd] = char(b[b.size() - fromEnd] ^ bit);
+        return b;
+    };
+    const std::string huge = test::gzipped(std::string(kMaxFirmwareText + 1, '0'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"cut at 600 bytes", packed.substr(0, 600), "gzip stream ends early: the file is cut"},
+        {"cut in the trailer", packed.substr(0, packed.size() - 3),
+         "gzip stream ends early: the file is cut"},
+        {"CRC-32 flipped", flipped(8, 0x01), "gzip stream is damaged: incorrect data check"},
+        {"length flipped", flipped(1, 0x80), "gzip stream is damaged: incorrect length check"},
+        {"data bit flipped", flipped(packed.size() / 2, 0x10), "gzip stream is damaged: "},
+        {"inflates past any firmware", huge, "gzip stream inflates larger than any firmware text"},
+        {"plain file past any firmware", std::string(kMaxFirmwareText + 1, '0'),
+         "file is larger than any firmware text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = dir_ / (std::string(c.name).starts_with("plain") ? "f.TiHex" : "f.TiHez");
+        test::writeFile(p, c.bytes);
+        const FirmwareLoad load = loadFirmware(p.string());
+        EXPECT_FALSE(load.ok);
+        EXPECT_FALSE(load.images[0] || load.images[1]);
+        ASSERT_EQ(load.log.size(), 1u) << logText(load);
+        EXPECT_TRUE(load.log[0].starts_with("Read File: " + p.string() + "   [ERROR] (" + c.cause))
+            << load.log[0];
+    }
 
     const FirmwareLoad missing = loadFirmware((dir_ / "none.TiHex").string());
     EXPECT_FALSE(missing.ok);
@@ -212,16 +245,32 @@ TEST_F(FirmwareFiles, DamagedStreamsAndMissingFilesFailWithoutImages) {
               0u);
 }
 
-TEST(FirmwareText, AStreamThatInflatesWithoutEndIsCut) {
-    const std::string huge(3 * kMaxFirmwareText, '0');
-    const std::string packed = test::gzipped(huge);
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(packed.data()),
-                                 packed.size());
-    EXPECT_EQ(firmwareText("bomb.TiHez", bytes).size(), kMaxFirmwareText);
-    EXPECT_EQ(firmwareText("big.TiHex", std::span(reinterpret_cast<const std::uint8_t*>(huge.data()),
-                                                  huge.size()))
-                  .size(),
-              kMaxFirmwareText);
+// A text whose last line is not the closing "q" is flagged, whether or not its images build.
+TEST(FirmwareFile, FlagsATextThatEndsWithoutItsQLine) {
+    const std::string whole = test::twoProcessorFirmware();
+    const std::string flag = "File ends without its \"q\" line: the file may be cut   [WARNING]";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool unclosed;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"whole", whole, false, true},
+        {"whole with blank lines after q", whole + "\n  \n", false, true},
+        {"cut after the last data line", whole.substr(0, whole.rfind("q\n")), true, true},
+        // The end alignment fills the lost bytes with 0xFF: only the flag tells.
+        {"cut inside the last section", whole.substr(0, whole.size() - 200), true, true},
+        {"cut inside the first section", whole.substr(0, 300), true, false},
+        {"empty", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FirmwareLoad load = loadFirmwareText(c.text, "f.TiHex");
+        EXPECT_EQ(load.unclosed, c.unclosed);
+        EXPECT_EQ(load.ok, c.ok) << logText(load);
+        EXPECT_EQ(hasLine(load, flag), c.unclosed) << logText(load);
+    }
 }
 
 } // namespace

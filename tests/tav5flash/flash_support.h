@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ struct RecordingView : tav5flash::FlashView {
     int lowBatteries = 0;
     int finishes = 0;
     bool ok = false;
+    tav5flash::FlashResult result;
 
-    void log(const std::string& line) override { lines.push_back(line); }
+    std::function<void(const std::string&)> onLine;
+
+    void log(const std::string& line) override {
+        lines.push_back(line);
+        if (onLine)
+            onLine(line);
+    }
     void status(const std::string& text) override { statuses.push_back(text); }
     void target(const std::string&) override {}
     void counters(const std::string& text) override { counters_ = text; }
@@ -28,9 +36,10 @@ struct RecordingView : tav5flash::FlashView {
     void progress(int) override {}
     void lowBattery() override { ++lowBatteries; }
     void portFailed(const std::string& text) override { portErrors.push_back(text); }
-    void finished(bool success) override {
+    void finished(const tav5flash::FlashResult& r) override {
         ++finishes;
-        ok = success;
+        ok = r.ok();
+        result = r;
     }
 
     // Lines that start with prefix.

@@ -179,13 +179,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Flashes both images through a simulator started with the extra arguments.
-    bool flash(RecordingView& view, std::vector<std::string> extra = {}) {
+    // Flashes both images through a simulator started with the extra arguments. onLine sees
+    // each log line as it is written, with the simulator at hand.
+    using OnLine = std::function<void(const std::string& line, SimProcess& sim)>;
+    bool flash(RecordingView& view, std::vector<std::string> extra = {}, OnLine onLine = {}) {
         std::vector<std::string> args = {"tav5-boot", "--baud", "460800", "--dump-dir",
                                          dir_.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         SimProcess sim(kSim, args);
         EXPECT_FALSE(sim.path().empty());
+        if (onLine)
+            view.onLine = [&](const std::string& line) { onLine(line, sim); };
         const std::string path = sim.path();
         ComFlashPort port(3, 9600, platform::PortTable([path](int) { return path; }));
         FlashSession session(port, view, FlashPath::Com, 9600, test::fastTiming());
@@ -220,51 +224,93 @@ TEST_F(BootSim, FlashesTheDataProcessorThenTheMainProcessor) {
               view.text().find("Start Update Process [MP Test Main Processor]---"));
 }
 
-TEST_F(BootSim, PageFaultsAndALostDeviceEndTheRunWithoutFlash) {
-    struct Case {
-        const char* fault;
-        int times;
-        bool flashed;
-        int page2Writes; // write-buffer lines for page 2 (offset 0x0100) of either processor
+// Every fault of the simulator, and the simulator killed, against the session, port and run the
+// window uses: the result says what stopped the run, which processor was flashed and how many
+// pages went through; the log's last line says the same, and a line that went away is not
+// called silence.
+TEST_F(BootSim, EveryFaultEndsWithItsResultAndFailureLine) {
+    // Kills the simulator when the n-th line that starts with prefix is logged.
+    auto killAt = [](std::string prefix, int n) {
+        return [prefix, n, seen = 0](const std::string& line, SimProcess& sim) mutable {
+            if (line.rfind(prefix, 0) == 0 && ++seen == n)
+                sim.kill();
+        };
     };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        OnLine onLine;
+        FlashFailure failure;
+        bool dataFlashed, mainFlashed;
+        std::size_t pagesWritten; // of the 8 + 4 pages
+        int page2Writes;          // write-buffer lines for page 2 (offset 0x0100)
+        const char* lastLine;     // how the log ends; a success ends with an empty line
+    };
+    const std::string page = "--> CMD_UPDT_write_buffer: (P: ";
     const Case cases[] = {
-        {"fail-page", 10, true, 11 + 1}, // ten retries are allowed; the main processor too
-        {"fail-page", 11, false, 11}, // the eleventh failure stops the pages
-        {"lobatt", 1, false, 1},
-        {"stall", 1, false, 11},
-        {"disconnect", 1, false, 1},
+        {"no fault", {}, {}, FlashFailure::None, true, true, 12, 2, ""},
+        {"a page refused ten times", {"--fault", "fail-page", "--times", "10"}, {},
+         FlashFailure::None, true, true, 12, 11 + 1, ""},
+        {"a page refused eleven times", {"--fault", "fail-page", "--times", "11"}, {},
+         FlashFailure::Refused, false, false, 2, 11,
+         "--- Update Process FAILED: device answered CMD_ACK_error_chksum; Data Processor NOT "
+         "flashed, Main Processor NOT flashed ---"},
+        {"low battery", {"--fault", "lobatt"}, {}, FlashFailure::LowBattery, false, false, 2, 1,
+         "--- Update Process FAILED: battery voltage is low; Data Processor NOT flashed, Main "
+         "Processor NOT flashed ---"},
+        {"a silent device", {"--fault", "silent"}, {}, FlashFailure::NoReaction, false, false, 0,
+         0,
+         "--- Update Process FAILED: no reaction from the device; Data Processor NOT flashed, "
+         "Main Processor NOT flashed ---"},
+        {"a device that stalls", {"--fault", "stall"}, {}, FlashFailure::NoReaction, false, false,
+         2, 11,
+         "--- Update Process FAILED: no reaction from the device; Data Processor NOT flashed, "
+         "Main Processor NOT flashed ---"},
+        {"a device that hangs up", {"--fault", "disconnect"}, {}, FlashFailure::LineLost, false,
+         false, 2, 1,
+         "--- Update Process FAILED: line lost (cable pulled or device gone); Data Processor NOT "
+         "flashed, Main Processor NOT flashed ---"},
+        {"the simulator killed mid-pages", {}, killAt(page, 4), FlashFailure::LineLost, false,
+         false, 3, 1,
+         "--- Update Process FAILED: line lost (cable pulled or device gone); Data Processor NOT "
+         "flashed, Main Processor NOT flashed ---"},
+        {"the simulator killed after the data processor", {}, killAt("UpdateFlash:  [OK]", 1),
+         FlashFailure::PortFailed, true, false, 8, 1,
+         "Main Processor NOT flashed ---"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fault) + " " + std::to_string(c.times));
+        SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         RecordingView view;
-        const bool ok = flash(view, {"--fault", c.fault, "--page", "2", "--times",
-                                     std::to_string(c.times)});
-        EXPECT_EQ(view.count("--> CMD_UPDT_write_buffer: (P: 0x0100"), c.page2Writes)
-            << view.text();
-        EXPECT_EQ(view.lowBatteries, std::string(c.fault) == "lobatt" ? 1 : 0);
+        std::vector<std::string> args = {"--page", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const bool ok = flash(view, args, c.onLine);
+        const FlashResult& r = view.result;
         EXPECT_EQ(view.finishes, 1);
-        if (c.flashed) {
-            EXPECT_TRUE(ok);
-            EXPECT_EQ(dumped("data.bin"), memoryOf(kDataProcessor));
-            continue;
+        EXPECT_EQ(ok, c.failure == FlashFailure::None);
+        EXPECT_EQ(r.failure, c.failure) << view.text();
+        EXPECT_EQ(r.targets[kDataProcessor].flashed, c.dataFlashed);
+        EXPECT_EQ(r.targets[kMainProcessor].flashed, c.mainFlashed);
+        EXPECT_EQ(r.pagesWritten(), c.pagesWritten);
+        EXPECT_EQ(view.count(page + "0x0100"), c.page2Writes) << view.text();
+        ASSERT_FALSE(view.lines.empty());
+        EXPECT_TRUE(view.lines.back().ends_with(c.lastLine)) << view.text();
+        EXPECT_EQ(view.lowBatteries, c.failure == FlashFailure::LowBattery ? 1 : 0);
+        // The meter keeps the pages still to go.
+        EXPECT_EQ(view.meter_, ok ? 12 : int(12 - c.pagesWritten));
+        if (c.failure == FlashFailure::LineLost) {
+            EXPECT_EQ(view.count("[Abort] -> Line Lost"), 1);
+            EXPECT_EQ(view.count("[Abort] -> No Reaction"), 0);
         }
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(view.count("--> CMD_UPDT_flash"), 0);
-        EXPECT_EQ(view.count("UpdateFlash"), 0);
-        EXPECT_EQ(view.count("--- End Update Process [DP"), 1);
-        EXPECT_EQ(view.count("--- Start Update Process [MP"), 0);
-        EXPECT_FALSE(fs::exists(dir_ / "data.bin"));
+        if (c.failure == FlashFailure::NoReaction)
+            EXPECT_EQ(view.count("[Abort] -> No Reaction"), c.pagesWritten == 0 ? 1 : 11);
+        if (!ok) {
+            EXPECT_EQ(r.failedTarget, c.dataFlashed ? kMainProcessor : kDataProcessor);
+            EXPECT_EQ(fs::exists(dir_ / "data.bin"), c.dataFlashed);
+            EXPECT_FALSE(fs::exists(dir_ / "main.bin"));
+        }
     }
-}
-
-TEST_F(BootSim, ASilentDeviceFailsTheTestWithNoReaction) {
-    RecordingView view;
-    EXPECT_FALSE(flash(view, {"--fault", "silent"}));
-    EXPECT_EQ(view.count("[Abort] -> No Reaction"), 1);
-    EXPECT_EQ(view.count("UpdateFlash:  [ERROR]"), 1);
-    EXPECT_EQ(view.count("--> CMD_UPDT"), 0);
 }
 
 TEST(ComFlashPort, NamesThePortInItsFailure) {

@@ -39,6 +39,7 @@ set(bad_inputs
   "{\"sEdAlt\": "
   "{\"sEdAlt\": 100, \"sEdAlt\": 200}"
   "{\"Profiles\": [{\"sEdWeight\": 70, \"sEdWeight\": 70}]}"
+  "{\"sEdHMin\": 200, \"sEdHMax\": 150}"
 )
 set(i 0)
 foreach(bad ${bad_inputs})

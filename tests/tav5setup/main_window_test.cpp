@@ -2,12 +2,15 @@
 // window reads the simulated device.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include "platform/library.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_form.h"
 #include "window_support.h"
 
@@ -33,7 +36,7 @@ TEST(SetupFromMainWindow, TAV5ServiceReadsTheDevice) {
     ASSERT_TRUE(main.findChild<QAction*>("mnuTAV5Serv")->isVisible());
 
     // The window lives in the library: reach it through the widgets its names give.
-    QString status, caption, altitude, getText;
+    QString status, caption, altitude, getText, helpPage;
     QTimer::singleShot(0, [&] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
@@ -42,6 +45,13 @@ TEST(SetupFromMainWindow, TAV5ServiceReadsTheDevice) {
         w->findChild<QPushButton*>("btnGet")->click();
         status = w->findChild<QLabel*>("StatusPanel1")->text();
         altitude = w->findChild<QSpinBox*>("sEdAlt")->text();
+        // F1 anywhere in the window opens the window's own help page, over the window.
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(w->findChild<QSpinBox*>("sEdAlt"), &f1);
+        if (auto* help = w->findChild<shell::THelpWindow*>("HelpWindow")) {
+            helpPage = help->browser()->source().toString();
+            help->close();
+        }
         w->findChild<QPushButton*>("btnExit")->click();
     });
     main.mnuTAV5ServClick();
@@ -49,6 +59,7 @@ TEST(SetupFromMainWindow, TAV5ServiceReadsTheDevice) {
     EXPECT_EQ(getText, "Daten &lesen"); // the host asks for German
     EXPECT_EQ(status, "COM3");
     EXPECT_EQ(altitude, "-12");
+    EXPECT_EQ(helpPage, "tav5-einstellungen.html");
     // Closing wrote the options file into the host's settings folder.
     EXPECT_TRUE(fs::exists(folder / "ZirkoTAV5Setup.ini"));
 

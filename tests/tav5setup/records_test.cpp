@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_file.h"
 #include "tav5setup/core/settings_records.h"
 
@@ -195,6 +196,68 @@ TEST(Tav5SettingsFile, RoundTripAndRefusals) {
     otherVersion[6] = 1;
     EXPECT_EQ(decodeSettingsFile(otherVersion, untouched), FileError::WrongHeader);
     EXPECT_EQ(untouched, SettingsRecords{});
+}
+
+// A file whose values the window cannot hold is refused naming the first such field; the
+// records passed in stay as they were.
+TEST(Tav5SettingsFile, ValuesOutOfTheirRangeAreRefusedNamingTheField) {
+    std::array<Profile, kProfileCount> profiles;
+    for (int k = 0; k < kProfileCount; ++k)
+        profiles[k] = defaultProfile(k + 1);
+    const auto good = encodeSettingsFile(encodeAll(defaultCommon(), profiles));
+    const std::size_t bike2 = kFileProfilesAt + kProfileSize;
+    const std::size_t hrZone1 = bike2 + profile_at::kHrZones;
+    const std::size_t cadZone3 = kFileProfilesAt + profile_at::kCadZones + 2 * profile_at::kZoneSize;
+    using namespace profile_at;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, std::uint8_t>> bytes; // file offset, value
+        const char* text;
+    };
+    const Case cases[] = {
+        {"zone timer 247:255:00",
+         {{hrZone1 + kZoneHours, 247}, {hrZone1 + kZoneMinutes, 255}},
+         "Bike2, HR 1 timer: 247:255:00 is outside 00:00:00 to 99:99:99"},
+        {"zone low above high",
+         {{cadZone3 + kZoneLow, 120}, {cadZone3 + kZoneHigh, 100}},
+         "Bike1, CAD 3 min: 120 is above Bike1, CAD 3 max (100)"},
+        {"zone limit below the field's range",
+         {{hrZone1 + kZoneLow, 5}},
+         "Bike2, HR 1 min: 5 is outside 20 to 250"},
+        {"heart-rate minimum above maximum",
+         {{kFileCommonAt + kHrMin, 200}, {kFileCommonAt + kHrMax, 150}},
+         "Common Settings, Heartrate Min: 200 is above Common Settings, Heartrate Max (150)"},
+        {"no time of day", {{kFileCommonAt + kTime, 24}},
+         "Common Settings, Time: 24:00:00 is no time of day"},
+        {"no date", {{kFileCommonAt + kDate, 30}, {kFileCommonAt + kDate + 1, 2}},
+         "Common Settings, Date: 30.2.2006 is no date"},
+        {"countdown", {{kFileCommonAt + kCountdown + 2, 100}},
+         "Common Settings, Countdown: 00:10:100 is outside 00:00:00 to 99:99:99"},
+        {"altitude, signed", {{kFileCommonAt + kAltitude, 0xFE}},
+         "Common Settings, Altitude: -512 is outside -500 to 9000"},
+        {"counter", {{bike2 + kCadCounter, 0}}, "Bike2, CAD-Counter: 0 is outside 1 to 99"},
+        {"calories past the field", {{bike2 + kTotalKcal + 3, 0x80}},
+         "Bike2, Calories: 2147483648 is outside 0 to 2147483647"},
+    };
+    for (const Case& c : cases) {
+        auto file = good;
+        for (const auto& [at, v] : c.bytes)
+            file[at] = v;
+        SettingsRecords untouched;
+        FieldProblem problem;
+        EXPECT_EQ(decodeSettingsFile(file, untouched, &problem), FileError::OutOfRange) << c.what;
+        EXPECT_EQ(problemText(problem), c.text) << c.what;
+        EXPECT_EQ(untouched, SettingsRecords{}) << c.what;
+    }
+
+    // What the window itself tolerates stays accepted: an unknown recording interval, any
+    // unit bits, and a zone whose limits are equal.
+    auto tolerated = good;
+    tolerated[bike2 + kInterval] = 15;
+    tolerated[kFileCommonAt + kUnits] = 0xFF;
+    tolerated[hrZone1 + kZoneLow] = tolerated[hrZone1 + kZoneHigh];
+    SettingsRecords read;
+    EXPECT_EQ(decodeSettingsFile(tolerated, read), FileError::None);
 }
 
 } // namespace

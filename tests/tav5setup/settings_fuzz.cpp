@@ -7,6 +7,7 @@
 
 #include "json_read.h"
 #include "tav5setup/core/lang_file.h"
+#include "tav5setup/core/settings_check.h"
 #include "tav5setup/core/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decodeAll(recs, c, p);
         // Once written by the window, records read back and write again unchanged.
         const SettingsRecords again = encodeAll(c, p);
+        // An accepted file holds only what the window can hold, so it saves again as it is.
+        if (checkRecords(again))
+            __builtin_trap();
         decodeAll(again, c, p);
         if (!(encodeAll(c, p) == again))
             __builtin_trap();

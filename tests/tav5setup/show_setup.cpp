@@ -1,6 +1,7 @@
-// tav5setup-show LANGUAGE PORT [--get] [--page N]: opens the setup window through the library as
-// the main program does (for screenshots and trying it by hand); --get presses "Get Datas" once
-// shown, --page shows page N (0 common settings, 1..5 the profiles).
+// tav5setup-show LANGUAGE PORT [--get | --set] [--page N]: opens the setup window through the
+// library as the main program does (for screenshots and trying it by hand); --get presses "Get
+// Datas" once shown, --set "Set Datas", --page shows page N (0 common settings, 1..5 the
+// profiles).
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,27 +15,29 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tav5setup-show LANGUAGE PORT [--get] [--page N]\n");
+        std::fprintf(stderr, "usage: tav5setup-show LANGUAGE PORT [--get | --set] [--page N]\n");
         return 2;
     }
     QApplication app(argc, argv);
     std::int32_t language = std::atoi(argv[1]);
     const auto port = std::int16_t(std::atoi(argv[2]));
-    bool get = false;
+    const char* press = nullptr;
     int page = 0;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--get") == 0)
-            get = true;
+            press = "btnGet";
+        else if (std::strcmp(argv[i], "--set") == 0)
+            press = "btnSet";
         else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
             page = std::atoi(argv[++i]);
     }
-    QTimer::singleShot(500, [get, page] {
+    QTimer::singleShot(500, [press, page] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             return;
         if (auto* pages = w->findChild<QTabWidget*>("PageControl"))
             pages->setCurrentIndex(page);
-        if (auto* button = w->findChild<QPushButton*>("btnGet"); button && get)
+        if (auto* button = press ? w->findChild<QPushButton*>(press) : nullptr)
             button->click();
     });
     vd::platform::Library lib(vd::platform::programDir(), "ZirkoTAV5Setup.dll");

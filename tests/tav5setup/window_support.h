@@ -103,6 +103,8 @@ public:
     }
     const std::string& path() const { return process_->path(); }
     SettingsRecords records() const { return readSettingsFile(dump_); }
+    // Ends the simulator as a pulled cable would: its end of the line goes away.
+    void kill() { process_.reset(); }
 
 private:
     fs::path load_, dump_;

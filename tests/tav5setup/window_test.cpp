@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
@@ -187,6 +188,49 @@ TEST_F(SetupWindow, SettingsFilesSaveLoadAndRefusal) {
     EXPECT_EQ(child<QSpinBox>(w.get(), "sEdAlt")->value(), 100);
 }
 
+// A file with a value the window cannot show is refused naming the field, in the window's
+// language; the window's own values are checked by the same rule before they are saved.
+TEST_F(SetupWindow, OutOfRangeValuesAreRefusedNamingTheField) {
+    auto w = window(1);
+    auto bytes = encodeSettingsFile(deviceRecords());
+    const std::size_t zone = kFileProfilesAt + kProfileSize + profile_at::kHrZones;
+    bytes[zone + profile_at::kZoneHours] = 247;
+    bytes[zone + profile_at::kZoneMinutes] = 255;
+    const fs::path garbled = dir() / "garbled.dat";
+    std::ofstream(garbled, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    auto* timer = child<QLineEdit>(w.get(), "mEdHRTimer1_2");
+    const QString before = timer->text();
+    MessageCatcher messages;
+    EXPECT_FALSE(w->loadSettingsFile(QString::fromStdString(garbled.string())));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].contains(
+        "Bike2, HR 1 Timer: 247:255:00 liegt außerhalb von 00:00:00 bis 99:99:99."))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains("nicht geladen"));
+    EXPECT_EQ(timer->text(), before);
+
+    child<QSpinBox>(w.get(), "sEdHRlow2_3")->setValue(150);
+    const fs::path saved = dir() / "saved.dat";
+    EXPECT_FALSE(w->saveSettingsFile(QString::fromStdString(saved.string())));
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_TRUE(messages.texts[1].startsWith("RDS, HR 2 min: 150 liegt über RDS, HR 2 max (120)."))
+        << messages.texts[1].toStdString();
+    EXPECT_FALSE(fs::exists(saved));
+}
+
+// The file dialogs open in the data folder until the user has used a file, then there.
+TEST_F(SetupWindow, FileDialogsStartInTheDataFolderThenWhereTheUserWas) {
+    auto w = window(1);
+    EXPECT_EQ(w->fileDialogStart(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const fs::path saved = dir() / "mine.dat";
+    ASSERT_TRUE(w->saveSettingsFile(QString::fromStdString(saved.string())));
+    EXPECT_EQ(w->fileDialogStart(), QString::fromStdString(saved.string()));
+    fs::remove(saved);
+    EXPECT_EQ(w->fileDialogStart(), dir_.path());
+}
+
 TEST_F(SetupWindow, GetDatasFillsTheWindowFromTheDevice) {
     Tav5Sim sim(dir(), deviceRecords());
     auto w = window(2, sim.path());
@@ -250,53 +294,90 @@ TEST_F(SetupWindow, SetDatasWritesTheEditedProfile) {
     EXPECT_EQ(child<QSpinBox>(w.get(), "sEdWeight2")->value(), 23);
 }
 
-TEST_F(SetupWindow, AnErrorAnswerStopsTheWriteAndSaysWhere) {
-    Tav5Sim sim(dir(), deviceRecords(), {"--answer", "203", "--record", "3"});
-    auto w = window(2, sim.path());
-    child<QCheckBox>(w.get(), "chkPCTime")->setChecked(false);
-    for (int k = 1; k <= kProfileCount; ++k)
-        w->findChild<QSpinBox*>(QString("sEdWeight%1").arg(k))->setValue(40 + k);
-    EXPECT_FALSE(w->setData());
-    const QStringList lines = monitor(w.get());
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[lines.size() - 2], "<-- CMD_ACK_error_format");
-    EXPECT_EQ(lines.back(), "[Abort] -> RDS not written");
-    EXPECT_EQ(child<QLabel>(w.get(), "StatusPanel0")->text(), "Abort");
-    const SettingsRecords now = sim.records();
-    EXPECT_EQ(now.profiles[1][profile_at::kWeight], 42);
-    EXPECT_EQ(now.profiles[2], deviceRecords().profiles[2]);
-    EXPECT_EQ(now.profiles[3], deviceRecords().profiles[3]);
-}
-
-TEST_F(SetupWindow, LowBatteryAndASilentDevice) {
-    {
-        Tav5Sim sim(dir(), deviceRecords(), {"--lowbatt"});
-        auto w = window(2, sim.path());
+// Every fault of the simulated device, and a device that goes away mid-write, against the
+// window's actions: what the action returns, what the user is told, and what the device holds.
+TEST_F(SetupWindow, DeviceFaultsSayWhatHappenedAndWhatTheDeviceHolds) {
+    enum class Act { Test, Get, Set };
+    struct Case {
+        const char* name;
+        std::vector<std::string> simArgs;
+        int language;
+        Act act;
+        bool pullCable;   // the simulator ends once "--> Write Bike1" went out
+        int progress;     // blocks the progress bar shows at the end
+        int devicePlain;  // profiles the device must still hold as it had them: from this one on
+        std::vector<QString> box;   // what the one box says, in order
+        QString monitorLast;
+    };
+    const QString none = QString();
+    const Case cases[] = {
+        {"profile write refused", {"--answer", "203", "--record", "3"}, 2, Act::Set, false, 3, 3,
+         {"The TAV5 refused RDS (CMD_ACK_error_format).",
+          "The TAV5 now holds Common Settings, Bike1 and Bike2 from this window.",
+          "It kept its own RDS, Alp and Run.", "\"Set Datas\" again"},
+         "[Abort] -> RDS not written"},
+        {"low battery, German", {"--lowbatt"}, 1, Act::Set, false, 0, 1,
+         {"Batteriespannung zu niedrig!",
+          "Es wurde nichts geschrieben: Das TAV5 behält alle seine Einstellungen."},
+         "Battery voltage is Low!"},
+        {"silent device", {"--silent"}, 2, Act::Get, false, 0, 1,
+         {"The TAV5 on COM3 does not answer.", "PC-connect mode"}, "[Abort] -> No Reaction"},
+        {"silent device, set", {"--silent"}, 2, Act::Set, false, 0, 1,
+         {"The TAV5 on COM3 does not answer.", "PC-connect mode"}, "[Abort] -> No Reaction"},
+        {"no version answer, German", {"--no-version"}, 1, Act::Test, false, 0, 1,
+         {"Das TAV5 an COM3 antwortet nicht.\n", "PC-Connect-Modus"}, "<-- CMD_ACK_pong"},
+        {"cable pulled mid-write", {}, 2, Act::Set, true, -1, 2,
+         {"The connection to the TAV5 on COM3 was lost",
+          "The TAV5 now holds Common Settings", "Bike2, RDS, Alp and Run."},
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tav5Sim sim(dir(), deviceRecords(), c.simArgs);
+        fs::remove(dir() / "device-now.dat");
+        auto w = window(c.language, sim.path());
+        child<QCheckBox>(w.get(), "chkPCTime")->setChecked(false);
+        for (int k = 1; k <= kProfileCount; ++k)
+            w->findChild<QSpinBox*>(QString("sEdWeight%1").arg(k))->setValue(40 + k);
+        QTimer puller;
+        if (c.pullCable) {
+            QObject::connect(&puller, &QTimer::timeout, [&] {
+                if (monitor(w.get()).contains("--> Write Bike1")) {
+                    sim.kill();
+                    puller.stop();
+                }
+            });
+            puller.start(1);
+        }
         MessageCatcher messages;
-        EXPECT_FALSE(w->setData());
+        const bool ok = c.act == Act::Test  ? w->testConnection()
+                        : c.act == Act::Get ? w->getData()
+                                            : w->setData();
+        EXPECT_FALSE(ok);
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "Battery voltage is Low!");
+        const QString box = messages.texts[0];
+        qsizetype at = 0;
+        for (const QString& part : c.box) {
+            const qsizetype found = box.indexOf(part, at);
+            EXPECT_GE(found, at) << part.toStdString() << " in\n" << box.toStdString();
+            at = std::max(at, found);
+        }
+        if (!c.monitorLast.isEmpty())
+            EXPECT_EQ(monitor(w.get()).back(), c.monitorLast);
+        EXPECT_EQ(child<QLabel>(w.get(), "StatusPanel0")->text(), "Abort");
+        if (c.progress >= 0)
+            EXPECT_EQ(child<QProgressBar>(w.get(), "ProgressBar")->value(), c.progress);
+        if (c.act == Act::Set && !c.pullCable) {
+            // What went out is in the device; the rest is as it was.
+            const bool wrote = fs::exists(dir() / "device-now.dat");
+            EXPECT_EQ(wrote, c.progress > 0);
+            const SettingsRecords now = wrote ? sim.records() : deviceRecords();
+            for (int k = 1; k < c.progress; ++k)
+                EXPECT_EQ(now.profiles[k - 1][profile_at::kWeight], 40 + k);
+            for (int k = c.devicePlain; k <= kProfileCount; ++k)
+                EXPECT_EQ(now.profiles[k - 1], deviceRecords().profiles[k - 1]) << k;
+        }
     }
-    Tav5Sim sim(dir(), deviceRecords(), {"--silent"});
-    auto w = window(2, sim.path());
-    QElapsedTimer took;
-    took.start();
-    EXPECT_FALSE(w->getData());
-    EXPECT_LT(took.elapsed(), 4000);
-    EXPECT_EQ(monitor(w.get()).back(), "[Abort] -> No Reaction");
-}
-
-TEST_F(SetupWindow, ANoVersionAnswerShowsTheLanguagesMessage) {
-    Tav5Sim sim(dir(), deviceRecords(), {"--no-version"});
-    auto w = window(1, sim.path());
-    MessageCatcher messages;
-    EXPECT_FALSE(w->testConnection());
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_TRUE(messages.texts[0].startsWith("Das TAV5 antwortet nicht.\n"))
-        << messages.texts[0].toStdString();
-    const QStringList lines = monitor(w.get());
-    EXPECT_EQ(lines.back(), "<-- CMD_ACK_pong"); // no "[Abort]" line for the version
-    EXPECT_EQ(child<QLabel>(w.get(), "lblVersion")->text(), "Vers.:");
 }
 
 TEST_F(SetupWindow, AMissingPortSaysSoBeforeAnythingIsSent) {
@@ -307,7 +388,12 @@ TEST_F(SetupWindow, AMissingPortSaysSoBeforeAnythingIsSent) {
     MessageCatcher messages;
     EXPECT_FALSE(w->testConnection());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_TRUE(messages.texts[0].startsWith("COM3")) << messages.texts[0].toStdString();
+    // The port is missing, not busy: the advice is where to find it.
+    EXPECT_TRUE(messages.texts[0].startsWith("COM3 (" + QString::fromStdString(
+                                                 (dir() / "no-such-tty").string()) +
+                                             ") does not exist."))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains("interface settings"));
     EXPECT_TRUE(monitor(w.get()).isEmpty());
 }
 

@@ -43,7 +43,7 @@ TourOrigin originOf(const MemoryImage& image, const TourEntry& entry) {
 }
 
 TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourOrigin& origin,
-                             const shell::UserSettings& user, const tour::TUnits& units,
+                             const tour::UserSettings& user, const tour::TUnits& units,
                              tour::TTourData& tour) {
     TourBuild build;
     tour = tour::TTourData{};
@@ -79,7 +79,7 @@ TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourO
 }
 
 Status loadTourFromRawFile(const std::string& path, int number, const RawLoadOptions& options,
-                           const shell::UserSettings& user, const tour::TUnits& units,
+                           const tour::UserSettings& user, const tour::TUnits& units,
                            tour::TTourData& tour, TourBuild* build, FileStatus* io) {
     MemoryImage image;
     if (Status s = loadRawFile(path, options, image, io); s != Status::Ok)

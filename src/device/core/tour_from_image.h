@@ -9,9 +9,9 @@
 #include "device/core/memory_image.h"
 #include "device/core/raw_file.h"
 #include "device/core/tour_scan.h"
-#include "shell/core/settings.h"
 #include "tour/tour_data.h"
 #include "tour/units.h"
+#include "tour/user_settings.h"
 
 namespace vd::device {
 
@@ -36,14 +36,14 @@ struct TourBuild {
 
 // Builds the tour whose start record is at firstWord into a fresh tour record.
 TourBuild buildTourFromImage(ImageView image, std::size_t firstWord, const TourOrigin& origin,
-                             const shell::UserSettings& user, const tour::TUnits& units,
+                             const tour::UserSettings& user, const tour::TUnits& units,
                              tour::TTourData& tour);
 
 // Loads a raw-data file, scans its tours and builds the one with running number `number`
 // (1-based) of the sorted list. NotMine when there is no such tour; IoError when the file
 // cannot be read, io (when given) saying why.
 Status loadTourFromRawFile(const std::string& path, int number, const RawLoadOptions& options,
-                           const shell::UserSettings& user, const tour::TUnits& units,
+                           const tour::UserSettings& user, const tour::TUnits& units,
                            tour::TTourData& tour, TourBuild* build = nullptr,
                            FileStatus* io = nullptr);
 

@@ -167,4 +167,23 @@ std::vector<std::uint8_t> BlockHost::takeOutput() {
     return std::exchange(out_, {});
 }
 
+const char* failureText(BlockHost::Failure f) {
+    using F = BlockHost::Failure;
+    switch (f) {
+    case F::NoAnswer:
+        return "the device does not answer";
+    case F::BadAnswers:
+        return "the device's answers keep arriving damaged";
+    case F::WrongDevice:
+        return "the device is not of the family asked for";
+    case F::Refused:
+        return "the device refused a request";
+    case F::Disconnected:
+        return "the line went away";
+    case F::None:
+        break;
+    }
+    return "the download was cancelled";
+}
+
 } // namespace vd::device

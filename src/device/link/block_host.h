@@ -49,6 +49,8 @@ public:
     Failure failure() const { return failure_; }
     std::size_t blocksDone() const { return next_; }
     std::size_t blocksTotal() const { return blocks_; }
+    // Bytes in one block; 0 until the device has identified itself.
+    std::size_t blockBytes() const { return blockSize_; }
     // The device's memory once state() is Done.
     const std::vector<std::uint8_t>& image() const { return image_; }
 
@@ -77,5 +79,8 @@ private:
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> image_;
 };
+
+// Why a download failed, in English, for the CLI and diagnostics ("the device does not answer").
+const char* failureText(BlockHost::Failure f);
 
 } // namespace vd::device

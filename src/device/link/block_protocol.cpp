@@ -17,4 +17,8 @@ double byteMs(int baud) {
     return baud > 0 ? 10000.0 / baud : 0.0;
 }
 
+int downloadBaud(int family, int baudSetting) {
+    return family == kFamilyTav5Line ? baudSetting : 9600;
+}
+
 } // namespace vd::device

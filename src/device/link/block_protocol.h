@@ -22,6 +22,10 @@ enum MemoryFamily : std::uint8_t {
 // (32768 or 65680 for the TAV4 line, 65536 for the TAV5).
 bool isImageSizeOf(int family, std::size_t bytes);
 
+// The line speed of a download: the TAV4 line always talks at 9600 baud, the TAV5 at the speed
+// the user set.
+int downloadBaud(int family, int baudSetting);
+
 // Milliseconds one byte takes on the line: a start bit, eight data bits and a stop bit.
 double byteMs(int baud);
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <span>
 
-#include "device/link/byte_link.h"
+#include "common/byte_link.h"
 
 namespace vd::device {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/link/byte_link.h"
+#include "common/byte_link.h"
 #include "platform/serial/port_table.h"
 
 namespace vd::device {

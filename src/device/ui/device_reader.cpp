@@ -15,10 +15,6 @@ constexpr std::int32_t kArg3 = 3, kArg24 = 24, kArg1 = 1;
 
 } // namespace
 
-int readerBaud(int family, int baudSetting) {
-    return family == kReaderTav5 ? baudSetting : 9600;
-}
-
 ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call,
                         ReaderFailure* failure) {
     const platform::Library lib(libraryDir, kReaderLibName);

@@ -34,9 +34,6 @@ struct ReaderFailure {
     std::string devicePath;
 };
 
-// The line speed of a download: fixed 9600 for the TAV4 family, the "Baud" setting for a TAV5.
-int readerBaud(int family, int baudSetting);
-
 // Reads the device: ReadZirkoDevice for a port, ReadZirkoDeviceViaUSB for the cable. After
 // Failed, failure (when given) receives why.
 ReaderResult readDevice(const std::string& libraryDir, const ReaderCall& call,

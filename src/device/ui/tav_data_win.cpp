@@ -16,6 +16,7 @@
 #include "device/core/raw_file.h"
 #include "device/core/totals.h"
 #include "device/core/tour_from_image.h"
+#include "device/link/block_protocol.h"
 #include "device/ui/device_reader.h"
 #include "device/ui/download_failure.h"
 #include "device/ui/tour_list_print.h"
@@ -141,7 +142,7 @@ bool TTAVDataWin::download(int port, int family) {
     call.dataDir = QDir::toNativeSeparators(owner_.DataDir()).toStdString();
     call.port = port;
     call.family = family;
-    call.baud = readerBaud(family, owner_.settings().Baud);
+    call.baud = downloadBaud(family, owner_.settings().Baud);
     const QRect g = window()->frameGeometry();
     call.host = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     ReaderFailure failure;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "device/link/byte_link.h"
+#include "common/byte_link.h"
 
 namespace vd::platform {
 

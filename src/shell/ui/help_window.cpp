@@ -1,13 +1,18 @@
 #include "shell/ui/help_window.h"
 
+#include <algorithm>
+
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -30,6 +35,7 @@ const PageOf kPages[] = {
     {"MainForm", "hauptfenster.html"},
     {"TAVDataWin", "geraetespeicher.html"},
     {"VX2007DataWin", "vx-daten.html"},
+    {"TFormTAV5Setup", "tav5-einstellungen.html"},
     {"OptionsDlg", "optionen.html"},
     {"InterfaceDlg", "schnittstelle.html"},
     {"DeviceDlg", "geraetewahl.html"},
@@ -46,9 +52,29 @@ const PageOf kTourTabs[] = {
 // The contents' order of the pages, for the search results.
 const char* const kOrder[] = {
     "index.html",           "anschliessen.html",    "hauptfenster.html", "tour.html",
-    "geraetespeicher.html", "vx-daten.html",        "optionen.html",     "geraetewahl.html",
-    "schnittstelle.html",   "daten-editieren.html", "marke-setzen.html", "drucken.html",
+    "geraetespeicher.html", "vx-daten.html",        "tav5-einstellungen.html",
+    "optionen.html",        "geraetewahl.html",     "schnittstelle.html",
+    "daten-editieren.html", "marke-setzen.html",    "drucken.html",
     "info.html",            "hilfe.html",
+};
+// The size the window opens with on a screen that has room for it.
+constexpr int kOpenWidth = 900, kOpenHeight = 640;
+
+// Qt's HTML reader puts a picture that follows a list, outside any paragraph, into the list's
+// last item: the item's number then stands beside the picture's foot and its text below it. A
+// page is read with such a picture in a paragraph of its own.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QVariant data = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || data.userType() != QMetaType::QByteArray)
+            return data;
+        static const QRegularExpression bareAfterList(
+            R"((</(?:ol|ul)>\s*)(<img\b[^>]*>))", QRegularExpression::CaseInsensitiveOption);
+        return QString::fromUtf8(data.toByteArray()).replace(bareAfterList, "\\1<p>\\2</p>");
+    }
 };
 
 QString pageByName(const QString& name) {
@@ -96,7 +122,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     setObjectName("HelpWindow");
     setWindowTitle("Velodat – Hilfe");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName("HelpBrowser");
     browser_->setSearchPaths({folder_});
     browser_->setOpenExternalLinks(true);
@@ -152,7 +178,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(split);
-    resize(900, 640);
+    resize(kOpenWidth, kOpenHeight);
 
     const QDir dir(folder_);
     QStringList files = dir.entryList({"*.html"}, QDir::Files);
@@ -179,19 +205,45 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
 
 void THelpWindow::showPage(const QString& page) {
     browser_->setSource(QUrl(page));
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
 }
 
 void THelpWindow::startSearch() {
     if (browser_->source().isEmpty())
         browser_->setSource(QUrl("index.html"));
+    bringToFront();
+    query_->setFocus();
+    query_->selectAll();
+}
+
+void THelpWindow::bringToFront() {
+    if (!isVisible() && !placed_) {
+        placed_ = true;
+        fitIntoScreen();
+    }
     show();
     raise();
     activateWindow();
-    query_->setFocus();
-    query_->selectAll();
+}
+
+void THelpWindow::fitIntoScreen() {
+    // The screen of the window it helps with, else the one under the mouse.
+    QScreen* on = parentWidget() ? parentWidget()->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!on)
+        on = QGuiApplication::primaryScreen();
+    if (!on)
+        return;
+    const QRect room = on->availableGeometry();
+    // The frame the window manager adds is not known before the first show: keep a margin.
+    const int margin = std::min(room.width(), room.height()) / 20;
+    const QSize size(std::min(kOpenWidth, room.width() - 2 * margin),
+                     std::min(kOpenHeight, room.height() - 2 * margin));
+    resize(size);
+    QRect frame(QPoint(), size);
+    frame.moveCenter(parentWidget() ? parentWidget()->frameGeometry().center() : room.center());
+    // The whole window stays on the screen, its title bar included.
+    move(std::clamp(frame.left(), room.left(), room.right() + 1 - size.width()),
+         std::clamp(frame.top(), room.top(), room.bottom() + 1 - size.height() - margin));
 }
 
 QStringList THelpWindow::search(const QString& query) const {

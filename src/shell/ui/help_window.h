@@ -36,6 +36,9 @@ public:
 
 private:
     void runSearch();
+    void bringToFront();
+    // Sizes and places the window so that it lies wholly on the screen it opens on.
+    void fitIntoScreen();
 
     QString folder_;
     QTextBrowser* browser_;
@@ -46,6 +49,7 @@ private:
         QString file, title, text;
     };
     std::vector<Page> pages_;
+    bool placed_ = false;
 };
 
 } // namespace vd::shell

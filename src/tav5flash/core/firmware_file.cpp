@@ -75,6 +75,15 @@ bool endsSection(std::string_view line) {
     return line.empty() || line.find('q') != std::string_view::npos;
 }
 
+// Whether the text's last line with anything on it holds the closing "q"; a file cut in its
+// last section has data there instead.
+bool closedByQ(const std::vector<std::string_view>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->find_first_not_of(" \t") != std::string_view::npos)
+            return it->find('q') != std::string_view::npos;
+    return false;
+}
+
 // One pass over the lines from `from`, up to the end of a section; returns the index after it.
 // Blank lines before a section's first line are skipped rather than taken as an empty section,
 // so a blank line between two sections cannot hide the second one.
@@ -232,6 +241,9 @@ FirmwareLoad loadFirmwareText(std::string_view text, const std::string& displayN
     FirmwareLoad load;
     load.log.push_back("Read File: " + displayName + "   [OK]");
     const auto lines = splitLines(text);
+    load.unclosed = !closedByQ(lines);
+    if (load.unclosed)
+        load.log.push_back("File ends without its \"q\" line: the file may be cut   [WARNING]");
     Sections sections;
     const std::size_t second = splitSection(lines, 0, sections);
     if (second < lines.size())

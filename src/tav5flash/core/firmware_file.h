@@ -49,6 +49,8 @@ struct FirmwareLoad {
     std::array<std::optional<ProcessorImage>, 2> images;
     std::string counters;        // status panel text: "B:" records, then "P:" pages
     std::size_t totalPages = 0;  // the meter's maximum and value
+    // The text's last line holds no "q": the file is probably cut. Logged; the window asks.
+    bool unclosed = false;
 };
 
 // Builds the images from a file's text; displayName is what the "Read File" line names.

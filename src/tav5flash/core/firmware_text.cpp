@@ -16,26 +16,46 @@ namespace {
 
 constexpr std::size_t kChunk = 16384;
 
-std::string inflateGzip(std::span<const std::uint8_t> bytes) {
-    std::string text;
+const std::string kTooLarge = "larger than any firmware text";
+
+// Inflates one gzip member; zlib checks the trailer's CRC-32 and length against what inflated.
+FirmwareText inflateGzip(std::span<const std::uint8_t> bytes) {
+    FirmwareText out;
     z_stream zs{};
     // 16 + window bits: a gzip header and trailer around the deflate data.
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        return text;
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+        out.error = "cannot start the gzip reader";
+        return out;
+    }
     zs.next_in = const_cast<Bytef*>(bytes.data());
     zs.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
     std::array<char, kChunk> chunk;
-    while (text.size() < kMaxFirmwareText) {
+    for (;;) {
         zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
         zs.avail_out = chunk.size();
         const int rc = inflate(&zs, Z_NO_FLUSH);
-        const std::size_t got = chunk.size() - zs.avail_out;
-        text.append(chunk.data(), std::min(got, kMaxFirmwareText - text.size()));
-        if (rc != Z_OK || got == 0)
+        out.text.append(chunk.data(), chunk.size() - zs.avail_out);
+        if (out.text.size() > kMaxFirmwareText) {
+            out.error = "gzip stream inflates " + kTooLarge;
             break;
+        }
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc == Z_OK)
+            continue;
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
+            out.error = "gzip stream ends early: the file is cut";
+        else if (rc == Z_DATA_ERROR)
+            out.error = std::string("gzip stream is damaged: ") +
+                        (zs.msg ? zs.msg : "invalid data");
+        else
+            out.error = "gzip stream cannot be read (zlib error " + std::to_string(rc) + ")";
+        break;
     }
     inflateEnd(&zs);
-    return text;
+    if (!out.ok())
+        out.text.clear();
+    return out;
 }
 
 } // namespace
@@ -53,23 +73,26 @@ bool hasGzipExtension(std::string_view fileName) {
     return ext == ".GZ" || ext == ".TGZ" || ext == ".TIHEZ";
 }
 
-std::string firmwareText(std::string_view fileName, std::span<const std::uint8_t> bytes) {
+FirmwareText firmwareText(std::string_view fileName, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxFirmwareText)
+        return {{}, "file is " + kTooLarge};
     if (hasGzipExtension(fileName) && bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
         return inflateGzip(bytes);
-    const std::size_t n = std::min(bytes.size(), kMaxFirmwareText);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), n);
+    return {std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}};
 }
 
 bool readFirmwareText(const std::string& path, std::string& text, std::string& why) {
-    // A file is cut at the longest text a firmware can have, as the inflated stream is.
+    // One byte more than any firmware text: enough to tell that a file is too large.
     std::vector<std::uint8_t> bytes;
-    const FileStatus st = readFile(path, kMaxFirmwareText, bytes, ReadPart::Head);
+    const FileStatus st = readFile(path, kMaxFirmwareText + 1, bytes, ReadPart::Head);
     if (!st.ok()) {
         why = fileFaultText(st);
         return false;
     }
-    text = firmwareText(path, bytes);
-    return true;
+    FirmwareText read = firmwareText(path, bytes);
+    why = std::move(read.error);
+    text = std::move(read.text);
+    return why.empty();
 }
 
 } // namespace vd::tav5flash

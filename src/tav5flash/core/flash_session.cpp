@@ -17,10 +17,6 @@ std::string hex4(std::uint32_t value) {
     return buf;
 }
 
-const char* targetName(int target) {
-    return target == kMainProcessor ? "Main Processor" : "Data Processor";
-}
-
 } // namespace
 
 FlashTiming FlashTiming::forPath(FlashPath path) {
@@ -87,13 +83,16 @@ void FlashSession::startTest(Millis now) {
     if (running())
         return;
     mode_ = Mode::Test;
+    result_ = {};
     beginTest(now);
 }
 
 void FlashSession::beginTest(Millis now) {
     view_.status("Wait");
     if (!port_.open()) {
-        view_.portFailed(port_.errorText());
+        if (mode_ == Mode::Test)
+            view_.portFailed(port_.errorText());
+        fail(FlashFailure::PortFailed);
         testOk_ = false;
         testClosed(now);
         return;
@@ -118,6 +117,7 @@ void FlashSession::testAnswered(std::uint8_t answer, Millis now) {
     }
     if (loud)
         log("<-- " + std::string(ackName(answer)) + "  (" + timeText_() + ")");
+    fail(FlashFailure::Refused, answer);
     endTest(false, now);
 }
 
@@ -151,6 +151,11 @@ void FlashSession::startUpdate(Millis now) {
     mode_ = Mode::Update;
     lowBattery_ = false;
     stopped_ = false;
+    result_ = {};
+    result_.update = true;
+    for (const auto& im : images_)
+        if (im)
+            result_.targets[std::size_t(im->target)] = {true, false, 0, im->pages()};
     beginTarget(images_[kDataProcessor] ? kDataProcessor : kMainProcessor, now);
 }
 
@@ -168,7 +173,7 @@ void FlashSession::beginTarget(int target, Millis now) {
 
 void FlashSession::openForUpdate(Millis now) {
     if (!port_.open()) {
-        view_.portFailed(port_.errorText());
+        fail(FlashFailure::PortFailed);
         log("UpdateFlash:  [ERROR]");
         endTarget(now);
         return;
@@ -227,6 +232,7 @@ void FlashSession::answered(std::optional<std::uint8_t> answer, Millis now) {
     switch (phase_) {
     case Phase::InitWait:
         if (!ok) {
+            failFrom(answer);
             log("UpdateFlash:  [ERROR]");
             closeTarget(now);
             return;
@@ -239,11 +245,13 @@ void FlashSession::answered(std::optional<std::uint8_t> answer, Millis now) {
         return;
     case Phase::PageWait: {
         if (!ok) {
+            lastAnswer_ = answer;
             pageFailed(now);
             return;
         }
         retries_ = 0;
         ++page_;
+        ++result_.targets[std::size_t(target_)].pagesWritten;
         const std::size_t pages = im.pages();
         view_.counters("P:" + std::to_string(pages - page_));
         meterValue_ = std::max(meterValue_ - 1, 0);
@@ -264,9 +272,11 @@ void FlashSession::answered(std::optional<std::uint8_t> answer, Millis now) {
         if (ok) {
             log("UpdateFlash:  [OK]");
             targetOk_ = true;
+            result_.targets[std::size_t(target_)].flashed = true;
             closeTarget(now);
             return;
         }
+        lastAnswer_ = answer;
         flashFailed(answer == kAckErrorLobatt, now);
         return;
     default:
@@ -277,6 +287,7 @@ void FlashSession::answered(std::optional<std::uint8_t> answer, Millis now) {
 void FlashSession::pageFailed(Millis now) {
     // Pages stop after a low-battery answer, and after a page failed kPageRetries + 1 times.
     if (lowBattery_ || retries_ >= kPageRetries) {
+        failFrom(lastAnswer_);
         closeTarget(now);
         return;
     }
@@ -286,6 +297,7 @@ void FlashSession::pageFailed(Millis now) {
 
 void FlashSession::flashFailed(bool lowBattery, Millis now) {
     if (lowBattery || retries_ >= kFlashRetries || now + timing_.flashRetryMs >= flashDeadline_) {
+        failFrom(lastAnswer_);
         log("UpdateFlash:  [ERROR]");
         closeTarget(now);
         return;
@@ -312,16 +324,41 @@ void FlashSession::endTarget(Millis now) {
         wait(Phase::NextTarget, now + timing_.settleMs);
         return;
     }
-    meterValue_ = int(totalPages_);
-    view_.meter(meterValue_);
     // A stop after a flashed data processor still leaves the main processor unflashed.
-    finish(targetOk_ && (target_ == kMainProcessor || !images_[kMainProcessor]));
+    const bool ok = targetOk_ && (target_ == kMainProcessor || !images_[kMainProcessor]);
+    // After a failure the meter keeps what was written: the pages still to go stay on it.
+    meterValue_ = int(totalPages_ - (ok ? 0 : result_.pagesWritten()));
+    view_.meter(meterValue_);
+    finish(ok);
+}
+
+void FlashSession::fail(FlashFailure failure, std::optional<std::uint8_t> answer) {
+    if (!result_.ok())
+        return;
+    result_.failure = failure;
+    result_.answer = answer;
+    if (failure == FlashFailure::PortFailed)
+        result_.detail = port_.errorText();
+    if (mode_ == Mode::Update)
+        result_.failedTarget = target_;
+}
+
+void FlashSession::failFrom(std::optional<std::uint8_t> answer) {
+    if (!answer)
+        fail(FlashFailure::NoReaction);
+    else
+        fail(*answer == kAckErrorLobatt ? FlashFailure::LowBattery : FlashFailure::Refused, answer);
 }
 
 void FlashSession::finish(bool ok) {
     phase_ = Phase::Idle;
-    succeeded_ = ok;
-    view_.finished(ok);
+    // A run never reads as a success that did not end as one.
+    if (!ok && result_.ok())
+        fail(FlashFailure::NoReaction);
+    succeeded_ = ok && result_.ok();
+    if (result_.update && !succeeded_)
+        log(failureLine(result_));
+    view_.finished(result_);
 }
 
 // ---- Input ----
@@ -351,6 +388,7 @@ void FlashSession::poll(Millis now) {
     case Phase::TestPing:
         view_.status("Abort");
         log(stamped("[Abort] -> No Reaction"));
+        fail(FlashFailure::NoReaction);
         endTest(false, now);
         return;
     case Phase::TestCloseBefore:
@@ -398,7 +436,9 @@ void FlashSession::lineClosed(Millis now) {
         return;
     port_.close();
     view_.status("Abort");
-    log(stamped("[Abort] -> No Reaction"));
+    // Not "No Reaction": the device did not stay silent, the line itself went away.
+    log(stamped("[Abort] -> Line Lost"));
+    fail(FlashFailure::LineLost);
     stopNow(now);
 }
 
@@ -406,8 +446,10 @@ void FlashSession::abort(Millis now) {
     port_.close();
     log(stamped("[Abort]"));
     view_.status("Abort");
-    if (running())
+    if (running()) {
+        fail(FlashFailure::Aborted);
         stopNow(now);
+    }
 }
 
 void FlashSession::stopNow(Millis now) {

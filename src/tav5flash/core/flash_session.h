@@ -20,8 +20,9 @@
 #include <span>
 #include <string>
 
-#include "device/link/byte_link.h"
+#include "common/byte_link.h"
 #include "tav5flash/core/firmware_file.h"
+#include "tav5flash/core/flash_result.h"
 
 namespace vd::tav5flash {
 
@@ -50,8 +51,10 @@ public:
     virtual void meter(int value) = 0;
     virtual void progress(int percent) = 0;             // -1 hides the progress bar
     virtual void lowBattery() = 0;
+    // The port of a connection test cannot be opened; an update says so in its result.
     virtual void portFailed(const std::string& text) = 0;
-    virtual void finished(bool ok) = 0;
+    // The test or update ended; a failed update has logged its failure line before.
+    virtual void finished(const FlashResult& result) = 0;
 };
 
 enum class FlashPath { Com, Usb };
@@ -102,6 +105,8 @@ public:
     Millis deadline() const { return deadline_; }
     // Whether the last test or update that ended succeeded.
     bool succeeded() const { return succeeded_; }
+    // What the last test or update that ended did; while one runs, what it did so far.
+    const FlashResult& result() const { return result_; }
 
 private:
     enum class Phase {
@@ -143,6 +148,10 @@ private:
     void endTarget(Millis now);
     // Ends what runs at once, the line already closed.
     void stopNow(Millis now);
+    // Notes the first failure of the run; later ones follow from it.
+    void fail(FlashFailure failure, std::optional<std::uint8_t> answer = std::nullopt);
+    // The failure an answer (or its absence) means.
+    void failFrom(std::optional<std::uint8_t> answer);
     void finish(bool ok);
     const ProcessorImage& image() const { return *images_[std::size_t(target_)]; }
 
@@ -167,7 +176,9 @@ private:
     bool targetOk_ = false;
     std::size_t page_ = 0;
     int retries_ = 0;
+    std::optional<std::uint8_t> lastAnswer_; // of the page being retried
     Millis flashDeadline_ = 0;
+    FlashResult result_;
 };
 
 } // namespace vd::tav5flash

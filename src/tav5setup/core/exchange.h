@@ -62,6 +62,14 @@ public:
     int failedBlock() const { return failedBlock_; }
     // The code of the failing answer (Refused, BadAnswer); 0 when none arrived.
     int failedCode() const { return failedCode_; }
+    // After a write that stopped: the block whose record went out but whose answer never came,
+    // so the device may or may not hold it; -1 when none.
+    int unconfirmedBlock() const {
+        const bool unanswered = failure_ == Failure::NoAnswer || failure_ == Failure::Disconnected;
+        return state_ == State::Failed && failedStep_ == StepKind::Write && unanswered
+                   ? failedBlock_
+                   : -1;
+    }
     // A device answered the low-battery code.
     bool lowBattery() const { return lowBattery_; }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/bytes.h"
+#include "tav5setup/core/settings_check.h"
 
 namespace vd::tav5 {
 
@@ -21,7 +22,8 @@ std::vector<std::uint8_t> encodeSettingsFile(const SettingsRecords& r) {
     return file;
 }
 
-FileError decodeSettingsFile(std::span<const std::uint8_t> file, SettingsRecords& out) {
+FileError decodeSettingsFile(std::span<const std::uint8_t> file, SettingsRecords& out,
+                             FieldProblem* problem) {
     if (file.size() != kSettingsFileSize)
         return FileError::WrongSize;
     ByteReader r(file);
@@ -40,6 +42,11 @@ FileError decodeSettingsFile(std::span<const std::uint8_t> file, SettingsRecords
     if (!r.ok())
         return FileError::WrongSize;
     std::copy(common.begin(), common.end(), read.common.begin());
+    if (auto p = checkRecords(read)) {
+        if (problem)
+            *problem = std::move(*p);
+        return FileError::OutOfRange;
+    }
     out = read;
     return FileError::None;
 }
@@ -50,6 +57,8 @@ const char* fileErrorText(FileError e) {
         return "not a TAV5 settings file: it is not 800 bytes long";
     case FileError::WrongHeader:
         return "not a TAV5 settings file: the header is not \"TSET002\"";
+    case FileError::OutOfRange:
+        return "a damaged TAV5 settings file: a value is outside its range";
     case FileError::None:
         break;
     }

@@ -34,11 +34,14 @@ struct SettingsRecords {
     bool operator==(const SettingsRecords&) const = default;
 };
 
-enum class FileError { None, WrongSize, WrongHeader };
+enum class FileError { None, WrongSize, WrongHeader, OutOfRange };
+struct FieldProblem;
 
 std::vector<std::uint8_t> encodeSettingsFile(const SettingsRecords& r);
-// The records of a settings file; error() tells why a file was refused.
-FileError decodeSettingsFile(std::span<const std::uint8_t> file, SettingsRecords& out);
+// The records of a settings file (out unchanged when it is refused). A file whose values the
+// window cannot hold is refused as OutOfRange; problem, when given, then names the field.
+FileError decodeSettingsFile(std::span<const std::uint8_t> file, SettingsRecords& out,
+                             FieldProblem* problem = nullptr);
 // English text of a refusal, for messages and the CLI.
 const char* fileErrorText(FileError e);
 

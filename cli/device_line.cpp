@@ -1,0 +1,188 @@
+#include "device_line.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+#include "platform/app_paths.h"
+#include "platform/ini.h"
+#include "raw_input.h"
+#include "platform/serial/port_list.h"
+#include "platform/serial/port_settings.h"
+#include "platform/serial/port_table.h"
+#include "platform/serial/usb_serial.h"
+
+namespace vd::cli {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+struct sigaction gOldAction {};
+
+extern "C" void onInterrupt(int) {
+    gInterrupted = 1;
+}
+
+// "1:05" or "12:01:05".
+std::string clockOf(long long seconds) {
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string amountOf(double bytes) {
+    char text[32];
+    if (bytes >= 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024 * 1024));
+    else
+        std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
+    return text;
+}
+
+} // namespace
+
+int loadDeviceSettings(const Options& o, platform::IniFile& ini) {
+    if (!o.ini.empty())
+        return loadIni(o, ini);
+    ini.load(platform::runningIniPath());
+    return 0;
+}
+
+int settingsBaud(const platform::IniFile& ini) {
+    const std::string baud = ini.get("DEVICE", "Baud", "");
+    char* end = nullptr;
+    const long b = std::strtol(baud.c_str(), &end, 10);
+    return !baud.empty() && *end == '\0' && platform::isSupportedBaud(int(b)) ? int(b) : 9600;
+}
+
+int resolveLine(const Options& o, std::shared_ptr<const platform::IniFile> ini, int defaultBaud, DeviceLine& line) {
+    const std::string port = optionValue(o, "--port");
+    const bool usb = hasOption(o, "--usb");
+    if (port.empty() == !usb) {
+        std::cerr << "velodat-cli: name the device's line with --port PORT or --usb\n";
+        return 2;
+    }
+    line.baud = defaultBaud;
+    if (const std::string baud = optionValue(o, "--baud"); !baud.empty()) {
+        char* end = nullptr;
+        const long b = std::strtol(baud.c_str(), &end, 10);
+        if (*end != '\0' || !platform::isSupportedBaud(int(b))) {
+            std::cerr << "velodat-cli: --baud " << shownName(baud)
+                      << ": not a line speed a serial port can run\n";
+            return 2;
+        }
+        line.baud = int(b);
+    }
+    if (usb) {
+        line.path = platform::portTableFromIni(ini).devicePath(platform::kUsbCablePort);
+        line.shown = "the USB cable" + (line.path.empty() ? "" : " (" + line.path + ")");
+        if (line.path.empty()) {
+            std::cerr << "velodat-cli: no USB cable is plugged in; plug it in or name a port "
+                         "with --port\n";
+            return kExitNoDevice;
+        }
+        return 0;
+    }
+    line.path = platform::resolvePortArgument(port, platform::portTableFromIni(ini));
+    line.shown = line.path == port ? port : port + " (" + line.path + ")";
+    if (line.path.empty()) {
+        std::cerr << "velodat-cli: " << shownName(port) << ": no such port\n";
+        return kExitNoDevice;
+    }
+    return 0;
+}
+
+int lineOpenFailure(const DeviceLine& line, platform::PortStatus s, int err) {
+    using platform::PortStatus;
+    std::string why = platform::portStatusText(s, err);
+    switch (s) {
+    case PortStatus::NotFound:
+        why += "; check the cable and the port name (velodat-cli ports lists them)";
+        break;
+    case PortStatus::InUse:
+        why += platform::isPermissionError(err)
+                   ? "; add your account to the group dialout (sudo usermod -aG dialout $USER) "
+                     "and log in again"
+                   : "; close the program that uses the port";
+        break;
+    case PortStatus::BadSettings:
+    case PortStatus::Failed:
+    case PortStatus::Ok:
+        break;
+    }
+    return deviceFailure(line, "cannot open: " + why, kExitNoDevice);
+}
+
+int deviceFailure(const DeviceLine& line, const std::string& reason, int status) {
+    std::cerr << "velodat-cli: " << shownName(line.shown) << ": " << reason << "\n";
+    return status;
+}
+
+InterruptScope::InterruptScope() {
+    gInterrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read waiting on the line returns at once.
+    ::sigaction(SIGINT, &action, &gOldAction);
+}
+
+InterruptScope::~InterruptScope() {
+    ::sigaction(SIGINT, &gOldAction, nullptr);
+}
+
+bool InterruptScope::interrupted() {
+    return gInterrupted != 0;
+}
+
+Progress::Progress(const Options& o, std::string what)
+    : mode_(hasOption(o, "--progress") ? Mode::Lines
+            : ::isatty(STDERR_FILENO)  ? Mode::Bar
+                                       : Mode::Off),
+      what_(std::move(what)), start_(std::chrono::steady_clock::now()) {}
+
+void Progress::update(std::size_t done, std::size_t total, std::size_t unitBytes) {
+    if (mode_ == Mode::Off || total == 0)
+        return;
+    const double part = double(std::min(done, total)) / double(total);
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsedS = std::chrono::duration<double>(now - start_).count();
+    const std::string amount = amountOf(double(done) * double(unitBytes)) + " of " +
+                               amountOf(double(total) * double(unitBytes));
+    if (mode_ == Mode::Lines) {
+        const int tenth = int(part * 10);
+        if (tenth == lastTenth_)
+            return;
+        lastTenth_ = tenth;
+        std::cerr << what_ << ": " << tenth * 10 << " % (" << amount << ")\n";
+        return;
+    }
+    if (drawn_ && done < total && now - lastDraw_ < std::chrono::milliseconds(100))
+        return;
+    lastDraw_ = now;
+    drawn_ = true;
+    constexpr int kWidth = 30;
+    const int filled = int(part * kWidth);
+    std::string bar = std::string(std::size_t(filled), '#') + std::string(std::size_t(kWidth - filled), '.');
+    std::string left = "--:--";
+    if (part > 0.01)
+        left = clockOf((long long)(elapsedS * (1 - part) / part + 0.5));
+    char line[200];
+    std::snprintf(line, sizeof line, "\r%s [%s] %3d %%  %s  %s left ", what_.c_str(), bar.c_str(),
+                  int(part * 100), amount.c_str(), left.c_str());
+    std::cerr << line << std::flush;
+}
+
+void Progress::finish() {
+    if (mode_ == Mode::Bar && drawn_)
+        std::cerr << "\n";
+    drawn_ = false;
+}
+
+} // namespace vd::cli

@@ -1,0 +1,80 @@
+// What every device command shares: which line to use (--port, --usb, --baud), the one-line
+// messages for a line that does not open, progress on stderr and Ctrl-C as "Abbruch".
+//
+// Exit statuses of device commands: 0 everything asked for was done, 3 no device could be
+// reached and nothing on it changed, 1 every other failure, 2 wrong usage.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "platform/serial/tty_link.h"
+
+namespace vd::platform {
+class IniFile;
+}
+
+namespace vd::cli {
+
+inline constexpr int kExitNoDevice = 3;
+
+// The line a device command talks over.
+struct DeviceLine {
+    std::string shown; // how messages name it: "COM3 (/dev/ttyS2)", "the USB cable (/dev/ttyUSB0)"
+    std::string path;  // the device path to open
+    int baud = 9600;
+};
+
+// Reads the settings file of --ini, else the user's own (ports and line speed are set there, as
+// the windows use them). Returns 0, or 1 after printing why --ini cannot be read.
+int loadDeviceSettings(const Options& o, platform::IniFile& ini);
+
+// The line speed the settings file sets ("DEVICE", "Baud"), else 9600.
+int settingsBaud(const platform::IniFile& ini);
+
+// Finds the line from --port PORT (a device path or a COM name, through the port table of the
+// settings file) or --usb, and the speed from --baud, else defaultBaud. Returns 0, or the exit
+// status after printing why (2 for wrong usage, 3 when the port names no device).
+int resolveLine(const Options& o, std::shared_ptr<const platform::IniFile> ini, int defaultBaud, DeviceLine& line);
+
+// Prints why the line did not open, with what to do, and returns the exit status (3).
+int lineOpenFailure(const DeviceLine& line, platform::PortStatus s, int err);
+
+// Prints "velodat-cli: LINE: reason" and returns status.
+int deviceFailure(const DeviceLine& line, const std::string& reason, int status);
+
+// Ctrl-C while a device command runs: the first one asks the command to stop as "Abbruch"
+// does; the command polls interrupted() between steps.
+class InterruptScope {
+public:
+    InterruptScope();
+    ~InterruptScope();
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+    static bool interrupted();
+};
+
+// Progress of a transfer on stderr: a bar with percent, amount and time left when stderr is a
+// terminal, plain lines at every tenth with --progress, nothing otherwise.
+class Progress {
+public:
+    Progress(const Options& o, std::string what);
+    // done and total in units of unitBytes bytes (total 0 while unknown).
+    void update(std::size_t done, std::size_t total, std::size_t unitBytes = 1);
+    // Ends the bar's line.
+    void finish();
+
+private:
+    enum class Mode { Off, Bar, Lines };
+    Mode mode_;
+    std::string what_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastDraw_{};
+    int lastTenth_ = -1;
+    bool drawn_ = false;
+};
+
+} // namespace vd::cli

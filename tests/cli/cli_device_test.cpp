@@ -1,0 +1,337 @@
+// velodat-cli's device commands against velodat-sim on a pseudo-terminal: the outcome and the
+// exit status of each, and the one line a script reads when the device cannot be reached, the
+// line breaks, or the user presses Ctrl-C.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "common/file_io.h"
+#include "device/core/raw_file.h"
+#include "platform/library.h"
+#include "support/scratch_dir.h"
+#include "support/sim_process.h"
+#include "tav5flash/core/firmware_file.h"
+#include "zirkoimport/zirko_import.h"
+
+namespace {
+namespace fs = std::filesystem;
+using vd::test::SimProcess;
+
+const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
+const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
+const std::string kTav4 = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
+const std::string kTav5 = VELODAT_TEST_DATA "/device/corpus_raw/tav5.dat";
+const std::string kFirmware = VELODAT_TEST_DATA "/tav5flash/two_sections.TiHez";
+const std::string kSettingsJson = VELODAT_TEST_DATA "/tav5setup/settings.json";
+
+struct CliRun {
+    int rc = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CliDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        // Never the user's own settings: an empty one unless a test writes ports into it.
+        ini_ = scratch_.path() / "Velodat.INI";
+        std::ofstream(ini_) << "[OPTIONS]\n";
+        ::setenv("VELODAT_INI", ini_.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("VELODAT_INI"); }
+
+    fs::path at(const std::string& name) const { return scratch_.path() / name; }
+
+    // Runs the CLI; with interruptAfter it gets SIGINT that long after its start.
+    CliRun run(const std::vector<std::string>& args,
+               std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
+        const fs::path out = at("stdout"), err = at("stderr");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (interruptAfter.count() > 0) {
+            std::this_thread::sleep_for(interruptAfter);
+            ::kill(pid, SIGINT);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out),
+                slurp(err)};
+    }
+
+    vd::test::ScratchDir scratch_{"velodat-cli-device"};
+    fs::path ini_;
+};
+
+std::vector<std::uint8_t> imageOf(const std::string& file) {
+    vd::device::MemoryImage image;
+    vd::device::RawLoadOptions options;
+    options.refDate = vd::device::DeviceDate{2009, 1, 1};
+    EXPECT_EQ(vd::device::loadRawFile(file, options, image), vd::Status::Ok) << file;
+    return image.bytes;
+}
+
+// The raw-data file the command writes is the one the program's reader library writes for the
+// same device, and holds the device's memory.
+TEST_F(CliDevice, DownloadWritesWhatTheReaderLibraryWrites) {
+    for (const auto& [kind, image] : {std::pair{"tav4", kTav4}, {"tav5", kTav5}}) {
+        SCOPED_TRACE(kind);
+        const std::string out = at(std::string(kind) + ".dat");
+        {
+            SimProcess sim(kSim, kind, image, 115200);
+            const CliRun r = run({"download", "--port", sim.path(), "--device", kind, "--baud",
+                                  "115200", "-o", out});
+            ASSERT_EQ(r.rc, 0) << r.err;
+            EXPECT_NE(r.out.find("  1  "), std::string::npos) << "the tour list follows";
+        }
+        EXPECT_EQ(imageOf(out), imageOf(image));
+
+        const fs::path data = at(std::string("lib-") + kind);
+        fs::create_directories(data);
+        SimProcess sim(kSim, kind, image, 115200);
+        std::ofstream(ini_) << "[PORTS]\nCOM7=" << sim.path() << "\n";
+        vd::platform::Library lib(VELODAT_BIN_DIR, "ZirkoImport.dll");
+        ASSERT_TRUE(lib.loaded());
+        auto read = lib.function<ReadZirkoDeviceFn>("ReadZirkoDevice");
+        ASSERT_TRUE(read);
+        ASSERT_NE(read(nullptr, data.c_str(), 7, 3, nullptr, 24, 1,
+                       std::string(kind) == "tav5" ? 1 : 0, 115200),
+                  0);
+        EXPECT_EQ(slurp(out), slurp(data / "connect.dat"));
+    }
+}
+
+// Each way a download can fail: the exit status says whether the device was reached at all,
+// the one line names the port and the cause, and no file is left behind.
+TEST_F(CliDevice, DownloadFailuresSayWhereAndWhy) {
+    int master = -1, slave = -1;
+    char silentPath[64] = {};
+    ASSERT_EQ(::openpty(&master, &slave, silentPath, nullptr, nullptr), 0);
+    ::close(slave);
+
+    struct Case {
+        const char* name;
+        std::string fault; // simulator fault; "silent" a terminal nobody answers on
+        int rc;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no such port", "missing", 3, "no such device"},
+        {"nothing answers", "silent", 3, "the device does not answer"},
+        {"device stops answering", "stall", 1, "the device does not answer"},
+        {"cable pulled", "disconnect", 1, "the line went away"},
+        {"lost answers are asked again", "lost", 0, ""},
+        {"damaged answers are asked again", "checksum", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = at("out.dat");
+        std::unique_ptr<SimProcess> sim;
+        std::string port = c.fault == "missing" ? "/dev/velodat-no-such-port" : silentPath;
+        if (c.fault != "missing" && c.fault != "silent") {
+            sim = std::make_unique<SimProcess>(kSim, "tav4", kTav4, 115200, c.fault);
+            port = sim->path();
+        }
+        const CliRun r = run({"download", "--port", port, "--baud", "115200", "-o", out});
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        if (c.rc == 0) {
+            EXPECT_EQ(imageOf(out), imageOf(kTav4));
+            fs::remove(out);
+            continue;
+        }
+        EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    ::close(master);
+}
+
+// A COM name goes through the settings file's port table, as in the windows.
+TEST_F(CliDevice, ComNamesResolveThroughTheSettingsFile) {
+    SimProcess sim(kSim, "tav4", kTav4, 115200);
+    std::ofstream(ini_) << "[PORTS]\nCOM7=" << sim.path() << "\nCOM8=" << at("gone").string()
+                        << "\n";
+    const CliRun ports = run({"ports", "--json"});
+    ASSERT_EQ(ports.rc, 0) << ports.err;
+    EXPECT_NE(ports.out.find(R"({"name":"COM7:","path":")" + sim.path() +
+                             R"(","status":"free","description":""})"),
+              std::string::npos)
+        << ports.out;
+    EXPECT_NE(ports.out.find(R"({"name":"COM8:","path":")" + at("gone").string() +
+                             R"(","status":"absent")"),
+              std::string::npos)
+        << ports.out;
+    const CliRun ok = run({"download", "--port", "COM7", "--baud", "115200", "-o", at("a.dat")});
+    EXPECT_EQ(ok.rc, 0) << ok.err;
+    const CliRun gone = run({"download", "--port", "com8:", "-o", at("b.dat")});
+    EXPECT_EQ(gone.rc, 3);
+    EXPECT_NE(gone.err.find("com8: (" + at("gone").string() + "): cannot open: no such device"),
+              std::string::npos)
+        << gone.err;
+}
+
+// Ctrl-C ends a download the way "Abbruch" does: it says so, exits 1 and writes nothing.
+TEST_F(CliDevice, InterruptEndsTheDownloadAsCancel) {
+    SimProcess sim(kSim, "tav4", kTav4, 9600); // about 35 s for the whole memory
+    const std::string out = at("out.dat");
+    const auto t0 = std::chrono::steady_clock::now();
+    const CliRun r = run({"download", "--port", sim.path(), "-o", out}, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("download cancelled (Abbruch); nothing was written"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// The images the device receives are the ones the flasher builds from the file, and the exit
+// status is 0 only when both processors acknowledged their flash.
+TEST_F(CliDevice, FlashSendsTheFilesImagesToBothProcessors) {
+    const fs::path dumps = at("dumps");
+    fs::create_directories(dumps);
+    SimProcess sim(kSim, {"tav5-boot", "--baud", "9600", "--dump-dir", dumps.string()});
+    const CliRun r = run({"flash", kFirmware, "--port", sim.path(), "--baud", "9600", "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("images":[{"target":1,"pages":8,"flashed":true},)"
+                         R"({"target":0,"pages":4,"flashed":true}])"),
+              std::string::npos)
+        << r.out;
+    const auto load = vd::tav5flash::loadFirmware(kFirmware);
+    ASSERT_TRUE(load.ok);
+    for (const auto& [target, name] : {std::pair{vd::tav5flash::kDataProcessor, "data.bin"},
+                                       {vd::tav5flash::kMainProcessor, "main.bin"}}) {
+        const auto& image = *load.images[std::size_t(target)];
+        const std::string memory = slurp(dumps / name);
+        ASSERT_EQ(memory.size(), vd::tav5flash::kMemoryEnd) << name;
+        EXPECT_EQ(memory.substr(image.start),
+                  std::string(image.bytes.begin(), image.bytes.end()))
+            << name;
+    }
+}
+
+// A failed flash names the processor that holds no new firmware; a silent device or a missing
+// port is "not reached" (3); Ctrl-C aborts as "Abbruch" does.
+TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
+    struct Case {
+        const char* name;
+        bool device;                  // false: no such port
+        std::vector<std::string> sim; // the simulator's fault options
+        int rc;
+        const char* says;
+        int interruptMs = 0;
+    };
+    const Case cases[] = {
+        {"page keeps failing",
+         true,
+         {"--fault", "fail-page", "--page", "3", "--times", "50"},
+         1,
+         "Data Processor NOT flashed, Main Processor NOT flashed; run the update again"},
+        {"silent device", true, {"--fault", "silent"}, 3, "no reaction from the device"},
+        {"no such port", false, {}, 3, "port cannot be opened"},
+        {"cable pulled", true, {"--fault", "disconnect"}, 1, "line lost"},
+        {"Ctrl-C", true, {}, 1, "update cancelled (Abbruch)", 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SimProcess> sim;
+        std::string port = "/dev/velodat-no-such-port";
+        if (c.device) {
+            std::vector<std::string> args{"tav5-boot", "--baud", "9600"};
+            args.insert(args.end(), c.sim.begin(), c.sim.end());
+            sim = std::make_unique<SimProcess>(kSim, args);
+            port = sim->path();
+        }
+        const CliRun r = run({"flash", kFirmware, "--port", port, "--baud", "9600"},
+                             std::chrono::milliseconds(c.interruptMs));
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// Reading gives the device's six records as a settings file; writing sends the file's records
+// byte for byte; a write the device stops says which blocks it now holds from the file.
+TEST_F(CliDevice, Tav5SettingsReadAndWriteTheDevicesRecords) {
+    const std::string file = at("settings.dat");
+    ASSERT_EQ(run({"tav5-settings", "--from-json", kSettingsJson, "-o", file}).rc, 0);
+    const std::string dump = at("dump.dat");
+    {
+        SimProcess sim(kSim, {"tav5-settings", "--load", file, "--dump", dump, "--baud", "9600",
+                              "--repeat"});
+        const CliRun read = run({"tav5-settings", "--read", "--port", sim.path(), "--baud",
+                                 "9600", "-o", at("read.dat")});
+        ASSERT_EQ(read.rc, 0) << read.err;
+        EXPECT_EQ(slurp(at("read.dat")), slurp(file));
+
+        // Another file's records, so the dump shows they arrived.
+        const std::string other = at("other.dat");
+        std::string bytes = slurp(file);
+        bytes[7 + 19] = 80; // the rider's weight
+        std::ofstream(other, std::ios::binary) << bytes;
+        const CliRun write =
+            run({"tav5-settings", "--write", other, "--port", sim.path(), "--baud", "9600"});
+        ASSERT_EQ(write.rc, 0) << write.err;
+    }
+    EXPECT_EQ(slurp(dump).substr(7, 40), slurp(at("other.dat")).substr(7, 40));
+    EXPECT_EQ(slurp(dump).substr(127, 400), slurp(at("other.dat")).substr(127, 400));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        int rc;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"refused at RDS",
+         {"--answer", "203", "--record", "3"},
+         1,
+         "the TAV5 refused RDS (CMD_ACK_error_format); the TAV5 now holds Common Settings, Bike1 "
+         "and Bike2 from the file; it kept its own RDS, Alp and Run"},
+        {"silent", {"--silent"}, 3, "the TAV5 does not answer; switch it into PC-connect mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"tav5-settings", "--load", file, "--baud", "9600"};
+        args.insert(args.end(), c.sim.begin(), c.sim.end());
+        SimProcess sim(kSim, args);
+        const CliRun r =
+            run({"tav5-settings", "--write", file, "--port", sim.path(), "--baud", "9600"});
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": " + c.says), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST_F(CliDevice, WrongUsageIsStatusTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"download", "-o", "x.dat"},
+          {"download", "--port", "COM1", "--usb", "-o", "x.dat"},
+          {"download", "--port", "COM1"},
+          {"download", "--port", "COM1", "--device", "tav9", "-o", "x.dat"},
+          {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"}}) {
+        EXPECT_EQ(run(args).rc, 2) << args[1];
+    }
+}
+
+} // namespace
