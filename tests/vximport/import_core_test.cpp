@@ -38,6 +38,11 @@ TEST(ImportTexts, LanguageZeroAndUnknownNumbersAreGerman) {
     }
     EXPECT_STREQ(importText(txNoTours, 0), "Keine Tourendaten vorhanden!");
     EXPECT_STREQ(importText(999, 1), "");
+    // The box after deleting the device memory follows the window's language too.
+    EXPECT_STREQ(importText(txFilesDeleted, 1), "Dateien gelöscht");
+    EXPECT_STREQ(importText(txNote, 1), "Hinweis");
+    EXPECT_STREQ(importText(txFilesDeleted, 2), "Files deleted");
+    EXPECT_STREQ(importText(txNote, 2), "Note");
 }
 
 TEST(ImportTexts, ArgumentsAreFilledInOnePass) {
