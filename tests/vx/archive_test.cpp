@@ -221,19 +221,22 @@ TEST_F(VxArchive, ConvertingALooseRecording) {
 TEST_F(VxArchive, ACutRecordingIsDamagedForTheConversion) {
     const std::vector<std::uint8_t> whole = test::ride(6, 0, 0);
     ASSERT_EQ(whole.size(), 192u);
+    // Converts the first held bytes of the ride as a loose recording.
+    auto convertHeld = [&](std::size_t held, Truncation& t) {
+        const fs::path rec = root_ / "ride.dat";
+        std::ofstream(rec, std::ios::binary)
+            .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(held));
+        return convertRecordingFile(rec.string(), textPathFor(rec.string()), nullptr, &t);
+    };
     for (std::size_t held : {191u, 100u, 64u}) {
         SCOPED_TRACE(held);
-        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + long(held));
-        const fs::path rec = root_ / "cut.dat";
-        std::ofstream(rec, std::ios::binary)
-            .write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
         Truncation t;
-        EXPECT_EQ(convertRecordingFile(rec.string(), textPathFor(rec.string()), nullptr, &t),
-                  Status::Damaged);
+        EXPECT_EQ(convertHeld(held, t), Status::Damaged);
         EXPECT_EQ(t.announcedBytes, 192u);
         EXPECT_EQ(t.heldBytes, held);
-        EXPECT_FALSE(fs::exists(root_ / "cut.txt"));
+        EXPECT_FALSE(fs::exists(root_ / "ride.txt"));
 
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + long(held));
         const std::string archive = makeArchive({{"VX2007_ 51207_001.dat", cut}});
         std::string list, text;
         ASSERT_EQ(tourListOfFile(archive, list), Status::Ok);
@@ -245,13 +248,10 @@ TEST_F(VxArchive, ACutRecordingIsDamagedForTheConversion) {
         EXPECT_TRUE(text.empty());
         EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
     }
-    const fs::path rec = root_ / "whole.dat";
-    std::ofstream(rec, std::ios::binary)
-        .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size()));
     Truncation t;
-    EXPECT_EQ(convertRecordingFile(rec.string(), textPathFor(rec.string()), nullptr, &t),
-              Status::Ok);
+    EXPECT_EQ(convertHeld(whole.size(), t), Status::Ok);
     EXPECT_EQ(t.announcedBytes, 0u);
+    EXPECT_TRUE(fs::exists(root_ / "ride.txt"));
 }
 
 } // namespace
