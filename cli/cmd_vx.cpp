@@ -12,8 +12,14 @@ int cmdVxConvert(const Options& o) {
     std::string out = optionValue(o, "-o");
     if (out.empty()) out = vx::textPathFor(files[0]);
     FileStatus io;
-    Status s = vx::convertRecordingFile(files[0], out, &io);
+    vx::Truncation cut;
+    Status s = vx::convertRecordingFile(files[0], out, &io, &cut);
     if (s == Status::IoError) return failFile(io);
+    if (cut.announcedBytes > 0)
+        return fail(files[0], "damaged: cut short, its header announces " +
+                                  std::to_string(cut.announcedBytes) + " bytes, the file holds " +
+                                  std::to_string(cut.heldBytes) +
+                                  "; download the recording again");
     if (s != Status::Ok) return fail(files[0], statusText(s));
     return 0;
 }

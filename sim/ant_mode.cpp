@@ -1,5 +1,6 @@
 #include "ant_mode.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -41,6 +42,7 @@ enum class Fault {
     Absent, // no device in range: every search times out
     Away,   // the device goes out of range in the middle of the first file
     Held,   // another program holds the stick
+    Refuse, // the device refuses every request for one recording (a recording it cannot read)
 };
 
 struct Options {
@@ -51,6 +53,7 @@ struct Options {
     int searchMs = 10000; // search time before the stick gives up
     std::uint32_t deviceId = 0;
     Fault fault = Fault::None;
+    long faultFile = -1;  // the recording the fault strikes; -1: the first file asked for
     std::string key = VELODAT_ANT_NETWORK_KEY;
     std::string stats;    // file that receives the paced minimum of the file bursts
 };
@@ -80,12 +83,14 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.deviceId = std::uint32_t(n);
         } else if (arg == "--key" && value.size() == 16) {
             o.key = value;
+        } else if (arg == "--fault-file" && parseNumber(value, 0, 0xFFFF, n)) {
+            o.faultFile = n;
         } else if (arg == "--stats") {
             o.stats = value;
         } else if (arg == "--fault") {
             static constexpr std::pair<std::string_view, Fault> kFaults[] = {
                 {"none", Fault::None}, {"burst", Fault::Burst}, {"lost", Fault::Lost}, {"absent", Fault::Absent},
-                {"away", Fault::Away}, {"held", Fault::Held}};
+                {"away", Fault::Away}, {"held", Fault::Held}, {"refuse", Fault::Refuse}};
             bool found = false;
             for (const auto& [name, f] : kFaults)
                 if (value == name) {
@@ -341,6 +346,15 @@ void SimStick::command(std::uint8_t ch, const std::vector<Packet>& packets) {
     // A new command from the host ends what the device was sending.
     if (out_ && out_->channel == ch)
         out_.reset();
+    const bool fileAsked = !packets.empty() && packets.front()[0] == cmd::kFile;
+    const long fileIndex = fileAsked ? long(packets.front()[1] | packets.front()[2] << 8) : -1;
+    const bool faultFile = fileAsked && (o_.faultFile < 0 || fileIndex == o_.faultFile);
+    // A refused recording is refused at every request.
+    if (o_.fault == Fault::Refuse && fileAsked && fileIndex == std::max(0L, o_.faultFile)) {
+        std::uint8_t data[9] = {ch, answer::kError};
+        send(msg::kAcknowledged, data);
+        return;
+    }
     VxDevice::Reply reply = device_.handle(packets);
     if (!reply.burst) {
         for (const Packet& p : reply.packets) {
@@ -351,8 +365,8 @@ void SimStick::command(std::uint8_t ch, const std::vector<Packet>& packets) {
         return;
     }
     OutBurst b{ch, std::move(reply.packets), 0, 0, Clock::now()};
-    if (!struck_ && (o_.fault == Fault::Burst || o_.fault == Fault::Lost ||
-                     o_.fault == Fault::Away)) {
+    if (!struck_ && faultFile &&
+        (o_.fault == Fault::Burst || o_.fault == Fault::Lost || o_.fault == Fault::Away)) {
         // Half way, and never on a block boundary, so the resume has a partial block to drop.
         std::size_t at = b.packets.size() / 2;
         if ((at - 1) * 7 % 64 == 0)

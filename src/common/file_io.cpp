@@ -219,14 +219,18 @@ bool linkTemp(int fd, const std::string& folder, std::string& named) {
 } // namespace
 
 FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                    ReadPart part) {
+                    ReadPart part, Links links) {
     out.clear();
     if (path.empty())
         return fault(path, FileFault::NotFound);
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is refused below.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+    if (fd.get() < 0) {
+        if (noFollow && errno == ELOOP)
+            return fault(path, FileFault::Link);
         return failure(path, errno);
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return failure(path, errno);
@@ -350,6 +354,8 @@ std::string fileFaultText(const FileStatus& st) {
         return st.err == EFBIG ? "larger than the file system allows" : "disk full";
     case FileFault::TooLarge:
         return "too large for a file of this kind";
+    case FileFault::Link:
+        return "is a symbolic link, which is not followed here";
     case FileFault::Other:
         break;
     }
@@ -376,6 +382,8 @@ std::string fileFaultTextGerman(const FileStatus& st) {
         return "kein Platz auf dem Datenträger";
     case FileFault::TooLarge:
         return "zu groß für eine Datei dieser Art";
+    case FileFault::Link:
+        return "ist eine symbolische Verknüpfung, der hier nicht gefolgt wird";
     case FileFault::Other:
         break;
     }

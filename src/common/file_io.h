@@ -23,6 +23,7 @@ enum class FileFault {
     NoPermission, // access denied or a read-only file system
     DiskFull,     // no space left (or the file system's size limit for one file)
     TooLarge,     // larger than any file of the kind the caller reads
+    Link,         // a symbolic link where the caller follows none
     Other,        // any other system error; err says which
 };
 
@@ -40,8 +41,13 @@ enum class ReadPart {
     Head,  // at most the first maxBytes bytes, as a reader that looks at the start needs
 };
 
+enum class Links {
+    Follow, // a symbolic link is read as the file it names
+    Refuse, // a symbolic link is refused (Link), for folders others may place links in
+};
+
 FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                    ReadPart part = ReadPart::Whole);
+                    ReadPart part = ReadPart::Whole, Links links = Links::Follow);
 
 // Replaces the file at path with bytes, keeping its permission bits (without set-user-ID and
 // set-group-ID). The temporary file is unnamed while it is written where the file system allows

@@ -13,6 +13,11 @@ struct HostRect {
     std::int32_t left, top, right, bottom;
 };
 
+// What GetVXFileFromRawData and ConvertVXFileToTxtFile return: the text file was written, or
+// the recording is damaged (cut short or unreadable); any other value is another failure.
+constexpr std::int32_t kVxConverted = 32;
+constexpr std::int32_t kVxDamaged = 33;
+
 extern "C" {
 // libZirkoVXImport.so: owner, target folder, result buffer (path of the file written), host
 // rectangle, language; 1 when the window closed with OK.

@@ -11,6 +11,22 @@
 
 using namespace vd::vximport;
 
+namespace {
+
+std::int32_t resultCode(vd::Status s) {
+    switch (s) {
+    case vd::Status::Ok:
+        return kDone;
+    case vd::Status::Damaged:
+    case vd::Status::NotMine:
+        return kDamaged;
+    default:
+        return kFailed;
+    }
+}
+
+} // namespace
+
 std::int32_t GetVersion() { return kVersion; }
 
 std::int32_t GetVXList(std::int32_t maxLength, const char* archivePath, char* buffer) {
@@ -41,9 +57,10 @@ std::int32_t GetVXFileFromRawData(const char* archivePath, char* buffer) {
     std::size_t nameLength = strnlen(buffer, kMaxPath + 1);
     if (nameLength > kMaxPath) return kFailed;
     std::string textPath;
-    if (vd::vx::convertArchiveEntry(archivePath, std::string(buffer, nameLength), textPath) !=
-        vd::Status::Ok)
-        return kFailed;
+    const vd::Status s =
+        vd::vx::convertArchiveEntry(archivePath, std::string(buffer, nameLength), textPath);
+    if (s != vd::Status::Ok)
+        return resultCode(s);
     if (textPath.size() > kMaxPath) {
         std::error_code ec;
         std::filesystem::remove_all(std::filesystem::path(textPath).parent_path(), ec);
@@ -55,8 +72,5 @@ std::int32_t GetVXFileFromRawData(const char* archivePath, char* buffer) {
 
 std::int32_t ConvertVXFileToTxtFile(const char* recordingPath, const char*, std::int32_t) {
     if (!recordingPath) return kFailed;
-    return vd::vx::convertRecordingFile(recordingPath, vd::vx::textPathFor(recordingPath)) ==
-                   vd::Status::Ok
-               ? kDone
-               : kFailed;
+    return resultCode(vd::vx::convertRecordingFile(recordingPath, vd::vx::textPathFor(recordingPath)));
 }

@@ -224,7 +224,7 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
     case antlink::kEventDeleted:
         setWaitCursor(false);
         QApplication::beep();
-        message("Files deleted", "Note");
+        message(text(txFilesDeleted), text(txNote));
         ListView1->clear();
         lblTCounter->setText("0");
         memoryTotal_ = 0;

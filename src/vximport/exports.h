@@ -1,7 +1,8 @@
 // libZirkoVXImport.so: the exports the main program calls by name.
 //
 // Texts are NUL-terminated 8-bit strings; buffers belong to the caller. The conversions return
-// kDone (32) when the text file was written.
+// kDone (32) when the text file was written, kDamaged when the recording is damaged or cut
+// short, kFailed otherwise.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@
 
 namespace vd::vximport {
 inline constexpr std::int32_t kVersion = 102;
-inline constexpr std::int32_t kDone = 32;
+inline constexpr std::int32_t kDone = platform::kVxConverted;
+inline constexpr std::int32_t kDamaged = platform::kVxDamaged;
 inline constexpr std::int32_t kFailed = 0;
 // Longest path the library writes into a caller's buffer, without the terminator.
 inline constexpr std::size_t kMaxPath = 260;

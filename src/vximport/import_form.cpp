@@ -10,7 +10,6 @@
 #include <numeric>
 
 #include "vximport/core/device_memory.h"
-#include "vximport/core/downloads.h"
 #include "vximport/core/import_texts.h"
 
 namespace vd::vximport {
@@ -74,7 +73,7 @@ void TFormTImport::handlerTick() {
         step_ = 2;
         download();
     } else if (step_ == 2 && !downloadStarted_) {
-        outcome_ = Outcome::Empty;
+        result_.end = ImportEnd::Empty;
         message(text(txNoTours));
         reject();
     }
@@ -83,25 +82,22 @@ void TFormTImport::handlerTick() {
 void TFormTImport::download() {
     const int n = count_;
     downloadStarted_ = true;
+    result_.count = n;
     ProgressBar2->setMaximum(n);
-    for (int k = 0; k < n; ++k) {
+    // A recording that still fails after its retries is skipped: the others are worth keeping.
+    for (int k = 0; k < n && !abort_; ++k) {
         lblPercent->setText(QString("%1 %").arg(k * 100 / n));
         fetch(k);
         for (int retry = 0; retry < kRetries && !abort_ && !recordingComplete(fetchedPath_);
              ++retry)
             fetch(k);
-        if (abort_)
-            break;
-        if (!recordingComplete(fetchedPath_)) {
-            outcome_ = Outcome::Incomplete;
-            failedTour_ = k + 1;
-            break;
-        }
+        if (recordingComplete(fetchedPath_))
+            result_.arrived[k] = fetchedPath_;
     }
     ProgressBar1->hide();
-    if (outcome_ == Outcome::Open)
-        outcome_ = abort_ ? Outcome::Cancelled : Outcome::Complete;
-    if (outcome_ == Outcome::Complete) {
+    if (result_.end == ImportEnd::Open)
+        result_.end = abort_ ? ImportEnd::Cancelled : ImportEnd::Finished;
+    if (result_.end == ImportEnd::Finished) {
         lblPercent->setText("100 %");
         ProgressBar2->setValue(n);
         if (memoryNearlyFull(ProgressBar3->value()))
@@ -109,7 +105,7 @@ void TFormTImport::download() {
     }
     if (closing())
         return;
-    if (outcome_ == Outcome::Complete)
+    if (result_.packable())
         accept();
     else
         reject();
@@ -152,8 +148,8 @@ void TFormTImport::antEvent(const AntEvent& e) {
     case antlink::kEventLostLinked:
     case antlink::kEventReleased:
         // A release the window asked for while closing is no loss.
-        if (downloadStarted_ && outcome_ == Outcome::Open && !closing())
-            outcome_ = Outcome::LinkLost;
+        if (downloadStarted_ && result_.end == ImportEnd::Open && !closing())
+            result_.end = ImportEnd::LinkLost;
         break;
     case antlink::kEventRecordCount:
         count_ = e.count;
@@ -166,7 +162,6 @@ void TFormTImport::antEvent(const AntEvent& e) {
         const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
         sizes_[fetching_] = ec ? 0 : static_cast<long long>(size);
         showUsage();
-        lastPath_ = path;
         fetchedPath_ = path;
         ++received_;
         break;

@@ -1,10 +1,11 @@
 // The import window: pairs with a VX8.x device and downloads every recording in its memory.
-// ImportVX packs them into the raw-data archive once the window closed with OK.
+// ImportVX packs those that arrived into the raw-data archive once the window closed.
 #pragma once
 
 #include <map>
 
 #include "vximport/ant_form.h"
+#include "vximport/core/downloads.h"
 
 class QLabel;
 class QProgressBar;
@@ -14,24 +15,10 @@ namespace vd::vximport {
 
 class TFormTImport : public TAntForm {
 public:
-    // How the window ended, for the message ImportVX shows.
-    enum class Outcome {
-        Open,       // still running, or closed before any recording was asked for
-        Complete,   // every recording arrived whole
-        Empty,      // the device holds no recording
-        Cancelled,  // the user stopped the download
-        LinkLost,   // the link broke during the download
-        Incomplete, // a recording did not arrive whole after its retries
-    };
-
     TFormTImport(int language, QWidget* owner, const platform::HostRect& host);
 
-    Outcome outcome() const { return outcome_; }
-    // The recording that did not arrive (from 1), and how many the device holds.
-    int failedTour() const { return failedTour_; }
-    int tourCount() const { return count_; }
-    // The last recording received.
-    const std::string& lastPath() const { return lastPath_; }
+    // Which recordings arrived and how the download ended, for ImportVX to pack and report.
+    const ImportResult& result() const { return result_; }
 
 protected:
     void setTexts() override;
@@ -57,11 +44,9 @@ private:
     bool deviceError_ = false;
     int fetching_ = -1;
     std::map<int, long long> sizes_; // bytes on disk of each recording received
-    std::string lastPath_;
     std::string fetchedPath_; // the file of the fetch running now
     bool downloadStarted_ = false;
-    Outcome outcome_ = Outcome::Open;
-    int failedTour_ = 0;
+    ImportResult result_;
 };
 
 } // namespace vd::vximport

@@ -4,12 +4,14 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "vximport/core/downloads.h"
 #include "vximport/core/import_texts.h"
+#include "vx/core/archive.h"
 #include "vximport/explorer_form.h"
 #include "vximport/exports.h"
 #include "vximport/import_form.h"
@@ -43,13 +45,15 @@ std::string archiveFolder(const char* target) {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
-// Packs the import's recordings into the archive; the archive's path on success.
-std::string packImport(const TFormTImport& form, const char* target, QWidget* owner,
+// Packs the recordings that arrived into the archive; the archive's path on success.
+std::string packImport(const ImportResult& result, const char* target, QWidget* owner,
                        int language) {
     const std::string archive = (fs::path(archiveFolder(target)) / "Connect.daz").string();
-    const std::string source = fs::path(form.lastPath()).parent_path().string();
-    if (archive.size() > kMaxPath || source.empty() ||
-        packRecordings(source, archive) != vd::Status::Ok) {
+    vd::FileStatus io;
+    if (archive.size() > kMaxPath || vd::vx::writeArchive(archive, result.files(), &io) !=
+                                         vd::Status::Ok) {
+        if (!io.ok())
+            std::fprintf(stderr, "ZirkoVXImport: %s\n", vd::fileMessage(io).c_str());
         warn(owner, language, importText(txArchiveFailed, language, archive));
         return {};
     }
@@ -83,27 +87,16 @@ std::int32_t ImportVX(void* owner, const char* folder, char* result, vd::platfor
     if (!form.openLink())
         return 0;
     form.exec();
-    std::int32_t done = 0;
-    // Whatever went wrong, the previous archive is left as it was.
-    switch (form.outcome()) {
-    case TFormTImport::Outcome::Complete:
-        done = copyResult(result, packImport(form, folder, ownerWidget, language)) ? 1 : 0;
-        break;
-    case TFormTImport::Outcome::Cancelled:
-        warn(ownerWidget, language, importText(txImportCancelled, language));
-        break;
-    case TFormTImport::Outcome::LinkLost:
-        warn(ownerWidget, language, importText(txLinkLost, language));
-        break;
-    case TFormTImport::Outcome::Incomplete:
-        warn(ownerWidget, language,
-             importText(txTourIncomplete, language, std::to_string(form.failedTour()),
-                        std::to_string(form.tourCount())));
-        break;
-    case TFormTImport::Outcome::Empty:
-    case TFormTImport::Outcome::Open:
-        break;
-    }
+    // The previous archive is replaced only when at least one recording arrived whole, and
+    // only by a complete new archive.
+    const ImportResult& imported = form.result();
+    std::string archive;
+    if (imported.packable())
+        archive = packImport(imported, folder, ownerWidget, language);
+    const std::string outcome = importOutcomeText(imported, language, archive);
+    if (!outcome.empty() && !(imported.packable() && archive.empty()))
+        warn(ownerWidget, language, outcome);
+    const std::int32_t done = copyResult(result, archive) ? 1 : 0;
     antmodule::removeDownloadFolder(form.downloadFolder());
     return done;
 }

@@ -133,6 +133,13 @@ TEST_F(CliFiles, HostileInputsAreRefusedWithTheirReason) {
     EXPECT_EQ(kind.rc, 0) << kind.err;
 }
 
+TEST_F(CliFiles, ACutRecordingIsRefusedAsDamaged) {
+    fs::copy_file(VELODAT_TEST_DATA "/vx/corpus_recording/truncated.dat", work_ / "cut.dat");
+    expectRefused({"vx-convert", at("cut.dat"), "-o", at("cut.txt")},
+                  at("cut.dat") + ": damaged: cut short, its header announces 192 bytes, the file "
+                                  "holds 96; download the recording again");
+}
+
 TEST_F(CliFiles, HostileOutputsAreRefusedAndNameTheOutput) {
     const std::string notReg = ": is not a regular file (a device, FIFO or socket)";
     const std::vector<std::vector<std::string>> commands = {

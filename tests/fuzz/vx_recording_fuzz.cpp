@@ -1,4 +1,5 @@
-// Reads any bytes as a VX recording and converts it into a text file and a tour-list line.
+// Reads any bytes as a VX recording, whole or cut short, and converts it into a text file and a
+// tour-list line.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,7 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vd::vx::VxRecording rec;
-    if (vd::vx::readRecording(std::span(data, size), rec) != vd::Status::Ok) return 0;
+    // A recording cut short is refused only by the conversion; the tour list still reads it.
+    vd::vx::Truncation cut;
+    const vd::Status s = vd::vx::readWholeRecording(std::span(data, size), rec, &cut);
+    const bool cutShort = s == vd::Status::Damaged && cut.announcedBytes > 0;
+    if (cutShort && cut.heldBytes >= cut.announcedBytes) __builtin_trap();
+    if (s != vd::Status::Ok && !cutShort) return 0;
     vd::vx::VxTour tour = vd::vx::convertRecording(rec);
     vd::vx::textFileContent(tour);
     vd::vx::tourListLine("fuzz.dat", tour);

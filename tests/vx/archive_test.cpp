@@ -216,5 +216,43 @@ TEST_F(VxArchive, ConvertingALooseRecording) {
     EXPECT_EQ(textPathFor("/a/b"), "/a/b.txt");
 }
 
+// A recording cut short, at a block boundary or inside a record, is refused by the conversion
+// with what its header announces and what it holds; the tour list still shows it by its header.
+TEST_F(VxArchive, ACutRecordingIsDamagedForTheConversion) {
+    const std::vector<std::uint8_t> whole = test::ride(6, 0, 0);
+    ASSERT_EQ(whole.size(), 192u);
+    // Converts the first held bytes of the ride as a loose recording.
+    auto convertHeld = [&](std::size_t held, Truncation& t) {
+        const fs::path rec = root_ / "ride.dat";
+        std::ofstream(rec, std::ios::binary)
+            .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(held));
+        return convertRecordingFile(rec.string(), textPathFor(rec.string()), nullptr, &t);
+    };
+    for (std::size_t held : {191u, 100u, 64u}) {
+        SCOPED_TRACE(held);
+        Truncation t;
+        EXPECT_EQ(convertHeld(held, t), Status::Damaged);
+        EXPECT_EQ(t.announcedBytes, 192u);
+        EXPECT_EQ(t.heldBytes, held);
+        EXPECT_FALSE(fs::exists(root_ / "ride.txt"));
+
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + long(held));
+        const std::string archive = makeArchive({{"VX2007_ 51207_001.dat", cut}});
+        std::string list, text;
+        ASSERT_EQ(tourListOfFile(archive, list), Status::Ok);
+        EXPECT_EQ(list.substr(0, 22), "VX2007_ 51207_001.dat\t");
+        t = {};
+        EXPECT_EQ(convertArchiveEntry(archive, "VX2007_ 51207_001.dat", text, &t),
+                  Status::Damaged);
+        EXPECT_EQ(t.heldBytes, held);
+        EXPECT_TRUE(text.empty());
+        EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
+    }
+    Truncation t;
+    EXPECT_EQ(convertHeld(whole.size(), t), Status::Ok);
+    EXPECT_EQ(t.announcedBytes, 0u);
+    EXPECT_TRUE(fs::exists(root_ / "ride.txt"));
+}
+
 } // namespace
 } // namespace vd::vx

@@ -11,9 +11,12 @@
 
 #include <deque>
 
+#include "common/file_io.h"
 #include "platform/library.h"
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
+#include "recording_builder.h"
+#include "vx/core/archive.h"
 #include "vx/ui/vx_data_win.h"
 
 namespace vd::vx {
@@ -119,6 +122,29 @@ TEST_F(VxDataWin, DoubleClickOpensTheRecordingAsATourAndRemovesItsFolder) {
     EXPECT_EQ(host_.opened[2], "1");
     EXPECT_EQ(host_.openedHead, "VXFile\r\n");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(host_.opened[0]).absolutePath()));
+}
+
+TEST_F(VxDataWin, ACutRecordingOpensNothingAndSaysItIsDamaged) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::uint8_t> cut = test::ride(6, 0, 0);
+    cut.resize(100);
+    std::string bytes;
+    ASSERT_EQ(archiveBytes({{"VX2007_ 51207_001.dat", cut}}, bytes), Status::Ok);
+    const QString archive = dir.filePath("cut.daz");
+    ASSERT_TRUE(writeFile(archive.toStdString(), bytes).ok());
+    TVX2007DataWin w(host_, library());
+    ASSERT_TRUE(w.ShowFile(archive));
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    w.StringGridDblClick(1);
+    EXPECT_TRUE(host_.opened.isEmpty());
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(host_.messages[0].caption, "Achtung");
+    EXPECT_EQ(host_.messages[0].text,
+              "Die Aufzeichnung VX2007_ 51207_001.dat in " + archive +
+                  " ist beschädigt oder unvollständig übertragen und kann nicht geöffnet werden. "
+                  "Lesen Sie die Touren erneut vom Gerät ein.");
 }
 
 TEST_F(VxDataWin, MissingLibraryShowsTheErrorBox) {

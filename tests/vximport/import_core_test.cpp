@@ -1,11 +1,15 @@
 // The import windows' rules without a window: texts by language, list rows, memory usage, whole
-// recordings and packing that never loses the previous archive.
+// recordings, what an import brought in and packing that never loses the previous archive.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "vx/core/archive.h"
 #include "vximport/core/device_memory.h"
@@ -34,12 +38,17 @@ TEST(ImportTexts, LanguageZeroAndUnknownNumbersAreGerman) {
     }
     EXPECT_STREQ(importText(txNoTours, 0), "Keine Tourendaten vorhanden!");
     EXPECT_STREQ(importText(999, 1), "");
+    // The box after deleting the device memory follows the window's language too.
+    EXPECT_STREQ(importText(txFilesDeleted, 1), "Dateien gelöscht");
+    EXPECT_STREQ(importText(txNote, 1), "Hinweis");
+    EXPECT_STREQ(importText(txFilesDeleted, 2), "Files deleted");
+    EXPECT_STREQ(importText(txNote, 2), "Note");
 }
 
 TEST(ImportTexts, ArgumentsAreFilledInOnePass) {
-    EXPECT_EQ(importText(txTourIncomplete, 2, "3", "5"),
-              "Tour 3 of 5 was not received completely. The previous raw data are left "
-              "unchanged. Please import again.");
+    EXPECT_EQ(importText(txToursMissing, 2, "2, 4", "5", "/d/%1.daz"),
+              "These tours were not received: no. 2, 4 (of 5). The other tours are saved in the "
+              "file /d/%1.daz. Import again to fetch the missing tours.");
     // A path that holds "%2" keeps it.
     EXPECT_EQ(importText(txArchiveFailed, 2, "/data/%2/Connect.daz").substr(0, 50),
               "The raw data could not be saved in the file /data/");
@@ -118,54 +127,175 @@ TEST_F(Downloads, RecordingIsWholeOnlyAtItsAnnouncedLength) {
     EXPECT_FALSE(recordingComplete((root_ / "rec" / "empty.dat").string()));
     EXPECT_FALSE(recordingComplete((root_ / "rec" / "missing.dat").string()));
     EXPECT_FALSE(recordingComplete((root_ / "rec").string()));
+    // A link in the download folder is never taken for a recording, whatever it names.
+    fs::create_symlink(root_ / "rec" / "a.dat", root_ / "rec" / "link.dat");
+    EXPECT_FALSE(recordingComplete((root_ / "rec" / "link.dat").string()));
 }
 
-TEST_F(Downloads, PackingTakesTheRecordingsOfTheFolderInNameOrder) {
-    recording("VX2007_ 51207_001.dat", 1, 1, 'b');
-    recording("VX2007_ 51207_000.dat", 1, 1, 'a');
-    std::ofstream(root_ / "rec" / "notes.txt") << "not a recording";
-    fs::create_directories(root_ / "rec" / "sub.dat");
+TEST_F(Downloads, AnImportPacksWhatArrivedInTheDevicesOrder) {
+    ImportResult r;
+    r.end = ImportEnd::Finished;
+    r.count = 4;
+    r.arrived[3] = recording("VX2007_ 51207_003.dat", 1, 1, 'd').string();
+    r.arrived[0] = recording("VX2007_ 51207_000.dat", 1, 1, 'a').string();
+    // Recording 1 and 2 did not arrive; a partial file of 2 lies in the folder and stays out.
+    recording("VX2007_ 51207_002.dat", 1, 3, 'c');
+    EXPECT_EQ(r.missing(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(r.packable());
+
     const std::string archive = (root_ / "Connect.daz").string();
-    ASSERT_EQ(packRecordings((root_ / "rec").string(), archive), Status::Ok);
+    ASSERT_EQ(vx::writeArchive(archive, r.files()), Status::Ok);
     std::unique_ptr<vx::ZipArchive> zip;
     ASSERT_EQ(vx::ZipArchive::open(archive, zip), Status::Ok);
     const auto entries = zip->plainEntries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "VX2007_ 51207_000.dat");
-    EXPECT_EQ(entries[1].name, "VX2007_ 51207_001.dat");
-    EXPECT_EQ(zip->read(entries[1].index, 1000)->at(0), 'b');
+    EXPECT_EQ(entries[1].name, "VX2007_ 51207_003.dat");
+    EXPECT_EQ(zip->read(entries[1].index, 1000)->at(0), 'd');
+
+    // Nothing is packed after a cancel, or when nothing arrived.
+    r.end = ImportEnd::Cancelled;
+    EXPECT_FALSE(r.packable());
+    r.end = ImportEnd::LinkLost;
+    r.arrived.clear();
+    EXPECT_FALSE(r.packable());
+}
+
+TEST(ImportOutcome, EachEndSaysWhatArrivedAndWhatNot) {
+    struct Case {
+        ImportEnd end;
+        int count;
+        std::vector<int> arrived; // indices
+        const char* archive;
+        const char* text; // English
+    } const cases[] = {
+        {ImportEnd::Finished, 2, {0, 1}, "/d/Connect.daz", ""},
+        {ImportEnd::Empty, 0, {}, "", ""},
+        {ImportEnd::Finished, 4, {0, 2}, "/d/Connect.daz",
+         "These tours were not received: no. 2, 4 (of 4). The other tours are saved in the file "
+         "/d/Connect.daz. Import again to fetch the missing tours."},
+        {ImportEnd::LinkLost, 3, {0, 2}, "/d/Connect.daz",
+         "The link to the VX device was lost. These tours were not received: no. 2 (of 3). The "
+         "other tours are saved in the file /d/Connect.daz. Import again to fetch the missing "
+         "tours."},
+        {ImportEnd::LinkLost, 3, {}, "",
+         "The link to the VX device was lost. The previous raw data are left unchanged. Bring "
+         "the device closer to the stick and import again."},
+        {ImportEnd::Finished, 3, {}, "",
+         "None of the 3 tours was received completely. The previous raw data are left "
+         "unchanged. Please import again."},
+        {ImportEnd::Cancelled, 3, {0, 2}, "",
+         "The import was cancelled. The previous raw data are left unchanged."},
+    };
+    auto result = [](const Case& c) {
+        ImportResult r;
+        r.end = c.end;
+        r.count = c.count;
+        for (int k : c.arrived)
+            r.arrived[k] = "f" + std::to_string(k);
+        return r;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(importOutcomeText(result(c), kEnglish, c.archive), c.text) << c.text;
+    EXPECT_EQ(importOutcomeText(result(cases[2]), kGerman, "/d/Connect.daz"),
+              "Nicht empfangen wurden die Touren Nr. 2, 4 (von 4). Die übrigen Touren sind in der "
+              "Datei /d/Connect.daz gespeichert. Lesen Sie erneut ein, um die fehlenden Touren zu "
+              "holen.");
 }
 
 TEST_F(Downloads, AFailedPackLeavesThePreviousArchive) {
     const std::string archive = (root_ / "Connect.daz").string();
-    recording("VX2007_ 51207_000.dat", 1, 1);
-    ASSERT_EQ(packRecordings((root_ / "rec").string(), archive), Status::Ok);
+    const std::string good = recording("VX2007_ 51207_000.dat", 1, 1).string();
+    ASSERT_EQ(vx::writeArchive(archive, {good}), Status::Ok);
     const std::string before = read(archive);
 
-    // Nothing to pack, a folder that is gone, a recording that cannot be read.
-    fs::create_directories(root_ / "none");
-    EXPECT_NE(packRecordings((root_ / "none").string(), archive), Status::Ok);
-    EXPECT_NE(packRecordings((root_ / "gone").string(), archive), Status::Ok);
-    const fs::path unreadable = recording("VX2007_ 51207_001.dat", 1, 1);
+    // Nothing to pack, a recording that is gone, one that is a link, one that cannot be read:
+    // each names the file and why.
+    FileStatus io;
+    EXPECT_EQ(vx::writeArchive(archive, {}, &io), Status::IoError);
+    const std::string gone = (root_ / "rec" / "gone.dat").string();
+    EXPECT_EQ(vx::writeArchive(archive, {good, gone}, &io), Status::IoError);
+    EXPECT_EQ(io.path, gone);
+    EXPECT_EQ(io.fault, FileFault::NotFound);
+    const fs::path link = root_ / "rec" / "VX2007_ 51207_001.dat";
+    std::ofstream(root_ / "secret") << "not for the archive";
+    fs::create_symlink(root_ / "secret", link);
+    EXPECT_EQ(vx::writeArchive(archive, {good, link.string()}, &io), Status::IoError);
+    EXPECT_EQ(io.fault, FileFault::Link);
+    EXPECT_EQ(fileFaultText(io), "is a symbolic link, which is not followed here");
+    const fs::path unreadable = recording("VX2007_ 51207_002.dat", 1, 1);
     fs::permissions(unreadable, fs::perms::none);
-    if (!std::ifstream(unreadable)) // root reads any file
-        EXPECT_NE(packRecordings((root_ / "rec").string(), archive), Status::Ok);
+    if (!std::ifstream(unreadable)) { // root reads any file
+        EXPECT_EQ(vx::writeArchive(archive, {unreadable.string()}), Status::IoError);
+    }
     EXPECT_EQ(read(archive), before);
     // No temporary file is left beside it.
     int files = 0;
     for (const auto& e : fs::directory_iterator(root_))
         files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files, 2); // the archive and the link's target
 }
 
 TEST_F(Downloads, AnArchiveThatIsNoZipIsReplacedWhole) {
     const std::string archive = (root_ / "Connect.daz").string();
     std::ofstream(archive) << "damaged";
-    recording("VX2007_ 51207_000.dat", 1, 1);
-    ASSERT_EQ(packRecordings((root_ / "rec").string(), archive), Status::Ok);
+    const std::string rec = recording("VX2007_ 51207_000.dat", 1, 1).string();
+    ASSERT_EQ(vx::writeArchive(archive, {rec}), Status::Ok);
     std::unique_ptr<vx::ZipArchive> zip;
     ASSERT_EQ(vx::ZipArchive::open(archive, zip), Status::Ok);
     EXPECT_EQ(zip->plainEntries().size(), 1u);
+}
+
+TEST_F(Downloads, ASymlinkedArchiveIsWrittenThrough) {
+    fs::create_directories(root_ / "kept");
+    const fs::path real = root_ / "kept" / "season.daz";
+    std::ofstream(real) << "old";
+    const fs::path archive = root_ / "Connect.daz";
+    fs::create_symlink(real, archive);
+    ASSERT_EQ(vx::writeArchive(archive.string(), {recording("a.dat", 1, 1).string()}),
+              Status::Ok);
+    EXPECT_TRUE(fs::is_symlink(archive));
+    std::unique_ptr<vx::ZipArchive> zip;
+    ASSERT_EQ(vx::ZipArchive::open(real.string(), zip), Status::Ok);
+    EXPECT_EQ(zip->plainEntries().size(), 1u);
+}
+
+// A packing process killed at any moment leaves the previous archive or the new one, whole, and
+// no temporary file beside it.
+TEST_F(Downloads, AKilledPackLeavesNoTemporaryFile) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) {
+        const fs::path p = root_ / "rec" / ("VX2007_ 51207_" + std::to_string(100 + i) + ".dat");
+        std::string bytes(1900 * 64, '\0');
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+            bytes[b] = char((b * 2654435761u + i) >> 13); // not packed away by deflate
+        bytes[13] = char(1899 & 0xFF);
+        bytes[14] = char(1899 >> 8);
+        std::ofstream(p, std::ios::binary) << bytes;
+        files.push_back(p.string());
+    }
+    fs::create_directories(root_ / "out");
+    const std::string archive = (root_ / "out" / "Connect.daz").string();
+    ASSERT_EQ(vx::writeArchive(archive, files), Status::Ok);
+    for (int delayMs : {5, 20, 60, 150}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                vx::writeArchive(archive, files);
+        }
+        ::usleep(useconds_t(delayMs) * 1000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(root_ / "out"))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Connect.daz"}) << delayMs << " ms";
+        std::unique_ptr<vx::ZipArchive> zip;
+        ASSERT_EQ(vx::ZipArchive::open(archive, zip), Status::Ok);
+        EXPECT_EQ(zip->plainEntries().size(), files.size());
+    }
 }
 
 } // namespace

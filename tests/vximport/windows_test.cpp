@@ -128,11 +128,16 @@ protected:
         std::ofstream(root_ / "device" / name, std::ios::binary) << bytes;
     }
 
-    void startSim(const std::string& burstUs = "100", const std::string& fault = "none") {
-        sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+    // faultFile: the recording the fault strikes (-1: the first file asked for).
+    void startSim(const std::string& burstUs = "100", const std::string& fault = "none",
+                  int faultFile = -1) {
+        std::vector<std::string> args{
             VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--baud",
             "0", "--period-ms", "5", "--burst-us", burstUs, "--search-ms", "300", "--device-id",
-            "4711", "--fault", fault});
+            "4711", "--fault", fault};
+        if (faultFile >= 0)
+            args.insert(args.end(), {"--fault-file", std::to_string(faultFile)});
+        sim_ = std::make_unique<test::SimProcess>(args);
         ASSERT_FALSE(sim_->path().empty());
         ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
     }
@@ -166,6 +171,9 @@ protected:
             n += e.path().filename().string().rfind("VX2007.", 0) == 0;
         return n;
     }
+
+    void partialImport(const char* fault, const std::vector<int>& packed,
+                       const std::string& missingText);
 
     fs::path root_;
     std::unique_ptr<test::SimProcess> sim_;
@@ -289,7 +297,7 @@ TEST_F(VxImportWindows, ServiceListsDownloadsOneAsATourAndDeletesTheMemory) {
     ASSERT_EQ(driver.messages.size(), 2) << driver.messages.join("|").toStdString();
     EXPECT_EQ(driver.messages[0],
               "Wollen Sie wirklich den Gerätespeicher (Tourenrekorder) ihres VX Gerätes löschen?");
-    EXPECT_EQ(driver.messages[1], "Files deleted");
+    EXPECT_EQ(driver.messages[1], "Dateien gelöscht");
     EXPECT_EQ(children<views::TChildTour>().size(), 1);
 }
 
@@ -354,6 +362,50 @@ TEST_F(VxImportWindows, ALostLinkSaysSoAndKeepsThePreviousArchive) {
     EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
     EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
     EXPECT_EQ(leftBehind(), 0);
+}
+
+// The device holds three rides and the fault strikes the second: the rides that arrived are
+// packed and opened, and the box names the missing ones.
+void VxImportWindows::partialImport(const char* fault, const std::vector<int>& packed,
+                                    const std::string& missingText) {
+    device({20, 25, 30});
+    startSim("100", fault, 1);
+    const fs::path archive = root_ / "data" / "Connect.daz";
+    std::ofstream(archive) << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    f.FileConnect();
+
+    ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+    EXPECT_EQ(driver.messages[0].toStdString(),
+              missingText + " Die übrigen Touren sind in der Datei " + archive.string() +
+                  " gespeichert. Lesen Sie erneut ein, um die fehlenden Touren zu holen.");
+    std::unique_ptr<vx::ZipArchive> zip;
+    ASSERT_EQ(vx::ZipArchive::open(archive.string(), zip), Status::Ok);
+    const std::vector<vx::ArchiveEntry> entries = zip->plainEntries();
+    ASSERT_EQ(entries.size(), packed.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string index = QString::asprintf("_%03d.dat", packed[i]).toStdString();
+        EXPECT_NE(entries[i].name.find(index), std::string::npos) << entries[i].name;
+        const auto bytes = zip->read(entries[i].index, 1 << 20);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
+                  readFile(root_ / "device" / ("rec" + std::to_string(packed[i]) + ".dat")));
+    }
+    // The host opened what arrived.
+    ASSERT_EQ(children<vx::TVX2007DataWin>().size(), 1);
+    EXPECT_EQ(children<vx::TVX2007DataWin>()[0]->grid()->rowCount(), int(packed.size()));
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+TEST_F(VxImportWindows, ARefusedRecordingIsSkippedAndTheOthersArePacked) {
+    partialImport("refuse", {0, 2}, "Nicht empfangen wurden die Touren Nr. 2 (von 3).");
+}
+
+TEST_F(VxImportWindows, ALinkLostAfterTheFirstRideKeepsIt) {
+    partialImport("away", {0},
+                  "Die Verbindung zum VX-Gerät ist abgerissen. Nicht empfangen wurden die Touren "
+                  "Nr. 2, 3 (von 3).");
 }
 
 TEST_F(VxImportWindows, AStickHeldElsewhereShowsNoWindowAndSaysWhy) {

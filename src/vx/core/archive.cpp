@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -108,27 +109,68 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::read(std::uint64_t index,
     return data;
 }
 
-Status writeArchive(const std::string& archivePath, const std::vector<std::string>& files) {
+Status archiveBytes(const std::vector<ArchiveFile>& files, std::string& out) {
+    out.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer) return zip_error_fini(&error), Status::IoError;
+    // The buffer outlives the archive: zip_close writes the archive into it.
+    zip_source_keep(buffer);
+    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    bool ok = z != nullptr;
+    for (std::size_t i = 0; ok && i < files.size(); ++i) {
+        const ArchiveFile& f = files[i];
+        zip_source_t* src = zip_source_buffer(z, f.bytes.data(), f.bytes.size(), 0);
+        ok = isPlainFileName(f.name) && src &&
+             zip_file_add(z, f.name.c_str(), src, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) >= 0;
+        if (!ok && src) zip_source_free(src);
+    }
+    if (z && (!ok || zip_close(z) != 0)) {
+        zip_discard(z);
+        ok = false;
+    }
+    zip_int64_t size = -1;
+    if (ok && zip_source_open(buffer) == 0) {
+        if (zip_source_seek(buffer, 0, SEEK_END) == 0) size = zip_source_tell(buffer);
+        if (size >= 0 && zip_source_seek(buffer, 0, SEEK_SET) == 0) {
+            out.resize(static_cast<std::size_t>(size));
+            ok = zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) == size;
+        } else {
+            ok = false;
+        }
+        zip_source_close(buffer);
+    } else {
+        ok = false;
+    }
+    zip_source_free(buffer);
+    if (!ok) out.clear();
+    return ok ? Status::Ok : Status::IoError;
+}
+
+Status writeArchive(const std::string& archivePath, const std::vector<std::string>& files,
+                    FileStatus* io) {
+    if (io) *io = FileStatus{FileFault::None, 0, archivePath};
     if (files.empty()) return Status::IoError;
-    int error = 0;
-    // libzip writes to a temporary file beside the target and renames it on zip_close.
-    zip_t* z = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) return Status::IoError;
+    std::vector<ArchiveFile> entries;
+    std::size_t total = 0;
     for (const std::string& file : files) {
-        std::string name = std::filesystem::path(file).filename().string();
-        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
-        if (!isPlainFileName(name) || !src ||
-            zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
-            zip_discard(z);
+        ArchiveFile entry{std::filesystem::path(file).filename().string(), {}};
+        FileStatus read = readFile(file, kMaxArchiveBytes - total, entry.bytes, ReadPart::Whole,
+                                   Links::Refuse);
+        if (!read.ok()) {
+            if (io) *io = read;
             return Status::IoError;
         }
+        total += entry.bytes.size();
+        entries.push_back(std::move(entry));
     }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        return Status::IoError;
-    }
-    return Status::Ok;
+    std::string bytes;
+    if (archiveBytes(entries, bytes) != Status::Ok) return Status::IoError;
+    FileStatus written = writeFile(archivePath, bytes);
+    if (io) *io = written;
+    return written.ok() ? Status::Ok : Status::IoError;
 }
 
 } // namespace vd::vx

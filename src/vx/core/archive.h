@@ -56,8 +56,19 @@ private:
     std::vector<std::uint8_t> owned_; // the file's bytes when the archive was opened from a file
 };
 
-// Writes a new archive holding the given files under their plain names, through a temporary
-// file in the target's folder that replaces the target only when complete.
-Status writeArchive(const std::string& archivePath, const std::vector<std::string>& files);
+// The bytes of a new archive holding the given files under their names (plain names only).
+struct ArchiveFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+Status archiveBytes(const std::vector<ArchiveFile>& files, std::string& out);
+
+// Writes a new archive holding the given files under their plain names. The archive is built in
+// memory and replaces the target through the shared file writer, so a failed or killed write
+// leaves the previous archive and no temporary file; a symbolic link as target is written
+// through. A source file that is a symbolic link is refused. IoError when a file cannot be
+// read or the archive cannot be written (io, when given, names the file and why).
+Status writeArchive(const std::string& archivePath, const std::vector<std::string>& files,
+                    FileStatus* io = nullptr);
 
 } // namespace vd::vx

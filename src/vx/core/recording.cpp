@@ -55,6 +55,18 @@ TimeField timeField(std::span<const std::uint8_t> b) {
 
 } // namespace
 
+std::size_t announcedBytes(const VxHeader& h) { return (std::size_t(h.blockCount) + 1) * 64; }
+
+Status readWholeRecording(std::span<const std::uint8_t> bytes, VxRecording& out,
+                          Truncation* cut) {
+    Status s = readRecording(bytes, out);
+    if (s == Status::Ok && bytes.size() < announcedBytes(out.header)) {
+        if (cut) *cut = {announcedBytes(out.header), bytes.size()};
+        return Status::Damaged;
+    }
+    return s;
+}
+
 int feetToMetres(int feet) { return static_cast<int>(std::nearbyint(feet * kMetresPerFoot)); }
 
 Status readRecording(std::span<const std::uint8_t> bytes, VxRecording& out) {

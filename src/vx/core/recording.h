@@ -63,6 +63,21 @@ struct VxRecording {
 // read as a number, or a start or end time outside 00:00:00..23:59:59.
 Status readRecording(std::span<const std::uint8_t> bytes, VxRecording& out);
 
+// Bytes the header announces: the header block and N further blocks of 64 bytes.
+std::size_t announcedBytes(const VxHeader& h);
+
+// A recording that holds fewer bytes than its header announces: cut off in the transfer or on
+// the disk, so its ride would end early without a word.
+struct Truncation {
+    std::size_t announcedBytes = 0; // 0: not cut
+    std::size_t heldBytes = 0;
+};
+
+// Reads a recording that is to be converted: as readRecording, and Damaged when the bytes are
+// fewer than the header announces (cut, when given, then says by how much).
+Status readWholeRecording(std::span<const std::uint8_t> bytes, VxRecording& out,
+                          Truncation* cut = nullptr);
+
 // Feet to whole metres, halves to even. The factor is the one the device family's software
 // has always used (1 / 3.280839895), slightly above 0.3048.
 int feetToMetres(int feet);

@@ -32,9 +32,9 @@ Status readRecordingFile(const std::string& path, std::vector<std::uint8_t>& out
 }
 
 Status convertBytes(std::span<const std::uint8_t> bytes, const std::string& textPath,
-                    FileStatus* io) {
+                    FileStatus* io, Truncation* cut) {
     VxRecording rec;
-    Status s = readRecording(bytes, rec);
+    Status s = readWholeRecording(bytes, rec, cut);
     if (s != Status::Ok) return s;
     FileStatus written = writeFile(textPath, textFileContent(convertRecording(rec)));
     if (io) *io = written;
@@ -48,7 +48,7 @@ std::string textPathFor(const std::string& recordingPath) {
 }
 
 Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath,
-                            FileStatus* io) {
+                            FileStatus* io, Truncation* cut) {
     std::error_code ec;
     if (fs::equivalent(recordingPath, textPath, ec)) {
         if (io) *io = FileStatus{FileFault::Other, EINVAL, textPath};
@@ -57,7 +57,7 @@ Status convertRecordingFile(const std::string& recordingPath, const std::string&
     std::vector<std::uint8_t> bytes;
     Status s = readRecordingFile(recordingPath, bytes, io);
     if (s != Status::Ok) return s;
-    return convertBytes(bytes, textPath, io);
+    return convertBytes(bytes, textPath, io, cut);
 }
 
 std::string tourList(const ZipArchive& archive, ListReport* report) {
@@ -111,7 +111,7 @@ Status makePrivateTempFolder(std::string& folder) {
 }
 
 Status convertArchiveEntry(const std::string& archivePath, const std::string& entryName,
-                           std::string& textPath) {
+                           std::string& textPath, Truncation* cut) {
     textPath.clear();
     std::unique_ptr<ZipArchive> archive;
     Status s = ZipArchive::open(archivePath, archive);
@@ -129,7 +129,7 @@ Status convertArchiveEntry(const std::string& archivePath, const std::string& en
     const fs::path folder = made;
     std::error_code ec;
     const std::string path = (folder / fs::path(entryName).replace_extension(".txt")).string();
-    s = convertBytes(*bytes, path, nullptr);
+    s = convertBytes(*bytes, path, nullptr, cut);
     if (s != Status::Ok) {
         fs::remove_all(folder, ec);
         return s;

@@ -5,6 +5,7 @@
 
 #include "common/status.h"
 #include "vx/core/archive.h"
+#include "vx/core/recording.h"
 
 namespace vd::vx {
 
@@ -13,9 +14,10 @@ std::string textPathFor(const std::string& recordingPath);
 
 // Converts a recording file into a VX text file at textPath, replacing it only when the new
 // file is complete. Refuses to write over the recording itself. IoError when either file fails;
-// io (when given) names the file that failed and why.
+// io (when given) names the file that failed and why. Damaged when the recording cannot be
+// read or is cut short (cut, when given, then says by how much).
 Status convertRecordingFile(const std::string& recordingPath, const std::string& textPath,
-                            FileStatus* io = nullptr);
+                            FileStatus* io = nullptr, Truncation* cut = nullptr);
 
 // Bounds on the work one archive's tour list may cost: a crafted archive of many entries that
 // each inflate to the recording limit would otherwise keep the list busy for minutes.
@@ -43,6 +45,6 @@ Status makePrivateTempFolder(std::string& folder);
 // text file inside a fresh private folder below the system's temporary folder, and returns the
 // text file's path. The caller deletes that folder when done. Nothing is left behind on failure.
 Status convertArchiveEntry(const std::string& archivePath, const std::string& entryName,
-                           std::string& textPath);
+                           std::string& textPath, Truncation* cut = nullptr);
 
 } // namespace vd::vx

@@ -18,6 +18,7 @@
 
 #include "common/file_io.h"
 #include "platform/library.h"
+#include "platform/library_exports.h"
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
 #include "views/print/list_print.h"
@@ -30,9 +31,14 @@ namespace {
 using GetVXListFn = std::int32_t (*)(std::int32_t maxLength, const char* archive, char* buffer);
 using GetVXFileFromRawDataFn = std::int32_t (*)(const char* archive, char* buffer);
 
-constexpr std::int32_t kConverted = 32;
 constexpr std::size_t kEntryBufferSize = 500;
 const char* const kLibError = "Invalid function call in ZirkoVXImport.dll";
+const QString kDamagedText = QStringLiteral(
+    "Die Aufzeichnung %1 in %2 ist beschädigt oder unvollständig übertragen und kann nicht "
+    "geöffnet werden. Lesen Sie die Touren erneut vom Gerät ein.");
+const QString kUnreadableText = QStringLiteral(
+    "Die Aufzeichnung %1 konnte nicht aus %2 gelesen werden. Prüfen Sie, ob die Datei noch "
+    "vorhanden und lesbar ist.");
 
 struct ColumnSpec {
     const char* caption;
@@ -182,8 +188,13 @@ void TVX2007DataWin::StringGridDblClick(int row) {
     std::array<char, kEntryBufferSize> buffer{};
     const QByteArray name = nameItem->text().toLocal8Bit().left(kEntryBufferSize - 1);
     std::copy(name.begin(), name.end(), buffer.begin());
-    if (convert(QFile::encodeName(fileName_).constData(), buffer.data()) != kConverted)
+    const std::int32_t result = convert(QFile::encodeName(fileName_).constData(), buffer.data());
+    if (result != platform::kVxConverted) {
+        const QString text = result == platform::kVxDamaged ? kDamagedText : kUnreadableText;
+        host_.message(QMessageBox::Warning, "Achtung", text.arg(nameItem->text(), fileName_),
+                      QMessageBox::Ok);
         return;
+    }
     buffer.back() = '\0';
     const QString textPath = QFile::decodeName(buffer.data());
     host_.OpenByContent(textPath, fileName_, row);

@@ -1,51 +1,66 @@
 #include "vximport/core/downloads.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
-#include "vx/core/archive.h"
-#include "vx/core/name_order.h"
+#include "common/file_io.h"
+#include "vx/core/recording.h"
+#include "vximport/core/import_texts.h"
 
 namespace vd::vximport {
-namespace fs = std::filesystem;
 
 bool recordingComplete(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, vx::kMaxRecordingBytes, bytes, ReadPart::Whole, Links::Refuse).ok() ||
+        bytes.size() < 64)
         return false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size < 64)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, 15> head{};
-    if (!in.read(head.data(), head.size()))
-        return false;
-    const unsigned blocks = static_cast<unsigned char>(head[13]) |
-                            static_cast<unsigned>(static_cast<unsigned char>(head[14])) << 8;
-    return size == (std::uintmax_t{blocks} + 1) * 64;
+    const unsigned blocks = bytes[13] | static_cast<unsigned>(bytes[14]) << 8;
+    return bytes.size() == (std::size_t{blocks} + 1) * 64;
 }
 
-std::vector<std::string> recordingsIn(const std::string& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p.extension() == ".dat" && it->is_regular_file(ec))
-            files.push_back(p.string());
+std::vector<int> ImportResult::missing() const {
+    std::vector<int> numbers;
+    for (int k = 0; k < count; ++k)
+        if (!arrived.contains(k))
+            numbers.push_back(k + 1);
+    return numbers;
+}
+
+std::vector<std::string> ImportResult::files() const {
+    std::vector<std::string> out;
+    for (const auto& [index, path] : arrived)
+        out.push_back(path);
+    return out;
+}
+
+bool ImportResult::packable() const { return end != ImportEnd::Cancelled && !arrived.empty(); }
+
+std::string numberList(const std::vector<int>& numbers) {
+    std::string text;
+    for (int n : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+std::string importOutcomeText(const ImportResult& result, int language, const std::string& archive) {
+    const std::string count = std::to_string(result.count);
+    switch (result.end) {
+    case ImportEnd::Open:
+    case ImportEnd::Empty:
+        return {};
+    case ImportEnd::Cancelled:
+        return importText(txImportCancelled, language);
+    case ImportEnd::Finished:
+    case ImportEnd::LinkLost:
+        break;
     }
-    std::sort(files.begin(), files.end(), vx::lessNoCase);
-    return files;
-}
-
-Status packRecordings(const std::string& sourceFolder, const std::string& archivePath) {
-    const std::vector<std::string> files = recordingsIn(sourceFolder);
-    if (files.empty())
-        return Status::IoError;
-    return vx::writeArchive(archivePath, files);
+    const bool lost = result.end == ImportEnd::LinkLost;
+    if (archive.empty())
+        return lost ? importText(txLinkLost, language) : importText(txNoneReceived, language, count);
+    const std::vector<int> missing = result.missing();
+    if (missing.empty())
+        return {};
+    const std::string because = lost ? std::string(importText(txLinkBroke, language)) + " " : "";
+    return because + importText(txToursMissing, language, numberList(missing), count, archive);
 }
 
 } // namespace vd::vximport

@@ -1,25 +1,46 @@
-// The recordings a window downloads: the library's own download folder, whether a received
-// recording is whole, and packing a download into the raw-data archive.
+// The recordings an import downloads: whether a received recording is whole, which recordings
+// arrived and which not, and packing what arrived into the raw-data archive.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
-#include "common/status.h"
 
 namespace vd::vximport {
 
 // A recording is whole when it holds its header block and exactly the N further 64-byte blocks
-// its header announces (offset 13, u16le).
+// its header announces (offset 13, u16le). A symbolic link is no recording.
 bool recordingComplete(const std::string& path);
 
-// The "*.dat" files directly in folder (regular files only), in name order.
-std::vector<std::string> recordingsIn(const std::string& folder);
+// How an import ended.
+enum class ImportEnd {
+    Open,      // still running, or closed before any recording was asked for
+    Finished,  // every recording was asked for (some may still be missing)
+    Empty,     // the device holds no recording
+    Cancelled, // the user stopped the download
+    LinkLost,  // the link broke during the download
+};
 
-// Packs every recording of sourceFolder into the archive at archivePath. The archive is written
-// under a temporary name in its own folder and replaces an existing archive only when complete,
-// so a failure leaves the previous archive as it was. IoError when there is nothing to pack or
-// the archive cannot be written.
-Status packRecordings(const std::string& sourceFolder, const std::string& archivePath);
+// What an import brought in, recording by recording.
+struct ImportResult {
+    ImportEnd end = ImportEnd::Open;
+    int count = 0;                      // recordings the device holds
+    std::map<int, std::string> arrived; // index on the device -> file, for each one received whole
+
+    // The recordings that did not arrive, numbered from 1 as the user counts them.
+    std::vector<int> missing() const;
+    // The files of the recordings that arrived, in the device's order.
+    std::vector<std::string> files() const;
+    // Whether an archive is written: the user did not cancel and at least one recording arrived.
+    bool packable() const;
+};
+
+// "2, 5, 7": the numbers as a message lists them.
+std::string numberList(const std::vector<int>& numbers);
+
+// The message the import ends with, in the window's language; empty when there is nothing to
+// say. archive is the path of the archive written, empty when none was written.
+std::string importOutcomeText(const ImportResult& result, int language, const std::string& archive);
 
 } // namespace vd::vximport

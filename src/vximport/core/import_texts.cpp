@@ -51,12 +51,12 @@ constexpr Entry kTexts[] = {
       "the device closer to the stick and import again.",
       "La liaison avec le dispositif VX a été perdue. Les données brutes précédentes restent "
       "inchangées. Rapprochez le dispositif de la clé et importez à nouveau."}},
-    {txTourIncomplete,
-     {"Die Tour %1 von %2 wurde nicht vollständig empfangen. Die bisherigen Rohdaten bleiben "
+    {txNoneReceived,
+     {"Keine der %1 Touren wurde vollständig empfangen. Die bisherigen Rohdaten bleiben "
       "unverändert. Bitte lesen Sie erneut ein.",
-      "Tour %1 of %2 was not received completely. The previous raw data are left unchanged. "
+      "None of the %1 tours was received completely. The previous raw data are left unchanged. "
       "Please import again.",
-      "L'excursion %1 sur %2 n'a pas été reçue entièrement. Les données brutes précédentes "
+      "Aucune des %1 excursions n'a été reçue entièrement. Les données brutes précédentes "
       "restent inchangées. Veuillez importer à nouveau."}},
     {txArchiveFailed,
      {"Die Rohdaten konnten nicht in der Datei %1 gespeichert werden. Prüfen Sie, ob der Ordner "
@@ -69,6 +69,19 @@ constexpr Entry kTexts[] = {
      {"Der Ordner für die Übertragung konnte nicht angelegt werden: %1",
       "The folder for the transfer could not be created: %1",
       "Le dossier du transfert n'a pas pu être créé: %1"}},
+    {txToursMissing,
+     {"Nicht empfangen wurden die Touren Nr. %1 (von %2). Die übrigen Touren sind in der Datei "
+      "%3 gespeichert. Lesen Sie erneut ein, um die fehlenden Touren zu holen.",
+      "These tours were not received: no. %1 (of %2). The other tours are saved in the file %3. "
+      "Import again to fetch the missing tours.",
+      "Ces excursions n'ont pas été reçues : nº %1 (sur %2). Les autres excursions sont "
+      "enregistrées dans le fichier %3. Importez à nouveau pour récupérer les excursions "
+      "manquantes."}},
+    {txLinkBroke,
+     {"Die Verbindung zum VX-Gerät ist abgerissen.", "The link to the VX device was lost.",
+      "La liaison avec le dispositif VX a été perdue."}},
+    {txFilesDeleted, {"Dateien gelöscht", "Files deleted", "Fichiers supprimés"}},
+    {txNote, {"Hinweis", "Note", "Remarque"}},
 };
 
 } // namespace
@@ -84,13 +97,15 @@ const char* importText(int id, int language) {
     return "";
 }
 
-std::string importText(int id, int language, const std::string& arg1, const std::string& arg2) {
-    // One pass, so that a "%2" inside the first argument (a path) stays as it is.
+std::string importText(int id, int language, const std::string& arg1, const std::string& arg2,
+                       const std::string& arg3) {
+    // One pass, so that a "%2" inside an argument (a path) stays as it is.
     const std::string_view text = importText(id, language);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[++i] == '1' ? arg1 : arg2;
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
+            const char n = text[++i];
+            out += n == '1' ? arg1 : n == '2' ? arg2 : arg3;
             continue;
         }
         out += text[i];

@@ -27,9 +27,13 @@ enum TextId : int {
     txAntFailed = 104,    // %1 result code
     txImportCancelled = 105,
     txLinkLost = 106,
-    txTourIncomplete = 107, // %1 tour number, %2 number of tours
-    txArchiveFailed = 108,  // %1 archive path
-    txFolderFailed = 109,   // %1 folder
+    txNoneReceived = 107,  // %1 number of tours
+    txArchiveFailed = 108, // %1 archive path
+    txFolderFailed = 109,  // %1 folder
+    txToursMissing = 110,  // %1 numbers of the missing tours, %2 number of tours, %3 archive
+    txLinkBroke = 111,
+    txFilesDeleted = 112,  // the service window's box after the memory was deleted
+    txNote = 113,          // its caption
 };
 
 // 1, 2 or 3; any other number (the host passes 0 for the default) is German.
@@ -38,8 +42,8 @@ int normalLanguage(int language);
 // The text in UTF-8; an unknown id gives an empty text.
 const char* importText(int id, int language);
 
-// The text with %1, %2 replaced by the arguments in order.
+// The text with %1, %2, %3 replaced by the arguments in order.
 std::string importText(int id, int language, const std::string& arg1,
-                       const std::string& arg2 = {});
+                       const std::string& arg2 = {}, const std::string& arg3 = {});
 
 } // namespace vd::vximport
