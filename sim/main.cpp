@@ -25,7 +25,7 @@ constexpr Mode kModes[] = {
      "ant --dir FOLDER [--device-id N] [--baud 57600] [--period-ms MS] [--burst-us 3200] "
      "[--search-ms 10000] [--key HEX16] [--stats FILE] [--fault none|burst|lost|absent|away|held]"},
     {"tav4pro", vd::sim::runTav4Pro,
-     "tav4pro [--baud 9600] [--fault silence|wrong|drop] [--fault-after COMMANDS] "
+     "tav4pro [--baud 9600] [--fault silence|wrong|garbage|drop] [--fault-after COMMANDS] "
      "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},
     {"tav5-settings", vd::sim::runTav5Settings,
      "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "

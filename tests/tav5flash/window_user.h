@@ -66,16 +66,24 @@ public:
     }
     Seen seen;
     bool done = false;
+    QString dialogFolder; // where the open dialog started
+    QStringList boxAnswers; // a box with one of these buttons gets it clicked; others accepted
 
 private:
     void tick() {
         QWidget* w = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             seen.boxes << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (boxAnswers.contains(QString(b->text()).remove('&'))) {
+                    b->click();
+                    return;
+                }
             box->accept();
             return;
         }
         if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            dialogFolder = dialog->directory().absolutePath();
             if (file_.isEmpty()) {
                 dialog->reject();
             } else {
