@@ -143,7 +143,7 @@ void BM_Tav4ProUpdateAt9600(benchmark::State& state) {
         MinimumCounter counter(channel);
         NoLog log;
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = transferFirmware(counter, fw, log);
+        const bool ok = transferFirmware(counter, fw, log).ok;
         measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         port.Close();
         if (!ok) {

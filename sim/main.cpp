@@ -26,7 +26,7 @@ constexpr Mode kModes[] = {
      "[--search-ms 10000] [--key HEX16] [--stats FILE] "
      "[--fault none|burst|lost|absent|away|held|refuse] [--fault-file K]"},
     {"tav4pro", vd::sim::runTav4Pro,
-     "tav4pro [--baud 9600] [--fault silence|wrong|drop] [--fault-after COMMANDS] "
+     "tav4pro [--baud 9600] [--fault silence|wrong|garbage|drop] [--fault-after COMMANDS] "
      "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},
     {"tav5-settings", vd::sim::runTav5Settings,
      "tav5-settings [--load SETTINGS.dat] [--dump SETTINGS.dat] [--baud 9600] "

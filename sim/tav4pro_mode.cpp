@@ -41,6 +41,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
                 o.device.fault = DeviceFault::Silence;
             else if (value == "wrong")
                 o.device.fault = DeviceFault::Wrong;
+            else if (value == "garbage")
+                o.device.fault = DeviceFault::Garbage;
             else if (value == "drop")
                 o.device.fault = DeviceFault::Drop;
             else

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,10 +19,12 @@
 #include <QVBoxLayout>
 
 #include "common/file_io.h"
+#include "platform/last_folder.h"
 #include "platform/library.h"
 #include "platform/serial/port_settings.h"
 #include "platform/version_info.h"
 #include "shell/ui/file_filter.h"
+#include "shell/ui/stop_question.h"
 #include "tav5flash/core/firmware_file.h"
 #include "tav5flash/flash_ports.h"
 #include "tav5flash/vertical_meter.h"
@@ -33,6 +36,7 @@ namespace {
 constexpr int kPanelWidths[4] = {90, 200, 90, 60};
 constexpr int kTickMs = 2;
 constexpr int kExitWaitMs = 100;
+const char* const kFirmwareFolderKey = "TAV5FIRMWARE";
 
 // The device on the white top panel: a small cycling computer with its display.
 QPixmap devicePicture() {
@@ -224,12 +228,15 @@ void TFTav5Update::setLanguageTexts() {
 }
 
 void TFTav5Update::chooseFirmware(const QString& startFolder) {
-    QFileDialog dialog(this, texts_.openTitle, startFolder);
+    const QString start = QFile::decodeName(QByteArray::fromStdString(platform::lastFolder(
+        kFirmwareFolderKey, QFile::encodeName(startFolder).toStdString())));
+    QFileDialog dialog(this, texts_.openTitle, start);
     dialog.setObjectName("dlgOpenFirmware");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(shell::qtNameFilters(texts_.openFilter));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         fileName_ = dialog.selectedFiles().first();
+        platform::rememberFolder(kFirmwareFolderKey, QFile::encodeName(fileName_).toStdString());
     } else {
         fileName_.clear();
         btnStart_->setEnabled(false);
@@ -329,15 +336,8 @@ bool TFTav5Update::confirmStop() {
     // Only an update leaves the device half-written; a connection test just ends.
     if (!session_->running() || !session_->result().update)
         return true;
-    QMessageBox box(QMessageBox::Warning, texts_.warningCaption, texts_.closeRunning,
-                    QMessageBox::NoButton, this);
-    box.setObjectName("dlgStopRunning");
-    QPushButton* stop = box.addButton(texts_.abortButton, QMessageBox::DestructiveRole);
-    QPushButton* keep = box.addButton(texts_.continueButton, QMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    return box.clickedButton() == stop;
+    return shell::askStopRun(this, texts_.warningCaption, texts_.closeRunning, texts_.abortButton,
+                             texts_.continueButton);
 }
 
 void TFTav5Update::log(const std::string& line) {

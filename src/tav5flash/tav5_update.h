@@ -43,8 +43,8 @@ public:
     TFTav5Update(QWidget* owner, const Setup& setup);
     ~TFTav5Update() override;
 
-    // Runs the open dialog in startFolder; the chosen file becomes the firmware file, otherwise
-    // the file name is cleared.
+    // Runs the open dialog where the user last took a firmware file from, else in startFolder;
+    // the chosen file becomes the firmware file, otherwise the file name is cleared.
     void chooseFirmware(const QString& startFolder);
     void setFirmwareFile(const QString& fileName) { fileName_ = fileName; }
     const QString& portName() const { return portName_; }

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTextBrowser>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include "device/ui/fw_update_form.h"
 #include "firmware_file.h"
 #include "platform/app_paths.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_form.h"
 #include "sim_device.h"
 
@@ -119,7 +123,7 @@ TEST_F(FwUpdateFormTest, SecondRunReplacesTheFailedRunsLog) {
     EXPECT_FALSE(form.closeButton()->isEnabled());
     ASSERT_TRUE(waitForEnd(form, 5000));
     QStringList first = lines(form).mid(loaded.size());
-    ASSERT_EQ(first.size(), 4) << first.join('\n').toStdString();
+    ASSERT_EQ(first.size(), 6) << first.join('\n').toStdString();
     EXPECT_EQ(first[0], "Aktualisierung gestartet (1)");
     EXPECT_EQ(first[1], "Fehler beim Öffnen der Schnittstelle 'COM1:'");
     EXPECT_TRUE(first[2].startsWith("Die Schnittstelle COM1: (" + path("no-such-tty") +
@@ -127,6 +131,8 @@ TEST_F(FwUpdateFormTest, SecondRunReplacesTheFailedRunsLog) {
         << first[2].toStdString();
     EXPECT_TRUE(first[3].startsWith("Aktualisierung der Firmware nach "));
     EXPECT_TRUE(first[3].endsWith(" Sekunden abgebrochen!"));
+    EXPECT_EQ(first[4], "Fehlgeschlagen beim Schritt: Öffnen der Schnittstelle");
+    EXPECT_TRUE(first[5].startsWith("Die Firmware des Geräts ist unverändert.")) << first[5].toStdString();
     EXPECT_TRUE(form.startButton()->isEnabled());
     EXPECT_TRUE(form.closeButton()->isEnabled());
 
@@ -164,14 +170,43 @@ TEST_F(FwUpdateFormTest, LineDroppingMidRunEndsTheRunAsAborted) {
     form.startButton()->click();
     ASSERT_TRUE(waitForEnd(form, 15000));
     const QStringList all = lines(form);
-    EXPECT_EQ(all[all.size() - 2], "Fehler beim Schreiben im Segment 'CODE1'!");
-    EXPECT_TRUE(all.last().endsWith(" Sekunden abgebrochen!")) << all.join('\n').toStdString();
+    ASSERT_GE(all.size(), 4);
+    EXPECT_EQ(all[all.size() - 4], "Fehler beim Schreiben im Segment 'CODE1'!");
+    EXPECT_TRUE(all[all.size() - 3].endsWith(" Sekunden abgebrochen!"))
+        << all.join('\n').toStdString();
+    EXPECT_EQ(all[all.size() - 2],
+              "Fehlgeschlagen beim Schritt: Schreiben des Programms (Segment CODE1)");
+    EXPECT_TRUE(all.last().startsWith("Das Gerät steht jetzt in seinem Bootloader."))
+        << all.last().toStdString();
     EXPECT_TRUE(form.closeButton()->isEnabled());
 }
 
-// Closing the window during a run stops the worker; the window goes once it has ended. Deleting
-// the window during a run neither hangs nor crashes.
-TEST_F(FwUpdateFormTest, ClosingDuringARunStopsIt) {
+// Clicks the button named `answer` in the next question box that comes up; the box's text, once
+// answered.
+std::shared_ptr<QString> answerQuestion(const QString& answer) {
+    auto text = std::make_shared<QString>();
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, text, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == answer) {
+                *text = box->text();
+                poll->deleteLater();
+                b->click();
+                return;
+            }
+    });
+    poll->start();
+    return text;
+}
+
+// Closing the window during a run asks first: "Weiter" lets the run go on, "Abbrechen" stops the
+// worker and the window goes once it has ended. Deleting the window during a run neither hangs
+// nor crashes.
+TEST_F(FwUpdateFormTest, ClosingDuringARunAsksAndOnlyAbbrechenStopsIt) {
     {
         test::SimDevice sim(dir_.path().toStdString());
         portIs(sim.path());
@@ -184,12 +219,22 @@ TEST_F(FwUpdateFormTest, ClosingDuringARunStopsIt) {
         while (!t.hasExpired(400))
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(form.running());
+        const auto kept = answerQuestion("Weiter");
         form.close();
+        EXPECT_TRUE(kept->startsWith("Die Aktualisierung läuft noch.")) << kept->toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.running()) << "only Abbrechen ends the run";
+        const auto stopped = answerQuestion("Abbrechen");
+        form.close();
+        EXPECT_FALSE(stopped->isEmpty());
         EXPECT_TRUE(form.isVisible()) << "the window waits for the worker";
         ASSERT_TRUE(waitForEnd(form, 3000));
         QApplication::processEvents();
         EXPECT_FALSE(form.isVisible());
-        EXPECT_TRUE(lines(form).last().endsWith(" Sekunden abgebrochen!"));
+        const QStringList all = lines(form);
+        EXPECT_TRUE(all[all.size() - 3].endsWith(" Sekunden abgebrochen!"))
+            << all.join('\n').toStdString();
+        EXPECT_TRUE(all[all.size() - 2].startsWith("Abgebrochen beim Schritt: "));
     }
     {
         test::SimDevice sim(dir_.path().toStdString());
@@ -209,21 +254,33 @@ TEST_F(FwUpdateFormTest, ClosingDuringARunStopsIt) {
     }
 }
 
+// The open dialog starts in the data folder, then where the user last took a firmware file from;
+// F1 in the update window opens its own help page.
 TEST_F(FwUpdateFormTest, MenuCommandOpensTheWindowWithTheChosenFileAndPort) {
     QDir(dir_.path()).mkpath("prog");
+    QDir(dir_.path()).mkpath("data");
+    QDir(dir_.path()).mkpath("fw");
+    QFile::copy(firmware_, path("fw/fw.txt"));
     writeFile("Velodat.INI", "[OPTIONS]\nCOM=7\n");
-    shell::TMainForm main({path("Velodat.INI"), dir_.path(), path("prog")}, false);
-    QString title, fileLine;
+    shell::TMainForm main({path("Velodat.INI"), path("data"), path("prog")}, false);
+    QString title, fileLine, folder, helpPage;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
-        dialog->selectFile(firmware_);
+        folder = dialog->directory().absolutePath();
+        dialog->selectFile(path("fw/fw.txt"));
         // The update window comes next; start a run there (COM7 has no device) and close.
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<TFormFwUpdate*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
             fileLine = lines(*form)[1];
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(form, &f1);
+            if (auto* help = form->findChild<shell::THelpWindow*>("HelpWindow")) {
+                helpPage = help->browser()->source().toString();
+                help->close();
+            }
             form->startButton()->click();
             ASSERT_TRUE(waitForEnd(*form, 5000));
             EXPECT_TRUE(lines(*form).contains("Fehler beim Öffnen der Schnittstelle 'COM7:'"));
@@ -233,7 +290,18 @@ TEST_F(FwUpdateFormTest, MenuCommandOpensTheWindowWithTheChosenFileAndPort) {
     });
     main.findChild<QAction*>("FileTAV4ProFwUpdate")->trigger();
     EXPECT_EQ(title, "Firmwaredaten aus Datei laden");
-    EXPECT_EQ(fileLine, "Datei: '" + firmware_ + "'");
+    EXPECT_EQ(folder, path("data"));
+    EXPECT_EQ(fileLine, "Datei: '" + path("fw/fw.txt") + "'");
+    EXPECT_EQ(helpPage, "tav4pro-aktualisieren.html");
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    main.findChild<QAction*>("FileTAV4ProFwUpdate")->trigger();
+    EXPECT_EQ(folder, path("fw"));
 }
 
 } // namespace

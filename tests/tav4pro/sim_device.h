@@ -32,6 +32,8 @@ public:
     }
 
     const std::string& path() const { return sim_->path(); }
+    // Kills the simulator, as a pulled cable ends the device.
+    void kill() { sim_->kill(); }
     // Waits for the simulator to end after the host closed the line; its exit status.
     int finish() { return sim_->exitStatus(); }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "device/port/port_channel.h"
@@ -20,7 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RecordedLog : UpdateLog {
-    void add(const std::string& line) override { lines.push_back(line); }
+    void add(const std::string& line) override {
+        lines.push_back(line);
+        if (onLine)
+            onLine(line);
+    }
     void replaceLast(const std::string& line) override {
         if (lines.empty())
             lines.push_back(line);
@@ -30,6 +35,7 @@ struct RecordedLog : UpdateLog {
     }
     std::vector<std::string> lines;
     int progressUpdates = 0;
+    std::function<void(const std::string&)> onLine;
 };
 
 class UpdateTest : public testing::Test {
@@ -42,19 +48,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the update against the simulator; true when every step succeeded.
-    bool run(test::SimDevice& sim, const FirmwareImage& image) {
+    // Runs the update against the simulator; what it achieved.
+    UpdateOutcome run(test::SimDevice& sim, const FirmwareImage& image) {
         PortChannel::Environment env{platform::PortTable([&sim](int port) {
                                          return port == 1 ? sim.path() : std::string();
                                      }),
                                      {}, {}, [this] { return stop_.load(); }};
         PortChannel port(env);
         if (!port.OpenCom("COM1:", kUpdaterBaud))
-            return false;
+            return {};
         UpdaterPort channel(port, stop_);
-        const bool ok = transferFirmware(channel, image, log_);
+        const UpdateOutcome out = transferFirmware(channel, image, log_);
         port.Close();
-        return ok;
+        return out;
     }
 
     static FirmwareImage image(std::size_t code1, std::size_t codeN, std::size_t codeH) {
@@ -76,7 +82,7 @@ TEST_F(UpdateTest, FlashHoldsExactlyTheFilesSegments) {
     test::SimDevice sim(dir_, {"--remote-attempt", "3"});
     ASSERT_FALSE(sim.path().empty());
     const FirmwareImage fw = image(601, 24, 32);
-    ASSERT_TRUE(run(sim, fw));
+    ASSERT_TRUE(run(sim, fw).ok);
     ASSERT_EQ(sim.finish(), 0);
 
     const std::vector<std::uint8_t> memory = sim.memory();
@@ -129,29 +135,56 @@ TEST_F(UpdateTest, SimulatorSeesBytesWithoutThePause) {
     EXPECT_GT(std::atoi(report.c_str() + at + 12), 0) << report;
 }
 
+// Every fault of the simulator, and the simulator killed, against the run the window's worker
+// uses: the run names the step it failed in, its own failure line, and whether the device now
+// sits in its bootloader; what a confused device sent reaches the log escaped, on one line.
 TEST_F(UpdateTest, DeviceFaultsEndTheRunWithTheirStep) {
     struct Case {
         const char* name;
         std::vector<std::string> options;
+        const char* killAt; // the simulator is killed when this line is logged
+        UpdateStep step;
+        bool inBootloader;
         const char* lastLine;
     };
     const Case cases[] = {
-        {"no answer to the version", {"--fault", "silence", "--fault-after", "0"},
-         "Version: Fehler !!!"},
+        {"no answer to the version", {"--fault", "silence", "--fault-after", "0"}, nullptr,
+         UpdateStep::ReadVersion, false, "Version: Fehler !!!"},
+        {"a confused device", {"--fault", "garbage", "--fault-after", "0"}, nullptr,
+         UpdateStep::SetUpFlash, false, "Fehler beim Einrichten des Flash-Controllers!"},
         {"wrong answers while CODEn is written", {"--fault", "wrong", "--fault-after", "12"},
-         "Fehler beim Schreiben im Segment 'CODEn'!"},
+         nullptr, UpdateStep::WriteBootloader, false, "Fehler beim Schreiben im Segment 'CODEn'!"},
+        {"no REMOTE after ten tries", {"--remote-attempt", "11"}, nullptr,
+         UpdateStep::ConnectBootloader, true, "Fehler: Der Bootloader meldet sich nicht!"},
         {"the line drops while CODE1 is written", {"--fault", "drop", "--fault-after", "40"},
-         "Fehler beim Schreiben im Segment 'CODE1'!"},
+         nullptr, UpdateStep::WriteProgram, true, "Fehler beim Schreiben im Segment 'CODE1'!"},
+        {"the simulator killed while CODE1 is written", {}, "Schreibe Daten in Segment 'CODE1'",
+         UpdateStep::WriteProgram, true, "Fehler beim Schreiben im Segment 'CODE1'!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.lines.clear();
         test::SimDevice sim(dir_, c.options);
+        log_.onLine = [&](const std::string& line) {
+            if (c.killAt && line == c.killAt)
+                sim.kill();
+        };
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(run(sim, image(200, 4, 32)));
+        const UpdateOutcome out = run(sim, image(200, 4, 32));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.failedStep, c.step);
+        EXPECT_EQ(out.inBootloader, c.inBootloader);
         ASSERT_FALSE(log_.lines.empty());
         EXPECT_EQ(log_.lines.back(), c.lastLine);
+        if (c.step == UpdateStep::SetUpFlash)
+            EXPECT_EQ(log_.lines.front(), "Version: '\\x1B[2J\\xC3(\\xFF\\x07\\x08MO\\x0AN'");
+        const auto next = failureLines(out, false);
+        ASSERT_EQ(next.size(), 2u);
+        EXPECT_TRUE(next[0].starts_with("Fehlgeschlagen beim Schritt: "));
+        EXPECT_EQ(next[1].find("Bootloader. Lassen Sie es angeschlossen") != std::string::npos,
+                  c.inBootloader)
+            << next[1];
     }
 }
 

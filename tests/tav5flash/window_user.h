@@ -1,8 +1,8 @@
 // The flasher window driven as a user would: a script that picks a file in the open dialog,
 // presses the window's buttons and notes what the window shows.
 //
-// With VELODAT_HOLD_WINDOW_MS set, each window stays up that long after its run (for
-// screenshots under a real X server).
+// With VELODAT_HOLD_WINDOW_MS set, each window and each box that is not answered stays up that
+// long (for screenshots under a real X server).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,16 +66,27 @@ public:
     }
     Seen seen;
     bool done = false;
+    QString dialogFolder; // where the open dialog started
+    QStringList boxAnswers; // a box with one of these buttons gets it clicked; others accepted
 
 private:
     void tick() {
         QWidget* w = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (box->property("noted").toBool())
+                return;
+            box->setProperty("noted", true);
             seen.boxes << box->text();
-            box->accept();
+            for (QAbstractButton* b : box->buttons())
+                if (boxAnswers.contains(QString(b->text()).remove('&'))) {
+                    b->click();
+                    return;
+                }
+            QTimer::singleShot(hold_, box, &QMessageBox::accept);
             return;
         }
         if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            dialogFolder = dialog->directory().absolutePath();
             if (file_.isEmpty()) {
                 dialog->reject();
             } else {

@@ -118,6 +118,8 @@ void MonitorDevice::answer(std::string text, std::vector<Answer>& out) {
     if (struck && opt_.fault == DeviceFault::Wrong)
         for (char& c : text)
             c = c == '\r' ? c : char(c ^ 0x04);
+    if (struck && opt_.fault == DeviceFault::Garbage)
+        text = "\x1b[2J\xC3\x28\xFF\x07\bMO\nN\r";
     Answer a;
     a.bytes.assign(text.begin(), text.end());
     a.atUs = lineFreeUs_;

@@ -25,7 +25,8 @@ namespace vd::device::tav4pro {
 enum class DeviceFault {
     None,
     Silence, // stops answering
-    Wrong,   // answers with garbage
+    Wrong,   // answers with the wrong characters
+    Garbage, // answers with control characters and bytes that are no UTF-8, as a confused device
     Drop,    // drops the line
 };
 

@@ -26,60 +26,66 @@ bool connectBootloader(UpdaterChannel& ch, MonitorHost& host) {
 
 } // namespace
 
-bool transferFirmware(UpdaterChannel& ch, const FirmwareImage& image, UpdateLog& log) {
+UpdateOutcome transferFirmware(UpdaterChannel& ch, const FirmwareImage& image, UpdateLog& log) {
     MonitorHost host(ch);
     host.setSlowMode(true);
     const auto progress = [&log](std::size_t done, std::size_t total) {
         log.replaceLast(progressLine(done, total));
     };
+    UpdateOutcome out;
+    // Ends the run at step s, with the step's own failure line when it has one.
+    const auto failAt = [&](UpdateStep s, const char* line = nullptr) {
+        out.failedStep = s;
+        if (line)
+            log.add(line);
+        return out;
+    };
     std::string version;
-    if (!host.GetVersion(version, kVersionBuffer)) {
-        log.add("Version: Fehler !!!");
-        return false;
-    }
-    log.add("Version: '" + version + "'");
+    if (!host.GetVersion(version, kVersionBuffer))
+        return failAt(UpdateStep::ReadVersion, "Version: Fehler !!!");
+    log.add(versionLine(version));
     if (ch.Terminated())
-        return false;
+        return failAt(UpdateStep::ReadVersion);
 
     if (!host.WriteWord(kConfigWord, kConfigValue) || !host.WriteWord(kFctl2, kFctl2Clock) ||
         !host.WriteWord(kFctl3, kFctl3Unlock))
-        return false;
+        return failAt(UpdateStep::SetUpFlash, "Fehler beim Einrichten des Flash-Controllers!");
 
     log.add("Schreibe Daten in Segment 'CODEn'");
-    if (!host.WriteData(kBootloaderStart, image[Segment::CodeN], progress)) {
-        log.add("Fehler beim Schreiben im Segment 'CODEn'!");
-        return false;
-    }
+    if (!host.WriteData(kBootloaderStart, image[Segment::CodeN], progress))
+        return failAt(UpdateStep::WriteBootloader, "Fehler beim Schreiben im Segment 'CODEn'!");
     log.add("Programm des Segmentes 'CODEn' ausführen");
-    if (!host.SetRegisterValue(kProgramCounter, kBootloaderStart)) {
-        log.add("Fehler: Programm des Segmentes 'CODEn' wird nicht ausgeführt!");
-        return false;
-    }
+    if (!host.SetRegisterValue(kProgramCounter, kBootloaderStart))
+        return failAt(UpdateStep::StartBootloader,
+                      "Fehler: Programm des Segmentes 'CODEn' wird nicht ausgeführt!");
+    out.inBootloader = true;
 
     host.setSlowMode(false);
     if (!connectBootloader(ch, host))
-        return false;
+        return failAt(UpdateStep::ConnectBootloader,
+                      ch.Terminated() ? nullptr : "Fehler: Der Bootloader meldet sich nicht!");
 
     log.add("Schreibe Daten in Segment 'CODE1'");
-    if (!host.WriteData(kProgramStart, image[Segment::Code1], progress)) {
-        log.add("Fehler beim Schreiben im Segment 'CODE1'!");
-        return false;
-    }
+    if (!host.WriteData(kProgramStart, image[Segment::Code1], progress))
+        return failAt(UpdateStep::WriteProgram, "Fehler beim Schreiben im Segment 'CODE1'!");
     log.add("Schreibe Interrupt Vektor Tabelle");
-    if (!host.WriteData(segmentInfo(Segment::CodeH).address, image[Segment::CodeH], progress)) {
-        log.add("Fehler beim Schreiben der Interrupt Vektor Tabelle!");
-        return false;
-    }
+    if (!host.WriteData(segmentInfo(Segment::CodeH).address, image[Segment::CodeH], progress))
+        return failAt(UpdateStep::WriteVectors,
+                      "Fehler beim Schreiben der Interrupt Vektor Tabelle!");
 
     if (!host.WriteWord(kFctl1, kFctl1Idle) || !host.WriteWord(kFctl3, kFctl3Lock))
-        return false;
+        return failAt(UpdateStep::LockFlash, "Fehler beim Sperren des Flash-Controllers!");
 
     log.add("Programm des Segmentes 'CODE1' ausführen");
-    if (!host.SetRegisterValue(kProgramCounter, kProgramStart)) {
-        log.add("Fehler: Programm des Segmentes 'CODE1' wird nicht ausgeführt!");
-        return false;
-    }
-    return !ch.Terminated();
+    if (!host.SetRegisterValue(kProgramCounter, kProgramStart))
+        return failAt(UpdateStep::StartProgram,
+                      "Fehler: Programm des Segmentes 'CODE1' wird nicht ausgeführt!");
+    // The jump was sent: the main program runs, whatever comes now.
+    out.inBootloader = false;
+    if (ch.Terminated())
+        return failAt(UpdateStep::StartProgram);
+    out.ok = true;
+    return out;
 }
 
 } // namespace vd::device::tav4pro

@@ -23,7 +23,30 @@ public:
     virtual void replaceLast(const std::string& line) = 0;
 };
 
-// The steps after the port was opened; true when all of them succeeded.
-bool transferFirmware(UpdaterChannel& channel, const FirmwareImage& image, UpdateLog& log);
+// The steps of a run, in their order.
+enum class UpdateStep {
+    OpenPort,
+    ReadVersion,
+    SetUpFlash,        // clock and unlock of the flash controller
+    WriteBootloader,   // CODEn
+    StartBootloader,
+    ConnectBootloader, // "REMOTE"
+    WriteProgram,      // CODE1
+    WriteVectors,      // CODEh
+    LockFlash,
+    StartProgram,
+};
+
+struct UpdateOutcome {
+    bool ok = false;
+    UpdateStep failedStep = UpdateStep::OpenPort; // the step that failed or was stopped
+    // The bootloader was started and the main program not: the device now sits in its
+    // bootloader and needs another run.
+    bool inBootloader = false;
+};
+
+// The steps after the port was opened; what they achieved.
+UpdateOutcome transferFirmware(UpdaterChannel& channel, const FirmwareImage& image,
+                               UpdateLog& log);
 
 } // namespace vd::device::tav4pro

@@ -85,6 +85,67 @@ std::string runEndLine(bool success, long long seconds) {
            (success ? "erfolgreich abgeschlossen!" : "abgebrochen!");
 }
 
+std::string versionLine(std::string_view deviceText) {
+    std::string shown;
+    for (unsigned char c : deviceText) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            shown += buf;
+        }
+    }
+    return "Version: '" + shown + "'";
+}
+
+namespace {
+
+const char* stepName(UpdateStep step) {
+    switch (step) {
+    case UpdateStep::OpenPort:
+        return "Öffnen der Schnittstelle";
+    case UpdateStep::ReadVersion:
+        return "Lesen der Version";
+    case UpdateStep::SetUpFlash:
+        return "Einrichten und Entsperren des Flash-Controllers";
+    case UpdateStep::WriteBootloader:
+        return "Schreiben des Bootloaders (Segment CODEn)";
+    case UpdateStep::StartBootloader:
+        return "Starten des Bootloaders";
+    case UpdateStep::ConnectBootloader:
+        return "Verbindung zum Bootloader (keine Antwort 'REMOTE')";
+    case UpdateStep::WriteProgram:
+        return "Schreiben des Programms (Segment CODE1)";
+    case UpdateStep::WriteVectors:
+        return "Schreiben der Interrupt Vektor Tabelle";
+    case UpdateStep::LockFlash:
+        return "Sperren des Flash-Controllers";
+    case UpdateStep::StartProgram:
+        return "Starten des Programms";
+    }
+    return "";
+}
+
+} // namespace
+
+std::vector<std::string> failureLines(const UpdateOutcome& outcome, bool stopped) {
+    std::vector<std::string> lines{std::string(stopped ? "Abgebrochen beim Schritt: "
+                                                       : "Fehlgeschlagen beim Schritt: ") +
+                                   stepName(outcome.failedStep)};
+    if (outcome.inBootloader)
+        lines.push_back("Das Gerät steht jetzt in seinem Bootloader. Lassen Sie es angeschlossen "
+                        "und eingeschaltet und starten Sie die Aktualisierung erneut!");
+    else if (outcome.failedStep <= UpdateStep::SetUpFlash)
+        lines.push_back("Die Firmware des Geräts ist unverändert. Prüfen Sie Kabel und "
+                        "Schnittstelle, schalten Sie das Gerät in den Kommunikationsmodus und "
+                        "starten Sie die Aktualisierung erneut!");
+    else
+        lines.push_back("Der Bootloader wurde nur zum Teil geschrieben. Schalten Sie das Gerät in "
+                        "den Kommunikationsmodus und starten Sie die Aktualisierung erneut!");
+    return lines;
+}
+
 std::string portName(int port) {
     return "COM" + std::to_string(port) + ":";
 }

@@ -12,6 +12,7 @@
 #include "device/tav4pro/update_texts.h"
 #include "device/ui/log_box.h"
 #include "device/ui/tav4pro_update.h"
+#include "shell/ui/stop_question.h"
 
 namespace vd::device {
 
@@ -125,11 +126,26 @@ void TFormFwUpdate::updateFinished() {
 
 void TFormFwUpdate::reject() {
     if (worker_) {
-        closePending_ = true;
-        worker_->requestStop();
-        return;
+        if (closePending_ || !confirmStop())
+            return;
+        // The run may have ended while the question was open.
+        if (worker_) {
+            closePending_ = true;
+            worker_->requestStop();
+            return;
+        }
     }
     QDialog::reject();
+}
+
+bool TFormFwUpdate::confirmStop() {
+    return shell::askStopRun(
+        this, "Achtung",
+        "Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt das Gerät mit halb "
+        "geschriebener Firmware zurück; ist der Bootloader schon gestartet, steht es in seinem "
+        "Bootloader. Es braucht dann einen weiteren Lauf der Aktualisierung.\n\n"
+        "\"Abbrechen\" beendet die Aktualisierung, \"Weiter\" lässt sie laufen.",
+        "Abbrechen", "Weiter");
 }
 
 } // namespace vd::device

@@ -33,7 +33,8 @@ public:
 
 public slots:
     void BtnStartClick();
-    // Closing during a run stops it; the window closes once the worker has ended.
+    // Closing during a run asks first; when the user chooses to stop, the window closes once
+    // the worker has ended.
     void reject() override;
 
 protected:
@@ -42,6 +43,8 @@ protected:
 private:
     void addLine(const QString& line);
     void updateFinished();
+    // Asks whether to end the running update; true for "Abbrechen".
+    bool confirmStop();
 
     QString libraryDir_;
     tav4pro::FirmwareImage image_;

@@ -79,11 +79,11 @@ void TTav4ProUpdate::run() {
     const std::string devicePath = env.ports.devicePath(port_);
     PortChannel port(std::move(env));
     const std::string name = tav4pro::portName(port_);
-    bool ok = port.OpenCom(name, kUpdaterBaud);
-    if (ok) {
+    tav4pro::UpdateOutcome outcome;
+    if (port.OpenCom(name, kUpdaterBaud)) {
         log.add(tav4pro::portOpenedLine(port.DeviceName(), kUpdaterBaud));
         UpdaterPort channel(port, stop_);
-        ok = tav4pro::transferFirmware(channel, image_, log);
+        outcome = tav4pro::transferFirmware(channel, image_, log);
         port.Close();
     } else {
         // The line the log has always had, then why and what the user can do.
@@ -95,7 +95,11 @@ void TTav4ProUpdate::run() {
             log.add(failureCauseText(why, port_, QString()).toStdString());
         }
     }
-    log.add(tav4pro::runEndLine(ok && !stop_, started.elapsed() / 1000));
+    const bool stopped = stop_;
+    log.add(tav4pro::runEndLine(outcome.ok && !stopped, started.elapsed() / 1000));
+    if (!outcome.ok || stopped)
+        for (const std::string& line : tav4pro::failureLines(outcome, stopped))
+            log.add(line);
     QCoreApplication::postEvent(owner_, new QEvent(QEvent::Type(kUpdateFinishedEvent)));
 }
 

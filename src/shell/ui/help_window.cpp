@@ -42,6 +42,8 @@ const PageOf kPages[] = {
     {"EditTourForm", "daten-editieren.html"},
     {"FormSetMark", "marke-setzen.html"},
     {"InfoForm", "info.html"},
+    {"FormFwUpdate", "tav4pro-aktualisieren.html"},
+    {"TFTav5Update", "tav5-flasher.html"},
     {"HelpWindow", "hilfe.html"},
 };
 const PageOf kTourTabs[] = {
@@ -53,6 +55,7 @@ const PageOf kTourTabs[] = {
 const char* const kOrder[] = {
     "index.html",           "anschliessen.html",    "hauptfenster.html", "tour.html",
     "geraetespeicher.html", "vx-daten.html",        "tav5-einstellungen.html",
+    "tav4pro-aktualisieren.html", "tav5-flasher.html",
     "optionen.html",        "geraetewahl.html",     "schnittstelle.html",
     "daten-editieren.html", "marke-setzen.html",    "drucken.html",
     "info.html",            "hilfe.html",

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -10,6 +11,7 @@
 
 #include "device/ui/fw_update_form.h"
 #include "device/ui/tav_data_win.h"
+#include "platform/last_folder.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
@@ -23,6 +25,7 @@ namespace {
 const char* const kOpenFilter =
     "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
 const char* const kFirmwareFilter = "Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*";
+const char* const kTav4ProFirmwareFolderKey = "TAV4PROFIRMWARE";
 const char* const kTourFilter = "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
 constexpr int kTourFilterIndex = 3;
 
@@ -184,12 +187,18 @@ void TMainForm::FileConnect() {
 }
 
 void TMainForm::FileTAV4ProFwUpdateClick() {
-    QFileDialog dialog(this, "Firmwaredaten aus Datei laden", programDir_);
+    // The program's folder is read-only once installed: start in the data folder, then where
+    // the user last took a firmware file from.
+    const QString start = QFile::decodeName(QByteArray::fromStdString(platform::lastFolder(
+        kTav4ProFirmwareFolderKey, QFile::encodeName(dataDir_).toStdString())));
+    QFileDialog dialog(this, "Firmwaredaten aus Datei laden", start);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("txt");
     dialog.setNameFilters(qtNameFilters(kFirmwareFilter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    platform::rememberFolder(kTav4ProFirmwareFolderKey,
+                             QFile::encodeName(dialog.selectedFiles().first()).toStdString());
     device::TFormFwUpdate form(this, programDir_);
     form.load(dialog.selectedFiles().first());
     form.setPort(settings_.ComPort);

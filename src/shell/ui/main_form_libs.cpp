@@ -114,7 +114,9 @@ void TMainForm::FileTAV5ProFwUpdateClick() {
         message(QMessageBox::Critical, QString(), "DLL Load Error", QMessageBox::Ok);
         return;
     }
-    const QByteArray folder = QDir::toNativeSeparators(programDir_).toLocal8Bit();
+    // The flasher's open dialog starts here (or where the user last was); the program's folder
+    // is read-only once installed.
+    const QByteArray folder = QDir::toNativeSeparators(dataDir_).toLocal8Bit();
     const platform::HostRect rect = hostRect();
     if (settings_.ComPort == -1) {
         auto updateFn = lib.function<platform::UpdateTav5ViaUSBFn>("UpdateTav5ViaUSB");
