@@ -18,11 +18,13 @@ namespace vd::cli {
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+// Lock-free, so the signal handler may set it.
+std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 struct sigaction gOldAction {};
 
 extern "C" void onInterrupt(int) {
-    gInterrupted = 1;
+    gInterrupted = true;
 }
 
 // "1:05" or "12:01:05".
@@ -125,7 +127,7 @@ int deviceFailure(const DeviceLine& line, const std::string& reason, int status)
 }
 
 InterruptScope::InterruptScope() {
-    gInterrupted = 0;
+    gInterrupted = false;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -138,7 +140,11 @@ InterruptScope::~InterruptScope() {
 }
 
 bool InterruptScope::interrupted() {
-    return gInterrupted != 0;
+    return gInterrupted;
+}
+
+const std::atomic<bool>& InterruptScope::flag() {
+    return gInterrupted;
 }
 
 Progress::Progress(const Options& o, std::string what)

@@ -5,6 +5,7 @@
 // reached and nothing on it changed, 1 every other failure, 2 wrong usage.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -55,6 +56,8 @@ public:
     InterruptScope(const InterruptScope&) = delete;
     InterruptScope& operator=(const InterruptScope&) = delete;
     static bool interrupted();
+    // The same as a flag a blocking run can watch.
+    static const std::atomic<bool>& flag();
 };
 
 // Progress of a transfer on stderr: a bar with percent, amount and time left when stderr is a

@@ -31,6 +31,7 @@ int cmdFirmware(const Options& o);
 int cmdPorts(const Options& o);
 int cmdDownload(const Options& o);
 int cmdFlash(const Options& o);
+int cmdTav4ProUpdate(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE [--json]", cmdKind,
      "The kind of FILE found by its content: 0 none, 1 tour file, 2 raw-data file, 3 VX text "
@@ -64,6 +65,8 @@ static const Command kCommands[] = {
      "velodat-cli flash FILE (--port PORT | --usb [DESCRIPTION]) [--baud B] [--progress] "
      "[--json]",
      cmdFlash, "A TAV5 firmware file flashed as the flasher window does."},
+    {"tav4pro-update", "velodat-cli tav4pro-update FILE (--port PORT | --usb) [--json]",
+     cmdTav4ProUpdate, "The TAV4Pro firmware update run as its window runs it."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 

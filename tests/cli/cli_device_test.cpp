@@ -32,6 +32,7 @@ const std::string kTav4 = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
 const std::string kTav5 = VELODAT_TEST_DATA "/device/corpus_raw/tav5.dat";
 const std::string kFirmware = VELODAT_TEST_DATA "/tav5flash/two_sections.TiHez";
 const std::string kSettingsJson = VELODAT_TEST_DATA "/tav5setup/settings.json";
+const std::string kTav4ProFirmware = VELODAT_TEST_DATA "/tav4pro/corpus_firmware/valid.txt";
 
 struct CliRun {
     int rc = -1;
@@ -320,6 +321,45 @@ TEST_F(CliDevice, Tav5SettingsReadAndWriteTheDevicesRecords) {
         EXPECT_EQ(r.rc, c.rc) << r.err;
         EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": " + c.says), std::string::npos)
             << r.err;
+    }
+}
+
+// The TAV4Pro update through the monitor: the exit status tells a device that was never reached
+// from one left half-updated, and the line says which step failed and what to do.
+TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        int rc;
+        const char* says;
+        int interruptMs = 0;
+    };
+    const Case cases[] = {
+        {"updated", {}, 0, ""},
+        {"silent monitor",
+         {"--fault", "silence", "--fault-after", "0"},
+         3,
+         "Fehlgeschlagen beim Schritt: Lesen der Version; Die Firmware des Geräts ist unverändert"},
+        {"no bootloader after its tries",
+         {"--remote-attempt", "11"},
+         1,
+         "Das Gerät steht jetzt in seinem Bootloader"},
+        {"Ctrl-C", {"--baud", "9600"}, 1, "update cancelled (Abbruch); Abgebrochen beim Schritt", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"tav4pro"};
+        args.insert(args.end(), c.sim.begin(), c.sim.end());
+        SimProcess sim(kSim, args);
+        const CliRun r = run({"tav4pro-update", kTav4ProFirmware, "--port", sim.path()},
+                             std::chrono::milliseconds(c.interruptMs));
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        if (c.rc == 0) {
+            EXPECT_NE(r.out.find("erfolgreich abgeschlossen!"), std::string::npos) << r.out;
+            continue;
+        }
+        EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }
 
