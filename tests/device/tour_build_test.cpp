@@ -19,7 +19,7 @@ struct Built {
 };
 
 Built build(const ImageBuilder& b, std::size_t firstWord, DeviceDate ref,
-            shell::UserSettings user = {}) {
+            tour::UserSettings user = {}) {
     Built r;
     TourOrigin origin{ref, 910, 3600, 100, 90, 3, "x.dat"};
     r.build = buildTourFromImage(b.bytes, firstWord, origin, user, tour::TUnits{}, r.tour);
@@ -69,7 +69,7 @@ TEST(TourBuild, HeaderRiderAndCounters) {
     b.samples(1, sampleWord(10, 0, 0));
     b.partial(10, 0);
     b.end();
-    shell::UserSettings user;
+    tour::UserSettings user;
     user.Name = "Muster";
     user.Union = "RSV";
     user.BodyWeight = "82";
