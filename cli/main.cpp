@@ -39,7 +39,7 @@ static const Command kCommands[] = {
 };
 
 namespace {
-const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json"};
+const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json", "--tz"};
 }
 
 std::string optionValue(const Options& o, const std::string& name) {

@@ -49,6 +49,7 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
     units.SetDistUnit(readInt(ini, "REGION", "DIST", "0"));
     units.SetTempUnit(readInt(ini, "REGION", "TEMP", "0"));
     units.SetDateFormat(readInt(ini, "REGION", "DATE", "0"));
+    s.TimeZone = ini.get("REGION", "TIMEZONE", "");
     // The choice read is the starting point, not a change the windows must follow.
     units.TakeChanged();
     return s;
@@ -72,6 +73,9 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     writeInt(ini, "REGION", "DIST", units.DistUnit());
     writeInt(ini, "REGION", "TEMP", units.TempUnit());
     writeInt(ini, "REGION", "DATE", units.DateFormat());
+    // Written only once chosen, so a settings file of the Windows program keeps its keys.
+    if (!s.TimeZone.empty() || !ini.get("REGION", "TIMEZONE", "").empty())
+        ini.set("REGION", "TIMEZONE", s.TimeZone);
 
     const bool hadFiles = !ini.get("FILES", "OPENDIR", "").empty() ||
                           !ini.get("FILES", recentKey(1), "").empty();
