@@ -45,6 +45,10 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
             s.RecentFiles.push_back(std::move(file));
     }
 
+    s.MainWindow = {readInt(ini, "WINDOW", "LEFT", "0"), readInt(ini, "WINDOW", "TOP", "0"),
+                    readInt(ini, "WINDOW", "WIDTH", "0"), readInt(ini, "WINDOW", "HEIGHT", "0")};
+    s.MainMaximized = readInt(ini, "WINDOW", "MAXIMIZED", "0") != 0;
+
     units.SetAltiUnit(readInt(ini, "REGION", "ALTI", "0"));
     units.SetDistUnit(readInt(ini, "REGION", "DIST", "0"));
     units.SetTempUnit(readInt(ini, "REGION", "TEMP", "0"));
@@ -68,6 +72,14 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     writeInt(ini, "DEVICE", "MODE", s.DeviceMode);
     writeInt(ini, "DEVICE", "DEVICE", s.AskDevice);
     writeInt(ini, "DEVICE", "Baud", s.Baud);
+
+    if (s.MainWindow.width > 0 && s.MainWindow.height > 0) {
+        writeInt(ini, "WINDOW", "LEFT", s.MainWindow.x);
+        writeInt(ini, "WINDOW", "TOP", s.MainWindow.y);
+        writeInt(ini, "WINDOW", "WIDTH", s.MainWindow.width);
+        writeInt(ini, "WINDOW", "HEIGHT", s.MainWindow.height);
+        writeInt(ini, "WINDOW", "MAXIMIZED", s.MainMaximized ? 1 : 0);
+    }
 
     writeInt(ini, "REGION", "ALTI", units.AltiUnit());
     writeInt(ini, "REGION", "DIST", units.DistUnit());

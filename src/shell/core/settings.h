@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/window_layout.h"
 #include "tour/units.h"
 #include "tour/user_settings.h"
 
@@ -43,6 +44,10 @@ struct Settings {
     // "FILES": where the open dialog starts (the folder of the last file opened with it) and
     // the recently opened files, newest first.
     std::string OpenDir;
+    // "WINDOW": the main window's last place ("LEFT", "TOP", "WIDTH", "HEIGHT"; no size: never
+    // placed) and whether it was maximised ("MAXIMIZED").
+    WindowRect MainWindow;
+    bool MainMaximized = false;
     std::vector<std::string> RecentFiles;
 };
 
