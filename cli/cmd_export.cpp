@@ -36,7 +36,7 @@ int cmdExport(const Options& o) {
                                    "\" (a name of the time-zone database, such as Europe/Berlin)";
         if (fromOption) {
             std::cerr << "velodat-cli: --tz: " << reason << "\n";
-            return usage(kUsage);
+            return 2;
         }
         return fail(o.ini, "REGION TIMEZONE: " + reason);
     }
