@@ -36,6 +36,8 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     bool raw = false;
     FileStatus read;
     source.io = &read;
+    std::string damage;
+    source.damage = &damage;
     switch (shell::fileKind(file, &read)) {
     case shell::FileKind::Tour:
     case shell::FileKind::VxText: break;
@@ -62,6 +64,8 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     if (st == Status::IoError) return failFile(read);
     if (st == Status::NotMine && raw)
         return fail(file, "holds no tour number " + std::to_string(source.number));
+    if (st == Status::Damaged && !damage.empty())
+        return fail(file, std::string(loadFailure(st)) + ": " + damage);
     return st == Status::Ok ? 0 : fail(file, loadFailure(st));
 }
 

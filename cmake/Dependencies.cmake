@@ -3,6 +3,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(ZLIB REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
+# Time-zone rules for exports (reads the system's zone database).
+find_package(date REQUIRED)
 if(VELODAT_BENCH)
   find_package(benchmark REQUIRED)
 endif()

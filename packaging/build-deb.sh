@@ -62,7 +62,7 @@ Version: $version
 Architecture: $arch
 Maintainer: The Velodat developers <developers@velodat.org>
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
-Depends: $depends, fonts-liberation
+Depends: $depends, fonts-liberation, tzdata
 Recommends: qt6-translations-l10n
 Section: utils
 Priority: optional

@@ -81,4 +81,38 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string xmlText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char ch = utf8[i];
+        if (std::uint8_t(ch) < 0x80) {
+            ++i;
+            switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            case '\t':
+            case '\n':
+            case '\r': out += ch; break;
+            default:
+                if (std::uint8_t(ch) >= 0x20) out += ch;
+            }
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = decodeUtf8(utf8, i, cp);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (cp != 0xFFFE && cp != 0xFFFF) out.append(utf8.substr(i, std::size_t(len)));
+        i += std::size_t(len);
+    }
+    return out;
+}
+
 } // namespace vd

@@ -13,5 +13,10 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // Characters without a Windows-1252 byte become "?"; invalid UTF-8 bytes are taken as
 // Windows-1252 bytes, so text that was never decoded passes through unchanged.
 std::string utf8ToCp1252(std::string_view utf8);
+// UTF-8 text as XML 1.0 character data or attribute value: "&", "<", ">", '"' and "'" escaped,
+// characters XML 1.0 does not allow (control characters other than tab, line feed and carriage
+// return; U+FFFE, U+FFFF) dropped, and bytes that are not UTF-8 replaced by U+FFFD, so any
+// text gives a well-formed document.
+std::string xmlText(std::string_view utf8);
 
 } // namespace vd

@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTourData tour;
     TMyFile file(std::span(data, size));
     LoadFileVX(0, file, tour, LoadContext{units, &user, {}});
+    // A zone with summer time, so the offsets change with the dates the file holds.
+    static const vd::TimeZone zone = vd::TimeZone::named("Europe/Berlin").value_or(vd::TimeZone::utc());
     TourCsv(tour);
-    TourTcx(tour);
+    TourTcx(tour, zone);
+    TourFit(tour, zone);
     return 0;
 }

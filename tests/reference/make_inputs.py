@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the reference inputs tour_v1.tur and vx_text.txt byte by byte from the values below.
+"""Writes the reference inputs tour_v1.tur, tour_v1_damaged_time.tur and vx_text.txt byte by byte
+from the values below.
 
 The files are laid out by hand after the tour file and VX text file layouts, independently of the
 program's own writer, so that the reference tests compare the program against the format.
 """
 import struct
 
-def v1_tour():
+def v1_tour(damaged_time=None):
     lines = [
         "Velodat - Tour", "1", "1", "3",
         "Feierabendrunde \u00fcber die H\u00f6hen", " ", "Gr\u00fcnwald",
@@ -30,6 +31,9 @@ def v1_tour():
         (100, 62, 502, 140, 90, 11),
         (120, 75, 498, 255, 88, 10),
     ]
+    if damaged_time is not None:
+        # A damaged record: a time no device records, near the smallest 32-bit number.
+        records[2] = (damaged_time,) + records[2][1:]
     out = "\n".join(lines).encode("cp1252") + b"\n" + str(len(records)).encode() + b"\n"
     for t, d, a, p, c, tmp in records:
         out += struct.pack("<iihBBb3x", t, d, a, p, c, tmp)
@@ -57,5 +61,7 @@ def vx_text():
 if __name__ == "__main__":
     with open("tour_v1.tur", "wb") as f:
         f.write(v1_tour())
+    with open("tour_v1_damaged_time.tur", "wb") as f:
+        f.write(v1_tour(damaged_time=-2147483000))
     with open("vx_text.txt", "wb") as f:
         f.write(vx_text())

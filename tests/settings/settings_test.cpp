@@ -103,6 +103,9 @@ TEST(Settings, WriteThenReadGivesTheSameValues) {
     s.DeviceMode = 2;
     s.AskDevice = 1;
     s.Baud = 9600;
+    s.TimeZone = "Europe/Berlin";
+    s.MainWindow = {-20, 40, 800, 500};
+    s.MainMaximized = true;
     TUnits units;
     units.SetTempUnit(1);
     units.SetDateFormat(1);
@@ -120,6 +123,9 @@ TEST(Settings, WriteThenReadGivesTheSameValues) {
     EXPECT_EQ(r.DeviceMode, 2);
     EXPECT_EQ(r.AskDevice, 1);
     EXPECT_EQ(r.Baud, 9600);
+    EXPECT_EQ(r.TimeZone, "Europe/Berlin");
+    EXPECT_EQ(r.MainWindow, s.MainWindow);
+    EXPECT_TRUE(r.MainMaximized);
     EXPECT_TRUE(back.fahrenheit());
     EXPECT_TRUE(back.usDate());
     EXPECT_FALSE(back.feet());

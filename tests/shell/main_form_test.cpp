@@ -521,6 +521,34 @@ TEST_F(MainFormTest, ExportWritesTheFormatOfTheChosenName) {
     EXPECT_TRUE(shown_[0].text.startsWith("Die Tour konnte nicht in die Datei")) << shown_[0].text.toStdString();
 }
 
+TEST_F(MainFormTest, ExportWithAnUnknownTimeZoneSaysSoAndWritesNothing) {
+    writeIni("[REGION]\nTIMEZONE=Europe/Berln\n");
+    TMainForm& f = form();
+    f.OpenByContent(QString(VELODAT_TEST_DATA "/../../data/demo.tur"), {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    f.idleUpdate();
+    item("FileExportItem")->trigger();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].text.startsWith("Die Zeitzone \"Europe/Berln\"")) << shown_[0].text.toStdString();
+    EXPECT_TRUE(QDir(dir_.path()).entryList({"*.fit", "*.tcx", "*.csv"}).isEmpty());
+}
+
+TEST_F(MainFormTest, OpensWithinTheScreenWhereItWasLast) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // First run: the default size, cut to the screen.
+    TMainForm& first = form();
+    EXPECT_TRUE(area.contains(first.geometry())) << area.width() << "x" << area.height();
+    EXPECT_EQ(first.width(), std::min(1280, area.width()));
+    first.setGeometry(area.x() + 10, area.y() + 20, area.width() / 2, area.height() / 2);
+    const QRect last = first.geometry();
+    form_.reset();
+    EXPECT_EQ(form().geometry(), last);
+    form_.reset();
+    // A place past the screen (another, larger screen before) is brought inside.
+    writeIni("[WINDOW]\nLEFT=-500\nTOP=3000\nWIDTH=9000\nHEIGHT=9000\n");
+    EXPECT_EQ(form().geometry(), area);
+}
+
 TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {
     TMainForm& f = form();
     f.OpenByContent(tourFile("a.tur"), {}, -1);

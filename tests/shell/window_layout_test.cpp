@@ -52,3 +52,17 @@ TEST(WindowLayout, CascadeKeepsAUsefulSize) {
 }
 
 } // namespace
+
+TEST(WindowLayout, TheMainWindowFitsTheAvailableArea) {
+    const WindowRect area{0, 30, 1280, 770}; // 2560 x 1600 at scale 2, less a panel
+    struct {
+        WindowRect wanted, placed;
+    } cases[] = {
+        {{}, {0, 30, 1280, 770}},                        // never placed: the default, cut
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},    // inside: kept
+        {{900, 500, 800, 600}, {480, 200, 800, 600}},    // past the right and bottom: moved in
+        {{-50, 0, 3000, 2000}, {0, 30, 1280, 770}},      // larger than the area: cut
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitMainWindow(c.wanted, area, 1280, 900), c.placed);
+    EXPECT_EQ(fitMainWindow({}, {0, 0, 1920, 1080}, 1280, 900), (WindowRect{0, 0, 1280, 900}));
+}

@@ -13,6 +13,7 @@
 #include "shell/core/settings.h"
 #include "tour/derived/calculate.h"
 #include "tour/device_codes.h"
+#include "tour/files/load_common.h"
 #include "tour/files/tour_file.h"
 #include "support/scratch_dir.h"
 
@@ -361,6 +362,42 @@ TEST(TourFile, TruncatedFilesLoadWhatTheyHoldAndNoMore) {
     TTourData t;
     EXPECT_EQ(load(f, t), Status::Damaged);
     EXPECT_EQ(t.SampleCount(0), 2);
+}
+
+TEST(TourFile, SamplesNoDeviceRecordsAreRefusedWithTheReason) {
+    struct {
+        std::string file;
+        int samples;
+        const char* reason;
+    } cases[] = {
+        {v3File({{0, 80, 10}, {20, 80, 10}, {-2147483000, 80, 10}, {60, 80, 10}}), 2,
+         "sample 3: time -2147483000 s is outside"},
+        {v3File({{0, 80, 10}, {400000000, 80, 10}}), 1, "sample 2: time 400000000 s"},
+        {"VXFile\r\n4\r\n4\t191\t14.06.2008\t10:00:00\t1\t14.06.2008\t10:01:00\t210\t00:01:00\t3\r\n"
+         "25\r\n2\r\n0\t36000\t0\t0\t98\t191\t0\t0\t12\r\n"
+         "20\t36020\t-2147483000\t0\t98\t191\t1\t0\t12\r\n40\t36040\t16\t0\t98\t191\t0\t0\t12\r\n",
+         1, "sample 2: distance -2147483000 x 10 m is outside"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        LoadContext ctx{kUnits};
+        ctx.damage = &why;
+        TTourData t;
+        EXPECT_EQ(load(c.file, t, ctx), Status::Damaged) << c.reason;
+        EXPECT_EQ(t.SampleCount(0), c.samples) << c.reason;
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+        // What was kept adds up to what a device could record.
+        EXPECT_GE(t.Slots[0].TotalTime, 0);
+        EXPECT_LE(t.Slots[0].RunTime, kMaxSampleSeconds);
+    }
+    // The marks behind the refused records still load.
+    std::string f = v3File({{0, 80, 10}, {20, 80, 10}, {-2147483000, 80, 10}});
+    f.resize(f.size() - 2);
+    f += "1\n20\nM;01.06.2008;10:00:20\n";
+    TTourData t;
+    EXPECT_EQ(load(f, t), Status::Damaged);
+    ASSERT_EQ(t.Marks.size(), 1u);
+    EXPECT_EQ(t.Marks[0].Name, "M");
 }
 
 TEST(TourFile, UnknownVersionLoadsNothing) {

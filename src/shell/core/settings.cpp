@@ -45,10 +45,15 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
             s.RecentFiles.push_back(std::move(file));
     }
 
+    s.MainWindow = {readInt(ini, "WINDOW", "LEFT", "0"), readInt(ini, "WINDOW", "TOP", "0"),
+                    readInt(ini, "WINDOW", "WIDTH", "0"), readInt(ini, "WINDOW", "HEIGHT", "0")};
+    s.MainMaximized = readInt(ini, "WINDOW", "MAXIMIZED", "0") != 0;
+
     units.SetAltiUnit(readInt(ini, "REGION", "ALTI", "0"));
     units.SetDistUnit(readInt(ini, "REGION", "DIST", "0"));
     units.SetTempUnit(readInt(ini, "REGION", "TEMP", "0"));
     units.SetDateFormat(readInt(ini, "REGION", "DATE", "0"));
+    s.TimeZone = ini.get("REGION", "TIMEZONE", "");
     // The choice read is the starting point, not a change the windows must follow.
     units.TakeChanged();
     return s;
@@ -68,10 +73,21 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     writeInt(ini, "DEVICE", "DEVICE", s.AskDevice);
     writeInt(ini, "DEVICE", "Baud", s.Baud);
 
+    if (s.MainWindow.width > 0 && s.MainWindow.height > 0) {
+        writeInt(ini, "WINDOW", "LEFT", s.MainWindow.x);
+        writeInt(ini, "WINDOW", "TOP", s.MainWindow.y);
+        writeInt(ini, "WINDOW", "WIDTH", s.MainWindow.width);
+        writeInt(ini, "WINDOW", "HEIGHT", s.MainWindow.height);
+        writeInt(ini, "WINDOW", "MAXIMIZED", s.MainMaximized ? 1 : 0);
+    }
+
     writeInt(ini, "REGION", "ALTI", units.AltiUnit());
     writeInt(ini, "REGION", "DIST", units.DistUnit());
     writeInt(ini, "REGION", "TEMP", units.TempUnit());
     writeInt(ini, "REGION", "DATE", units.DateFormat());
+    // Written only once chosen, so a settings file of the Windows program keeps its keys.
+    if (!s.TimeZone.empty() || !ini.get("REGION", "TIMEZONE", "").empty())
+        ini.set("REGION", "TIMEZONE", s.TimeZone);
 
     const bool hadFiles = !ini.get("FILES", "OPENDIR", "").empty() ||
                           !ini.get("FILES", recentKey(1), "").empty();

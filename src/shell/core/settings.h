@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/window_layout.h"
 #include "tour/units.h"
 #include "tour/user_settings.h"
 
@@ -37,10 +38,16 @@ struct Settings {
     int DeviceMode = 3; // 0 TAV5, 1 TAV4 family, 2 VX8.x, 3 ask
     int AskDevice = 2;  // last choice in the device dialog
     int Baud = 4800;
-    // "REGION": the four unit choices live in TUnits.
+    // "REGION": the four unit choices live in TUnits. "TIMEZONE": the zone whose rules turn the
+    // devices' local clock times into UTC in exports ("Europe/Berlin"); empty = the computer's.
+    std::string TimeZone;
     // "FILES": where the open dialog starts (the folder of the last file opened with it) and
     // the recently opened files, newest first.
     std::string OpenDir;
+    // "WINDOW": the main window's last place ("LEFT", "TOP", "WIDTH", "HEIGHT"; no size: never
+    // placed) and whether it was maximised ("MAXIMIZED").
+    WindowRect MainWindow;
+    bool MainMaximized = false;
     std::vector<std::string> RecentFiles;
 };
 

@@ -11,10 +11,11 @@ Status loadTourFromFile(const std::string& path, const TourSource& source, tour:
     FileStatus read;
     switch (fileKind(path, &read)) {
     case FileKind::Tour:
-    case FileKind::VxText:
-        return tour::loadTourFile(path, tour,
-                                  tour::LoadContext{source.units, &source.user, device::decodeRawBlock},
-                                  source.io);
+    case FileKind::VxText: {
+        tour::LoadContext ctx{source.units, &source.user, device::decodeRawBlock};
+        ctx.damage = source.damage;
+        return tour::loadTourFile(path, tour, ctx, source.io);
+    }
     case FileKind::Raw: {
         device::TourBuild build;
         Status st = device::loadTourFromRawFile(path, source.number, source.raw, source.user,

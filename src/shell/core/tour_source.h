@@ -19,6 +19,7 @@ struct TourSource {
     device::RawLoadOptions raw{};  // raw-data files: which reference date
     bool* iniFormatError = nullptr; // set when a weight in "USER" is not a whole number
     FileStatus* io = nullptr;       // set to why the file could not be read
+    std::string* damage = nullptr;  // set to why a damaged tour file is damaged
 };
 
 // Loads the tour into a fresh record and computes its derived values. A file of another kind

@@ -14,6 +14,11 @@ struct WindowRect {
 // columns as the square root rounded up, the windows of a short last row share its width.
 std::vector<WindowRect> tileRects(int count, int width, int height);
 
+// The main window's place: the wanted rectangle (the last one, or the default size at the
+// area's top left) made to fit the available screen area: no larger than the area, moved
+// inside it. A rectangle without size takes the default size.
+WindowRect fitMainWindow(WindowRect wanted, WindowRect available, int defaultWidth, int defaultHeight);
+
 // count windows stepped down and right by step pixels, each as large as the area allows for
 // the steps; a window keeps at least two thirds of the area, the steps start again at the top
 // left when they would shrink it further.

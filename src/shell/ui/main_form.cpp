@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -90,7 +91,7 @@ TMainForm::TMainForm(const Places& places, bool showSplash, QWidget* parent)
     buildMenus();
     buildToolBar();
     statusBar()->setObjectName("StatusLine");
-    resize(1280, 900);
+    placeWindow();
 
     // The menu states follow the children whenever the program has nothing else to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -126,7 +127,26 @@ void TMainForm::readSettings() {
     units_.TakeChanged();
 }
 
+void TMainForm::placeWindow() {
+    // On the screen that showed the window last, else on the primary screen.
+    const WindowRect& last = settings_.MainWindow;
+    QScreen* screen = last.width > 0 && last.height > 0
+                          ? QGuiApplication::screenAt(QPoint(last.x + last.width / 2, last.y + last.height / 2))
+                          : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 900);
+    const WindowRect r = fitMainWindow(last, {area.x(), area.y(), area.width(), area.height()}, 1280, 900);
+    setGeometry(r.x, r.y, r.width, r.height);
+    if (settings_.MainMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TMainForm::writeSettings() {
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (normal.isValid())
+        settings_.MainWindow = {normal.x(), normal.y(), normal.width(), normal.height()};
+    settings_.MainMaximized = isMaximized();
     // Read the file again: tour windows write the rider's section while the program runs.
     platform::IniFile ini;
     if (!ini.load(iniPath_.toStdString()))

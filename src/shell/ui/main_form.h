@@ -116,6 +116,8 @@ private:
     void findPlaces(const Places& places);
     void readSettings();
     void writeSettings();
+    // Opens the window where it was last, within the available area of the screen.
+    void placeWindow();
     void buildMenus();
     void buildToolBar();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/file_io.h"
+#include "common/time_zone.h"
 #include "shell/ui/main_form.h"
 #include "tour/files/export.h"
 #include "views/child_tour.h"
@@ -15,10 +16,11 @@ namespace {
 struct ExportFormat {
     const char* suffix;
     const char* filter;
-    std::string (*write)(const tour::TTourData&);
+    std::string (*write)(const tour::TTourData&, const TimeZone&);
 };
 const std::array<ExportFormat, 3> kFormats = {{
-    {"csv", "CSV-Tabelle (*.csv)", tour::TourCsv},
+    // The table keeps the local clock time the device recorded.
+    {"csv", "CSV-Tabelle (*.csv)", [](const tour::TTourData& t, const TimeZone&) { return tour::TourCsv(t); }},
     {"tcx", "Training Center XML (*.tcx)", tour::TourTcx},
     {"fit", "FIT-Aktivität (*.fit)", tour::TourFit},
 }};
@@ -43,6 +45,17 @@ void TMainForm::FileExport() {
     views::TChildTour* tour = activeTour();
     if (!tour)
         return;
+    const std::optional<TimeZone> zone = TimeZone::chosen(settings_.TimeZone);
+    if (!zone) {
+        message(QMessageBox::Warning, "Achtung",
+                QString("Die Zeitzone \"%1\" (Eintrag TIMEZONE im Abschnitt REGION der Datei %2) ist "
+                        "unbekannt, daher wird nicht exportiert. Tragen Sie einen Namen wie "
+                        "Europe/Berlin ein oder löschen Sie den Eintrag, um die Zeitzone des "
+                        "Computers zu verwenden.")
+                    .arg(QString::fromStdString(settings_.TimeZone), QDir::toNativeSeparators(iniPath_)),
+                QMessageBox::Ok);
+        return;
+    }
     QFileDialog dialog(this, "Tour exportieren", dataDir_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
@@ -64,7 +77,7 @@ void TMainForm::FileExport() {
     const ExportFormat* format = formatOfSuffix(QFileInfo(target).suffix());
     if (!format)
         format = &formatOfFilter(dialog.selectedNameFilter());
-    if (const FileStatus written = writeFile(target.toStdString(), format->write(tour->data()));
+    if (const FileStatus written = writeFile(target.toStdString(), format->write(tour->data(), *zone));
         !written.ok())
         message(QMessageBox::Warning, "Achtung",
                 QString("Die Tour konnte nicht in die Datei %1 exportiert werden: %2.")

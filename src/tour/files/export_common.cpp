@@ -1,6 +1,7 @@
 #include "tour/files/export_common.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tour/derived/saturate.h"
 #include "tour/device_codes.h"
@@ -39,7 +40,7 @@ std::vector<ExportLap> exportLaps(const TTourData& tour) {
     return laps;
 }
 
-ExportClock::ExportClock(const TTourData& tour) {
+ExportClock::ExportClock(const TTourData& tour, const TimeZone& zone) {
     if (tour.RecStart != 0) {
         const DateParts p = decodeDateTime(tour.RecStart);
         base_ = encodeStamp(p.day, p.month, p.year, p.hour, p.minute, p.second);
@@ -48,10 +49,19 @@ ExportClock::ExportClock(const TTourData& tour) {
     const auto& samples = tour.slot(0).Samples;
     if (!samples.empty() && samples.front().Stamp != 0)
         dated_ = true;
+    if (dated_) {
+        const Stamp start = samples.empty() ? base_ : at(samples.front());
+        offset_ = zone.offsetAtLocal(std::int64_t(start) - 86400);
+    }
 }
 
 Stamp ExportClock::at(const TTourSample& s) const {
     return s.Stamp != 0 ? s.Stamp : saturatingInt(static_cast<long long>(base_) + s.Time);
+}
+
+std::int64_t ExportClock::utc(const TTourSample& s) const {
+    // Stamps count 1 January 1970 as 86400.
+    return std::int64_t(at(s)) - 86400 - offset_;
 }
 
 ExportSport exportSport(const TTourData& t) {
@@ -63,16 +73,28 @@ ExportSport exportSport(const TTourData& t) {
     return ExportSport::Other;
 }
 
-std::optional<int> exportPuls(float v) {
-    if (!hasValue(v) || !(v >= 1) || v >= 256)
+namespace {
+
+std::optional<int> whole(float v, double lowest, double highest) {
+    if (!hasValue(v) || !std::isfinite(v))
         return std::nullopt;
-    return int(v);
+    const double x = std::round(double(v));
+    if (x < lowest || x > highest)
+        return std::nullopt;
+    return int(x);
 }
 
-std::optional<int> exportCad(float v) {
-    if (!hasValue(v) || !(v >= 0) || v >= 255)
+} // namespace
+
+std::optional<int> exportPuls(float v) { return whole(v, 1, 254); }
+std::optional<int> exportCad(float v) { return whole(v, 0, 254); }
+std::optional<int> exportTemp(float v) { return whole(v, -1000, 1000); }
+std::optional<int> exportPower(float v) { return whole(v, 0, 1e6); }
+
+std::optional<double> exportValue(float v) {
+    if (!hasValue(v) || !std::isfinite(v))
         return std::nullopt;
-    return int(v);
+    return double(v);
 }
 
 } // namespace vd::tour

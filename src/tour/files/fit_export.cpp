@@ -28,8 +28,6 @@ constexpr std::uint8_t kMessageIndex = 254;
 constexpr int kManufacturerDevelopment = 255;
 // Seconds from 1 January 1970 to the FIT epoch, 31 December 1989 00:00:00.
 constexpr long long kFitEpochUnix = 631065600;
-// Stamps count 1 January 1970 as 86400.
-constexpr long long kStampOfUnixEpoch = 86400;
 
 std::uint8_t fitSport(const TTourData& t) {
     switch (exportSport(t)) {
@@ -39,29 +37,24 @@ std::uint8_t fitSport(const TTourData& t) {
     }
 }
 
-// Seconds as FIT counts them: since its epoch for a dated tour, since the start otherwise (FIT
-// reads values below 0x10000000 as relative times).
+// Seconds as FIT counts them: since its epoch in UTC for a dated tour, since the start otherwise
+// (FIT reads values below 0x10000000 as relative times).
 class FitClock {
 public:
-    explicit FitClock(const TTourData& t) : clock_(t) {}
+    FitClock(const TTourData& t, const TimeZone& zone) : clock_(t, zone) {}
     std::int64_t at(const TTourSample& s) const {
-        if (clock_.dated()) {
-            const long long v = static_cast<long long>(clock_.at(s)) - kStampOfUnixEpoch - kFitEpochUnix;
-            if (v >= 0x10000000)
-                return v;
-        }
+        if (absolute(s))
+            return clock_.utc(s) - kFitEpochUnix;
         return std::max(0, s.Time);
     }
+    bool absolute(const TTourSample& s) const {
+        return clock_.dated() && clock_.utc(s) - kFitEpochUnix >= 0x10000000;
+    }
+    std::int64_t utcOffset() const { return clock_.utcOffset(); }
 
 private:
     ExportClock clock_;
 };
-
-// Heart rate as a FIT byte, where 255 means "no value".
-std::optional<int> fitPuls(float v) {
-    const auto bpm = exportPuls(v);
-    return bpm && *bpm < 255 ? bpm : std::nullopt;
-}
 
 // Fixed-point values in their field's range; nothing when the value does not fit.
 std::optional<std::int64_t> scaled(double v, double scale, double offset, double max) {
@@ -74,18 +67,20 @@ std::optional<std::int64_t> scaled(double v, double scale, double offset, double
 }
 
 std::optional<std::int64_t> altitude(float m) {
-    return hasValue(m) ? scaled(m, 5, 500, 0xFFFE) : std::nullopt;
+    const auto v = exportValue(m);
+    return v ? scaled(*v, 5, 500, 0xFFFE) : std::nullopt;
 }
 std::optional<std::int64_t> speed(float kmh) {
-    return hasValue(kmh) ? scaled(kmh / 3.6, 1000, 0, 0xFFFE) : std::nullopt;
+    const auto v = exportValue(kmh);
+    return v ? scaled(*v / 3.6, 1000, 0, 0xFFFE) : std::nullopt;
 }
 std::optional<std::int64_t> temperature(float c) {
-    if (!hasValue(c) || !std::isfinite(c) || c < -127 || c > 126)
-        return std::nullopt;
-    return std::int64_t(std::lround(c));
+    const auto v = exportTemp(c);
+    return v && *v >= -127 && *v <= 126 ? std::optional<std::int64_t>(*v) : std::nullopt;
 }
 std::optional<std::int64_t> power(float w) {
-    return hasValue(w) ? scaled(w, 1, 0, 0xFFFE) : std::nullopt;
+    const auto v = exportPower(w);
+    return v && *v <= 0xFFFE ? std::optional<std::int64_t>(*v) : std::nullopt;
 }
 std::int64_t distance(long long dist10m) {
     return std::clamp<long long>(dist10m * 1000, 0, 0xFFFFFFFE);
@@ -109,7 +104,7 @@ struct Figures {
             sumPower += double(*v);
             ++nPower;
         }
-        if (const auto v = fitPuls(s.Puls)) {
+        if (const auto v = exportPuls(s.Puls)) {
             maxPuls = std::max(maxPuls, *v);
             sumPuls += *v;
             ++nPuls;
@@ -154,16 +149,16 @@ long long runTime(const std::vector<TTourSample>& s, std::size_t first, std::siz
     long long t = 0;
     for (std::size_t i = first + 1; i <= last && i < s.size(); ++i)
         if (hasValue(s[i].Speed) && s[i].Speed > 0)
-            t += std::max(0, s[i].Time - s[i - 1].Time);
+            t += std::max(0LL, static_cast<long long>(s[i].Time) - s[i - 1].Time);
     return t;
 }
 
 } // namespace
 
-std::string TourFit(const TTourData& tour) {
+std::string TourFit(const TTourData& tour, const TimeZone& zone) {
     const TTourSlot& slot = tour.slot(0);
     const auto& samples = slot.Samples;
-    const FitClock clock(tour);
+    const FitClock clock(tour, zone);
     const std::uint8_t sport = fitSport(tour);
     const auto watts = [&](const TTourSample& s) { return slot.Grid.cell(s.Row, colLeist).asFloat(); };
     const TTourSample none;
@@ -190,7 +185,7 @@ std::string TourFit(const TTourData& tour) {
             f.push_back({2, fit::kUint16, *v});
         if (const auto v = speed(s.Speed))
             f.push_back({6, fit::kUint16, *v});
-        if (const auto v = fitPuls(s.Puls))
+        if (const auto v = exportPuls(s.Puls))
             f.push_back({3, fit::kUint8, *v});
         if (const auto v = exportCad(s.Cad))
             f.push_back({4, fit::kUint8, *v});
@@ -252,13 +247,16 @@ std::string TourFit(const TTourData& tour) {
     addFigures(f, all, avgSpeed, {16, 17, 18, 19, 14, 15, 20, 21});
     w.message(kSession, f);
 
-    w.message(kActivity, {{kTimestamp, fit::kUint32, end},
-                          {0, fit::kUint32, millis(slot.RunTime)},
-                          {1, fit::kUint16, 1},
-                          {2, fit::kEnum, 0},  // manual
-                          {3, fit::kEnum, 26}, // activity
-                          {4, fit::kEnum, 1},  // stop
-                          {5, fit::kUint32, end}});
+    f = {{kTimestamp, fit::kUint32, end},
+         {0, fit::kUint32, millis(slot.RunTime)},
+         {1, fit::kUint16, 1},
+         {2, fit::kEnum, 0},   // manual
+         {3, fit::kEnum, 26},  // activity
+         {4, fit::kEnum, 1}};  // stop
+    // The local clock time at the end, for readers that show the ride in the rider's time.
+    if (!samples.empty() && clock.absolute(samples.back()))
+        f.push_back({5, fit::kUint32, end + clock.utcOffset()});
+    w.message(kActivity, f);
     return w.finish();
 }
 

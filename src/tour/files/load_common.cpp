@@ -73,6 +73,17 @@ void stampsFromRecStart(TTourData& tour) {
     tour.StartStamp = encodeStamp(p.day, p.month, p.year, p.hour, p.minute, 0);
 }
 
+std::string implausibleSample(const TTourSample& s, std::size_t index) {
+    const std::string at = "sample " + std::to_string(index + 1) + ": ";
+    if (s.Time < 0 || s.Time > kMaxSampleSeconds)
+        return at + "time " + std::to_string(s.Time) + " s is outside what a device records (0 to " +
+               std::to_string(kMaxSampleSeconds) + " s)";
+    if (s.Dist < 0 || s.Dist > kMaxSampleDist10m)
+        return at + "distance " + std::to_string(s.Dist) +
+               " x 10 m is outside what a device records (0 to 1000000 km)";
+    return {};
+}
+
 void fillSampleRow(TTourGrid& grid, const TTourSample& s, const TUnits& units) {
     const int row = s.Row;
     auto display = [](float v, double converted) { return hasValue(v) ? float(converted) : kNoValue; };

@@ -38,6 +38,15 @@ void readRiderLines(LineSource& in, TTourData& tour);
 // cut, edited or appended to. A tour without a recording date gets no stamps.
 void stampsFromRecStart(TTourData& tour);
 
+// What a device records, and a chain of appended tours stays within: times from 0 to a year,
+// distances from 0 to 1,000,000 km. Inside these bounds every sum and difference of two
+// times or distances fits in 32 bits.
+inline constexpr int kMaxSampleSeconds = 366 * 86400;
+inline constexpr int kMaxSampleDist10m = 100'000'000;
+// Why a loaded sample cannot have been recorded (its number counted from 1, its time or
+// distance out of bounds); empty when it can.
+std::string implausibleSample(const TTourSample& s, std::size_t index);
+
 // Writes the values a loaded sample brings into its table row (the derived columns follow from
 // CalculateValues).
 void fillSampleRow(TTourGrid& grid, const TTourSample& s, const TUnits& units);

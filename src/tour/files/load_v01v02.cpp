@@ -100,6 +100,9 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
 
     const std::size_t recordSize = version == 1 ? kRecordV1 : kRecordV3;
     bool damaged = false;
+    // A sample a device cannot have recorded ends the samples; the records after it are still
+    // read past, so the marks behind them load.
+    bool implausible = false;
     TTourSlot& sl = tour.slot(slot);
     sl.Samples.clear();
     sl.Grid.clear();
@@ -124,6 +127,12 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
                           : 0;
         else if (tour.DeviceType == kFamilyTav4 && i == 1 && s.Time < 20)
             tour.DeviceType = kFamilyTav5; // only TAV5 devices record faster than every 20 s
+        if (implausible) continue;
+        if (std::string why = implausibleSample(s, std::size_t(i)); !why.empty()) {
+            implausible = damaged = true;
+            if (ctx.damage) *ctx.damage = std::move(why);
+            continue;
+        }
         sl.Samples.push_back(std::move(s));
     }
     fillCadenceGaps(sl.Samples);

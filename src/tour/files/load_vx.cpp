@@ -26,7 +26,7 @@ namespace {
 
 int seconds(std::string_view hms) {
     auto p = splitNumbers(hms, ':', 3);
-    return p ? (*p)[0] * 3600 + (*p)[1] * 60 + (*p)[2] : 0;
+    return p ? saturatingInt((*p)[0] * 3600LL + (*p)[1] * 60LL + (*p)[2]) : 0;
 }
 
 } // namespace
@@ -69,6 +69,11 @@ Status LoadFileVX(int slot, TMyFile& file, TTourData& tour, const LoadContext& c
         const long long secondOfDay = leadingInt(tabField(line, 2));
         s.Stamp = tour.RecStart != 0 ? saturatingInt(stampOfDay(tour.RecStart, 0) + secondOfDay) : 0;
         s.Dist = leadingInt(tabField(line, 3));
+        if (std::string why = implausibleSample(s, std::size_t(i)); !why.empty()) {
+            damaged = true;
+            if (ctx.damage) *ctx.damage = std::move(why);
+            break;
+        }
         s.Puls = static_cast<std::uint8_t>(leadingInt(tabField(line, 5)));
         s.Alti = static_cast<std::int16_t>(leadingInt(tabField(line, 6)));
         if (tabField(line, 7) == "1") markTimes.push_back(s.Time);

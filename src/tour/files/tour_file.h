@@ -39,6 +39,9 @@ struct LoadContext {
     // Empty while no decoder is plugged in: a version-0 file then loads its header and its raw
     // block and reports Status::Unsupported.
     RawBlockDecoder decodeRawBlock;
+    // When given: why a file that loads as Status::Damaged is damaged (empty when it is only
+    // cut short).
+    std::string* damage = nullptr;
 };
 
 // Loads a tour file or VX text file into a fresh tour record, as a tour window constructed from
