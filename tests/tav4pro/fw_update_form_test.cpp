@@ -123,7 +123,7 @@ TEST_F(FwUpdateFormTest, SecondRunReplacesTheFailedRunsLog) {
     EXPECT_FALSE(form.closeButton()->isEnabled());
     ASSERT_TRUE(waitForEnd(form, 5000));
     QStringList first = lines(form).mid(loaded.size());
-    ASSERT_EQ(first.size(), 6) << first.join('\n').toStdString();
+    ASSERT_EQ(first.size(), 7) << first.join('\n').toStdString();
     EXPECT_EQ(first[0], "Aktualisierung gestartet (1)");
     EXPECT_EQ(first[1], "Fehler beim Öffnen der Schnittstelle 'COM1:'");
     EXPECT_TRUE(first[2].startsWith("Die Schnittstelle COM1: (" + path("no-such-tty") +
@@ -132,7 +132,7 @@ TEST_F(FwUpdateFormTest, SecondRunReplacesTheFailedRunsLog) {
     EXPECT_TRUE(first[3].startsWith("Aktualisierung der Firmware nach "));
     EXPECT_TRUE(first[3].endsWith(" Sekunden abgebrochen!"));
     EXPECT_EQ(first[4], "Fehlgeschlagen beim Schritt: Öffnen der Schnittstelle");
-    EXPECT_TRUE(first[5].startsWith("Die Firmware des Geräts ist unverändert.")) << first[5].toStdString();
+    EXPECT_EQ(first[5], "Die Firmware des Geräts ist unverändert.");
     EXPECT_TRUE(form.startButton()->isEnabled());
     EXPECT_TRUE(form.closeButton()->isEnabled());
 
@@ -170,14 +170,13 @@ TEST_F(FwUpdateFormTest, LineDroppingMidRunEndsTheRunAsAborted) {
     form.startButton()->click();
     ASSERT_TRUE(waitForEnd(form, 15000));
     const QStringList all = lines(form);
-    ASSERT_GE(all.size(), 4);
-    EXPECT_EQ(all[all.size() - 4], "Fehler beim Schreiben im Segment 'CODE1'!");
-    EXPECT_TRUE(all[all.size() - 3].endsWith(" Sekunden abgebrochen!"))
+    ASSERT_GE(all.size(), 5);
+    EXPECT_EQ(all[all.size() - 5], "Fehler beim Schreiben im Segment 'CODE1'!");
+    EXPECT_TRUE(all[all.size() - 4].endsWith(" Sekunden abgebrochen!"))
         << all.join('\n').toStdString();
-    EXPECT_EQ(all[all.size() - 2],
+    EXPECT_EQ(all[all.size() - 3],
               "Fehlgeschlagen beim Schritt: Schreiben des Programms (Segment CODE1)");
-    EXPECT_TRUE(all.last().startsWith("Das Gerät steht jetzt in seinem Bootloader."))
-        << all.last().toStdString();
+    EXPECT_EQ(all[all.size() - 2], "Das Gerät steht jetzt in seinem Bootloader.");
     EXPECT_TRUE(form.closeButton()->isEnabled());
 }
 
@@ -232,9 +231,9 @@ TEST_F(FwUpdateFormTest, ClosingDuringARunAsksAndOnlyAbbrechenStopsIt) {
         QApplication::processEvents();
         EXPECT_FALSE(form.isVisible());
         const QStringList all = lines(form);
-        EXPECT_TRUE(all[all.size() - 3].endsWith(" Sekunden abgebrochen!"))
+        EXPECT_TRUE(all[all.size() - 4].endsWith(" Sekunden abgebrochen!"))
             << all.join('\n').toStdString();
-        EXPECT_TRUE(all[all.size() - 2].startsWith("Abgebrochen beim Schritt: "));
+        EXPECT_TRUE(all[all.size() - 3].startsWith("Abgebrochen beim Schritt: "));
     }
     {
         test::SimDevice sim(dir_.path().toStdString());

@@ -180,10 +180,9 @@ TEST_F(UpdateTest, DeviceFaultsEndTheRunWithTheirStep) {
         if (c.step == UpdateStep::SetUpFlash)
             EXPECT_EQ(log_.lines.front(), "Version: '\\x1B[2J\\xC3(\\xFF\\x07\\x08MO\\x0AN'");
         const auto next = failureLines(out, false);
-        ASSERT_EQ(next.size(), 2u);
+        ASSERT_EQ(next.size(), 3u);
         EXPECT_TRUE(next[0].starts_with("Fehlgeschlagen beim Schritt: "));
-        EXPECT_EQ(next[1].find("Bootloader. Lassen Sie es angeschlossen") != std::string::npos,
-                  c.inBootloader)
+        EXPECT_EQ(next[1] == "Das Gerät steht jetzt in seinem Bootloader.", c.inBootloader)
             << next[1];
     }
 }

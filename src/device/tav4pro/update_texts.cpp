@@ -133,16 +133,20 @@ std::vector<std::string> failureLines(const UpdateOutcome& outcome, bool stopped
     std::vector<std::string> lines{std::string(stopped ? "Abgebrochen beim Schritt: "
                                                        : "Fehlgeschlagen beim Schritt: ") +
                                    stepName(outcome.failedStep)};
+    // The device's state, then what to do: two short lines, as the log does not wrap.
     if (outcome.inBootloader)
-        lines.push_back("Das Gerät steht jetzt in seinem Bootloader. Lassen Sie es angeschlossen "
-                        "und eingeschaltet und starten Sie die Aktualisierung erneut!");
+        lines.insert(lines.end(), {"Das Gerät steht jetzt in seinem Bootloader.",
+                                   "Lassen Sie es angeschlossen und eingeschaltet und starten Sie "
+                                   "die Aktualisierung erneut!"});
     else if (outcome.failedStep <= UpdateStep::SetUpFlash)
-        lines.push_back("Die Firmware des Geräts ist unverändert. Prüfen Sie Kabel und "
-                        "Schnittstelle, schalten Sie das Gerät in den Kommunikationsmodus und "
-                        "starten Sie die Aktualisierung erneut!");
+        lines.insert(lines.end(), {"Die Firmware des Geräts ist unverändert.",
+                                   "Prüfen Sie Kabel und Schnittstelle, schalten Sie das Gerät in "
+                                   "den Kommunikationsmodus und starten Sie die Aktualisierung "
+                                   "erneut!"});
     else
-        lines.push_back("Der Bootloader wurde nur zum Teil geschrieben. Schalten Sie das Gerät in "
-                        "den Kommunikationsmodus und starten Sie die Aktualisierung erneut!");
+        lines.insert(lines.end(), {"Der Bootloader wurde nur zum Teil geschrieben.",
+                                   "Schalten Sie das Gerät in den Kommunikationsmodus und starten "
+                                   "Sie die Aktualisierung erneut!"});
     return lines;
 }
 
