@@ -18,7 +18,7 @@ const FlashTexts& flashTexts(int language) {
         QString::fromUtf8("In die Zwischenablage kopieren"),
         QString::fromUtf8("Speichern als Datei..."),
         QString::fromUtf8("Bitte schalten Sie Ihren TAV5 in den PC-Connect Modus!"),
-        QString::fromUtf8("Starten sie danach die Firmware Aktualisierung!"),
+        QString::fromUtf8("Starten Sie danach die Firmware-Aktualisierung!"),
         QString::fromUtf8("TAV5 Firmware Datei öffnen"),
         QString::fromUtf8("TAV5 Firmware Dateien|*.TiHex;*TiHez"),
         QString::fromUtf8("Textdateien (*.TXT)|*.TXT"),

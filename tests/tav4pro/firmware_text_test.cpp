@@ -122,8 +122,8 @@ TEST(FirmwareText, LoadLinesSayWhatWasReadAndWhatFailed) {
         "Daten des Segmentes CODEh geladen (1 Byte)",
         "Laden der Daten erfolgreich abgeschlossen.",
         "------------",
-        "Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmode!",
-        "Starten sie danach die Aktualisierung!",
+        "Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmodus!",
+        "Starten Sie danach die Aktualisierung!",
         "------------",
     };
     EXPECT_EQ(loadLines("fw.txt", ok), okLines);

@@ -296,7 +296,7 @@ TEST_F(VxImportWindows, ServiceListsDownloadsOneAsATourAndDeletesTheMemory) {
     f.mnuVXServClick();
     ASSERT_EQ(driver.messages.size(), 2) << driver.messages.join("|").toStdString();
     EXPECT_EQ(driver.messages[0],
-              "Wollen Sie wirklich den Gerätespeicher (Tourenrekorder) ihres VX Gerätes löschen?");
+              "Wollen Sie wirklich den Gerätespeicher (Tourenrecorder) Ihres VX-Gerätes löschen?");
     EXPECT_EQ(driver.messages[1], "Dateien gelöscht");
     EXPECT_EQ(children<views::TChildTour>().size(), 1);
 }

@@ -57,8 +57,8 @@ std::vector<std::string> loadLines(const std::string& path, const LoadResult& r)
         return lines;
     }
     lines.insert(lines.end(), {"Laden der Daten erfolgreich abgeschlossen.", "------------",
-                               "Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmode!",
-                               "Starten sie danach die Aktualisierung!", "------------"});
+                               "Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmodus!",
+                               "Starten Sie danach die Aktualisierung!", "------------"});
     return lines;
 }
 

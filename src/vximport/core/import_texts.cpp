@@ -30,7 +30,7 @@ constexpr Entry kTexts[] = {
     {txNoTours, {"Keine Tourendaten vorhanden!", "No tourdatas available!", "Aucuns tourdatas!"}},
     {txNoData, {"0 -> Keine Daten", "0 -> No Datas", "0 -> Aucuns datas"}},
     {txReallyDelete,
-     {"Wollen Sie wirklich den Gerätespeicher (Tourenrekorder) ihres VX Gerätes löschen?",
+     {"Wollen Sie wirklich den Gerätespeicher (Tourenrecorder) Ihres VX-Gerätes löschen?",
       "Do you really want to delete all files on your VX device?",
       "Voulez-vous vraiment supprimer tous les dossiers sur votre dispositif de VX?"}},
     {txAntFailed,
