@@ -14,6 +14,7 @@ namespace vd::cli {
 
 // One line per command; each command's file defines its function.
 int cmdKind(const Options& o);
+int cmdBook(const Options& o);
 int cmdTour(const Options& o);
 int cmdSave(const Options& o);
 int cmdExport(const Options& o);
@@ -35,11 +36,12 @@ static const Command kCommands[] = {
     {"firmware", "velodat-cli firmware FILE [--json]", cmdFirmware},
     {"tav5-settings", "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE",
      cmdTav5Settings},
+    {"book", "velodat-cli book FOLDER... [--json] [--totals week|month|year]", cmdBook},
     {"help", "velodat-cli help", nullptr},
 };
 
 namespace {
-const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json"};
+const std::set<std::string> kValueOptions = {"-o", "--number", "--format", "--from-json", "--totals"};
 }
 
 std::string optionValue(const Options& o, const std::string& name) {

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev qt6-translations-l10n
-  libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libzip-dev zlib1g-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils xvfb xauth libx11-dev
 )
 
