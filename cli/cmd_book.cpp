@@ -49,8 +49,8 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
         w.key("device").value(s.device).key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
         w.key("ascent_m").value(s.ascentM).key("files").beginArray();
-        for (const std::string& f : r.files)
-            w.value(f);
+        for (const book::RideFile& f : r.files)
+            w.value(f.path);
         w.endArray().endObject();
     }
     w.endArray().key("totals").beginArray();
@@ -74,8 +74,8 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
         std::printf("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
                     s.start == 0 ? "(no date)" : startText(s.start).c_str(), s.device,
                     hms(s.durationS).c_str(), hms(s.ridingS).c_str(), km(s.dist10m), s.ascentM);
-        for (const std::string& f : r.files)
-            std::printf(" %s", f.c_str());
+        for (const book::RideFile& f : r.files)
+            std::printf(" %s%s%s", f.path.c_str(), f.part.empty() ? "" : "#", f.part.c_str());
         std::printf("\n");
     }
     if (!totals.empty())

@@ -390,23 +390,28 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
         return std::any_of(present.begin(), present.end(),
                            [&](const std::string& f) { return underFolder(path, f); });
     };
+    std::unordered_map<std::string, int> kinds;
     {
-        Stmt q(db_, "SELECT path, status, io, err FROM files WHERE status <> 0 ORDER BY path");
-        while (q.step() == SQLITE_ROW)
-            if (std::string path = q.text(0); wanted(path))
+        Stmt q(db_, "SELECT path, status, io, err, kind FROM files ORDER BY path");
+        while (q.step() == SQLITE_ROW) {
+            std::string path = q.text(0);
+            if (!wanted(path))
+                continue;
+            if (q.i32(1) != int(Status::Ok))
                 book.unreadable.push_back(
                     Unreadable{path, Fault{Status(q.i32(1)), FileFault(q.i32(2)), q.i32(3)}});
+            kinds.emplace(std::move(path), q.i32(4));
+        }
     }
     Stmt q(db_, "SELECT file, part, ride_key, start, device, duration_s, riding_s, dist10m, avg_kmh,"
                 " max_kmh, ascent_m, avg_puls, max_puls, calories, samples, title, start_place,"
                 " destination, note FROM rides ORDER BY file, part");
     std::unordered_map<std::string, std::size_t> byKey;
     while (q.step() == SQLITE_ROW) {
-        std::string file = q.text(0);
-        if (!wanted(file))
+        auto kind = kinds.find(q.text(0));
+        if (kind == kinds.end())
             continue;
-        if (const std::string part = q.text(1); !part.empty())
-            file += '#' + part;
+        RideFile file{kind->first, q.text(1), kind->second};
         auto [it, fresh] = byKey.emplace(q.text(2), book.rides.size());
         if (!fresh) {
             book.rides[it->second].files.push_back(std::move(file));
@@ -440,7 +445,7 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
             return da;
         if (a.summary.start != b.summary.start)
             return a.summary.start < b.summary.start;
-        return a.files.front() < b.files.front();
+        return a.files.front().path < b.files.front().path;
     });
     return book;
 }

@@ -138,7 +138,7 @@ bool matches(const BookRide& ride, const RideFilter& f) {
         if (containsNoCase(*t, f.text))
             return true;
     return std::any_of(ride.files.begin(), ride.files.end(),
-                       [&](const std::string& file) { return containsNoCase(file, f.text); });
+                       [&](const RideFile& file) { return containsNoCase(file.path, f.text); });
 }
 
 } // namespace vd::book

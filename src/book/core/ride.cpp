@@ -1,8 +1,10 @@
 #include "book/core/ride.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "shell/core/file_kind.h"
 #include "tour/eval/info_values.h"
 
 namespace vd::book {
@@ -40,6 +42,14 @@ std::string rideKey(const RideSummary& r) {
     std::snprintf(key, sizeof key, "%d|%lld|%d|%d|%d|%d", r.device, startS, r.durationS,
                   r.ridingS, r.dist10m, r.samples);
     return key;
+}
+
+const RideFile& preferredFile(const BookRide& ride) {
+    auto rank = [](const RideFile& f) {
+        return f.kind == int(shell::FileKind::Zip) ? 2 : f.kind == int(shell::FileKind::Raw) ? 1 : 0;
+    };
+    return *std::min_element(ride.files.begin(), ride.files.end(),
+                             [&](const RideFile& a, const RideFile& b) { return rank(a) < rank(b); });
 }
 
 std::string faultText(const Fault& f) {

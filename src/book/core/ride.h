@@ -65,11 +65,22 @@ struct FileRides {
     Fault fault; // why the file (or one of its tours) could not be read
 };
 
-// A row of the book: one ride and every file it was found in.
+// One place a ride was found.
+struct RideFile {
+    std::string path;
+    std::string part; // as FoundRide::part
+    int kind = 0;     // shell::FileKind of the file
+};
+
+// A row of the book: one ride and every file it was found in, sorted by path and part.
 struct BookRide {
     RideSummary summary;
-    std::vector<std::string> files; // path, or "path#part" for a tour inside a file; sorted
+    std::vector<RideFile> files;
 };
+
+// The file a ride is best opened from: a file of one tour before a tour of a raw-data file
+// before an archive entry (which has to be converted first).
+const RideFile& preferredFile(const BookRide& ride);
 
 struct Unreadable {
     std::string path;
