@@ -155,11 +155,11 @@ std::vector<MadeRide> makeLibrary(const std::string& folder, const LibraryPlan& 
         m.copies = copy ? 2 : 1;
         const int kind = i % 10;
         if (kind < 8 || s.year > kLastImageYear) {
-            // 20 s records at 24.3 to 32.4 km/h: 13.5 to 18 m per record, in whole 10 m steps.
+            // 20 s records at 24.3 to 32.4 km/h: 135 to 180 m per record, in whole 10 m steps.
             const int speed01 = 243 + 9 * (i % 10);
             const auto rec = makeRecording(s.year, s.month, s.day, s.hour, s.minute, kRecords,
                                            speed01, 120 + i % 30);
-            m.dist10m = kRecords * speed01 * 20 / 3600;
+            m.dist10m = kRecords * speed01 * vx::kRecordSeconds / 360;
             m.durationS = kRecords * vx::kRecordSeconds;
             const std::string text = textOf(rec);
             if (kind < 4) {

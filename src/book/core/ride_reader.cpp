@@ -67,8 +67,9 @@ void addRawTours(const std::string& path, const ReadOptions& o, FileRides& out) 
 
 void addArchiveTours(std::span<const std::uint8_t> bytes, const ReadOptions& o, FileRides& out) {
     std::unique_ptr<vx::ZipArchive> archive;
+    // The file starts like an archive, so one that cannot be opened is a damaged archive.
     if (Status s = vx::ZipArchive::openBytes(bytes, archive); s != Status::Ok) {
-        out.fault = Fault{s};
+        out.fault = Fault{s == Status::NotMine ? Status::Damaged : s};
         return;
     }
     vx::forEachRecording(*archive, [&](const vx::ArchiveEntry& e, const vx::VxRecording* rec) {
