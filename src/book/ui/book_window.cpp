@@ -295,11 +295,17 @@ void TBookWindow::watch(const Book& book) {
             drop << p;
     if (!drop.isEmpty())
         watcher_->removePaths(drop);
+    bool newFolder = false;
     for (const QString& p : wanted)
-        if (!current.contains(p) && QFileInfo::exists(p))
+        if (!current.contains(p) && QFileInfo::exists(p)) {
             paths << p;
+            newFolder = newFolder || QFileInfo(p).isDir();
+        }
     if (!paths.isEmpty())
         watcher_->addPaths(paths);
+    // A file written into a new folder before its watch began would go unseen: look once more.
+    if (newFolder)
+        debounce_->start();
 }
 
 void TBookWindow::applyFilter() {
