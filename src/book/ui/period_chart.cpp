@@ -51,12 +51,18 @@ QString PeriodChart::valueText(double v) const {
     return {};
 }
 
+// A text box of width w centred on x, moved to stay inside the widget.
+QRectF PeriodChart::inside(double x, int w, int top, int h) const {
+    const double left = std::clamp(x - w / 2.0 - 4, 0.0, std::max(0.0, double(width() - w - 8)));
+    return QRectF(left, top, w + 8, h);
+}
+
 void PeriodChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().base());
     const QFontMetrics fm(font());
     const int left = fm.horizontalAdvance(QStringLiteral("00000 km")) + 8;
-    const QRect plot(left, fm.height() + 6, width() - left - 8, height() - 3 * fm.height() - 12);
+    const QRect plot(left, fm.height() + 6, width() - left - 8, height() - 4 * fm.height() - 12);
     if (series_.empty() || plot.width() < kMinBarWidth || plot.height() < 10) {
         p.setPen(palette().text().color());
         p.drawText(rect(), Qt::AlignCenter, tr("Keine Fahrten mit Datum"));
@@ -92,13 +98,20 @@ void PeriodChart::paintEvent(QPaintEvent*) {
             p.setPen(QPen(now, 1, Qt::DashLine));
             p.drawLine(QPointF(x + barW / 2, plot.top()), QPointF(x + barW / 2, plot.bottom()));
             p.setPen(now);
-            p.drawText(QRectF(x - 80, 0, barW + 160, fm.height() + 4), Qt::AlignCenter,
-                       tr("%1: %2").arg(current_, valueText(valueOf(t.totals))));
+            const QString label = tr("%1: %2").arg(current_, valueText(valueOf(t.totals)));
+            p.drawText(inside(x + barW / 2, fm.horizontalAdvance(label), 0, fm.height() + 4),
+                       Qt::AlignCenter, label);
         }
-        if (int(i - first) % labelEvery == 0 || isNow) {
-            p.setPen(isNow ? now : palette().text().color());
-            p.drawText(QRectF(x, plot.bottom() + 4, barW * labelEvery, fm.height()),
-                       Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(t.period));
+        const QString label = QString::fromStdString(t.period);
+        const int labelW = fm.horizontalAdvance(label);
+        if (isNow) {
+            p.setPen(now);
+            p.drawText(inside(x + barW / 2, labelW, plot.bottom() + 4 + fm.height(), fm.height()),
+                       Qt::AlignCenter, label);
+        } else if (int(i - first) % labelEvery == 0 && x + labelW <= width()) {
+            p.setPen(palette().text().color());
+            p.drawText(QRectF(x, plot.bottom() + 4, labelW, fm.height()),
+                       Qt::AlignLeft | Qt::AlignTop, label);
         }
     }
 }

@@ -27,6 +27,7 @@ protected:
 private:
     double valueOf(const Totals& t) const;
     QString valueText(double v) const;
+    QRectF inside(double x, int w, int top, int h) const;
 
     std::vector<PeriodTotals> series_;
     Measure measure_ = Measure::Distance;
