@@ -266,11 +266,13 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
     }
 
     std::vector<std::string> removed;
-    for (const auto& [path, k] : known)
+    for (const auto& entry : known) {
+        const std::string& path = entry.first;
         if (!seen.count(path) &&
             std::any_of(present.begin(), present.end(),
                         [&](const std::string& f) { return underFolder(path, f); }))
             removed.push_back(path);
+    }
 
     struct Job {
         const std::string* path;
