@@ -37,8 +37,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "book_window_test";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: Qt's own statics go first at exit.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 bool waitSynced(TBookWindow& w, int ms = 20000) {
