@@ -1,6 +1,7 @@
 #include "library_gen.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <span>
 
@@ -41,8 +42,10 @@ void putDate(unsigned char* p, int y, int mo, int d, int h, int mi, int s) {
     p[6] = swapped(s);
 }
 
+// Plain writes: the shared file functions sync every file, which makes a library of 50,000
+// rides take many minutes.
 void write(const fs::path& p, std::string_view bytes) {
-    writeFile(p.string(), bytes);
+    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 std::string_view view(const std::vector<unsigned char>& b) {
