@@ -19,6 +19,7 @@ namespace vd::cli {
 
 // One line per command; each command's file defines its function.
 int cmdKind(const Options& o);
+int cmdBook(const Options& o);
 int cmdTour(const Options& o);
 int cmdSave(const Options& o);
 int cmdExport(const Options& o);
@@ -68,6 +69,8 @@ static const Command kCommands[] = {
      cmdFlash, "A TAV5 firmware file flashed as the flasher window does."},
     {"tav4pro-update", "velodat-cli tav4pro-update FILE (--port PORT | --usb) [--json]",
      cmdTav4ProUpdate, "The TAV4Pro firmware update run as its window runs it."},
+    {"book", "velodat-cli book FOLDER... [--json] [--totals week|month|year]", cmdBook,
+     "One row per ride in the folders, oldest first, then the totals per period."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 

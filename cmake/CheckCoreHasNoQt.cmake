@@ -1,5 +1,5 @@
 # Fails when a file of a core folder includes a Qt header.
-set(core_dirs common tour shell/core device/core device/link device/port device/tav4pro vx/core vximport/core platform antlink/core tav5setup/core tav5flash/core)
+set(core_dirs common tour shell/core device/core device/link device/port device/tav4pro vx/core vximport/core platform antlink/core tav5setup/core tav5flash/core book/core)
 set(bad "")
 foreach(dir ${core_dirs})
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)

@@ -36,6 +36,7 @@ const PageOf kPages[] = {
     {"TAVDataWin", "geraetespeicher.html"},
     {"VX2007DataWin", "vx-daten.html"},
     {"TFormTAV5Setup", "tav5-einstellungen.html"},
+    {"BookWindow", "tourenbuch.html"},
     {"OptionsDlg", "optionen.html"},
     {"InterfaceDlg", "schnittstelle.html"},
     {"DeviceDlg", "geraetewahl.html"},
@@ -54,8 +55,8 @@ const PageOf kTourTabs[] = {
 // The contents' order of the pages, for the search results.
 const char* const kOrder[] = {
     "index.html",           "anschliessen.html",    "hauptfenster.html", "tour.html",
-    "geraetespeicher.html", "vx-daten.html",        "tav5-einstellungen.html",
-    "tav4pro-aktualisieren.html", "tav5-flasher.html",
+    "geraetespeicher.html", "vx-daten.html",        "tourenbuch.html",
+    "tav5-einstellungen.html", "tav4pro-aktualisieren.html", "tav5-flasher.html",
     "optionen.html",        "geraetewahl.html",     "schnittstelle.html",
     "daten-editieren.html", "marke-setzen.html",    "drucken.html",
     "info.html",            "hilfe.html",

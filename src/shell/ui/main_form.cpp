@@ -173,6 +173,9 @@ void TMainForm::buildMenus() {
     QAction* openItem = addItem(file, "FileOpenItem", "Ö&ffnen...", &TMainForm::FileOpen);
     openItem->setShortcut(QKeySequence::Open);
     openItem->setStatusTip("Öffnen");
+    QAction* bookItem = addItem(file, "FileBookItem", tr("&Tourenbuch..."), &TMainForm::FileBook);
+    bookItem->setStatusTip(tr("Tourenbuch: alle Fahrten mit Summen je Woche, Monat und Jahr"));
+    bookItem->setShortcut(Qt::CTRL | Qt::Key_B);
     fileSaveItem_ = addItem(file, "FileSaveItem", "&Speichern", &TMainForm::FileSave);
     fileSaveItem_->setStatusTip("Speichern");
     fileSaveItem_->setShortcut(QKeySequence::Save);
@@ -270,6 +273,7 @@ void TMainForm::buildToolBar() {
         {"FileConnectItem", "ConnectButton", style()->standardIcon(QStyle::SP_DriveNetIcon)},
         {"FileOpenItem", "OpenFileButton", style()->standardIcon(QStyle::SP_DialogOpenButton)},
         {"FileSaveItem", "SaveFileButton", style()->standardIcon(QStyle::SP_DialogSaveButton)},
+        {"FileBookItem", "BookButton", style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
         {"FilePrintItem", "PrintButton", printerIcon()},
     };
     for (const auto& b : buttons) {

@@ -82,6 +82,8 @@ public:
 public slots:
     void FileConnect();
     void FileOpen();
+    // The tour book: every ride of the data folder and the added folders.
+    void FileBook();
     void FileSave();
     // Writes the active tour as CSV, TCX or FIT for other training software.
     void FileExport();
@@ -141,6 +143,8 @@ private:
     views::TChildTour* placeTour(views::TChildTour* tour);
     void download(int deviceChoice);
     void openRawFile(const QString& path);
+    // A ride double-clicked in the tour book: the file, and the tour in it (see TBookWindow).
+    void openBookRide(const QString& path, const QString& part);
     device::TTAVDataWin* deviceOf(QWidget* w) const;
     device::TTAVDataWin* activeDevice() const;
     // The first device memory window among the children.

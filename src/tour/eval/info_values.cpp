@@ -1,6 +1,9 @@
 #include "tour/eval/info_values.h"
 
+#include <cmath>
+
 #include "common/number_format.h"
+#include "tour/channels.h"
 #include "tour/device_codes.h"
 
 namespace vd::tour {
@@ -37,6 +40,26 @@ InfoTexts InfoPageTexts(const TTourData& tour, const TUnits& u) {
     t.calories = std::to_string(s.Calories);
     t.dist = u.DistText(s.TotalDist).text;
     return t;
+}
+
+InfoFigures InfoPageFigures(const TTourData& tour) {
+    const TTourSlot& s = tour.Slots[0];
+    InfoFigures f;
+    f.totalTimeS = s.TotalTime;
+    f.runTimeS = s.RunTime;
+    f.dist10m = s.TotalDist;
+    f.avgKmh = averageKmh(s.TotalDist / 100.0, s.RunTime);
+    const TValueStat& speed = s.Stats[chSpeed];
+    f.maxKmh = speed.n > 0 ? speed.max : 0;
+    f.upAltiM = s.UpAlti;
+    // Only valid heart rates enter the statistic, so a tour without a belt has none.
+    const TValueStat& puls = s.Stats[chPuls];
+    if (puls.n > 0) {
+        f.avgPuls = int(std::lround(puls.sum / float(puls.n)));
+        f.maxPuls = int(std::lround(puls.max));
+    }
+    f.calories = s.Calories;
+    return f;
 }
 
 bool HasDeviceCounters(const TTourData& tour) {

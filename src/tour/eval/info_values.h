@@ -19,6 +19,20 @@ struct InfoTexts {
 };
 InfoTexts InfoPageTexts(const TTourData& tour, const TUnits& units);
 
+// The tour's key figures as numbers, from slot 0: what a ride list sums and sorts.
+struct InfoFigures {
+    int totalTimeS = 0;
+    int runTimeS = 0;
+    int dist10m = 0;
+    double avgKmh = 0; // distance over riding time; 0 without riding time
+    double maxKmh = 0; // 0 without speed values
+    int upAltiM = 0;
+    int avgPuls = 0;   // 1/min, rounded; 0 without heart-rate values
+    int maxPuls = 0;
+    int calories = 0;
+};
+InfoFigures InfoPageFigures(const TTourData& tour);
+
 // Only the TAV4 line in variants 0 and 2 keeps an odometer, a riding-time counter and altitude
 // counters.
 bool HasDeviceCounters(const TTourData& tour);

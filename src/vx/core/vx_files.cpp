@@ -60,18 +60,21 @@ Status convertRecordingFile(const std::string& recordingPath, const std::string&
     return convertBytes(bytes, textPath, io, cut);
 }
 
-std::string tourList(const ZipArchive& archive, ListReport* report) {
-    ListReport r;
+std::vector<ArchiveEntry> recordingEntries(const ZipArchive& archive) {
     std::vector<ArchiveEntry> entries = archive.plainEntries();
     std::erase_if(entries, [](const ArchiveEntry& e) { return !isRecordingName(e.name); });
     std::sort(entries.begin(), entries.end(),
               [](const ArchiveEntry& a, const ArchiveEntry& b) { return lessNoCase(a.name, b.name); });
-    std::string list;
+    return entries;
+}
+
+bool forEachRecording(const ZipArchive& archive, const RecordingFn& fn) {
+    bool limitHit = false;
     std::size_t inflated = 0, read = 0;
-    for (const ArchiveEntry& e : entries) {
+    for (const ArchiveEntry& e : recordingEntries(archive)) {
         if (read == kMaxListEntries || inflated >= kMaxListInflatedBytes) {
-            r.limitHit = true;
-            ++r.skipped;
+            limitHit = true;
+            fn(e, nullptr);
             continue;
         }
         ++read;
@@ -79,12 +82,20 @@ std::string tourList(const ZipArchive& archive, ListReport* report) {
                                                     kMaxListInflatedBytes - inflated),
                                   &inflated);
         VxRecording rec;
-        if (!bytes || readRecording(*bytes, rec) != Status::Ok) {
-            ++r.skipped;
-            continue;
-        }
-        list += tourListLine(e.name, convertRecording(rec));
+        fn(e, bytes && readRecording(*bytes, rec) == Status::Ok ? &rec : nullptr);
     }
+    return limitHit;
+}
+
+std::string tourList(const ZipArchive& archive, ListReport* report) {
+    ListReport r;
+    std::string list;
+    r.limitHit = forEachRecording(archive, [&](const ArchiveEntry& e, const VxRecording* rec) {
+        if (rec)
+            list += tourListLine(e.name, convertRecording(*rec));
+        else
+            ++r.skipped;
+    });
     if (report) *report = r;
     return list;
 }

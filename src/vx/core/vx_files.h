@@ -1,7 +1,9 @@
 // The VX conversions on files, as the import library exports them and the CLI runs them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
 #include "vx/core/archive.h"
@@ -29,6 +31,14 @@ struct ListReport {
     int skipped = 0;        // recording entries ("*.dat") that gave no line
     bool limitHit = false;  // entries were left unread because a bound above was reached
 };
+
+// The recording entries ("*.dat", any case) of an archive, in file-name order.
+std::vector<ArchiveEntry> recordingEntries(const ZipArchive& archive);
+// Reads the recording entries in that order within the bounds above and hands each to fn, with
+// its recording or nothing when it cannot be read or a bound was reached. True when a bound left
+// entries unread.
+using RecordingFn = std::function<void(const ArchiveEntry&, const VxRecording*)>;
+bool forEachRecording(const ZipArchive& archive, const RecordingFn& fn);
 
 // The tour list of an archive: one line per readable recording entry ("*.dat", any case), in
 // file-name order. A recording whose header cannot be read gives no line.

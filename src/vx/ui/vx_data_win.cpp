@@ -59,6 +59,8 @@ constexpr std::array<ColumnSpec, kListColumns> kColumns = {{
 // at the frame.
 constexpr views::ListPrintStyle kListStyle{1, 1, false, Qt::AlignRight};
 
+} // namespace
+
 // The text file lies alone in a private folder the library made below the temporary folder;
 // only such a folder is ever deleted here.
 void removeTextFolder(const QString& textPath) {
@@ -68,8 +70,6 @@ void removeTextFolder(const QString& textPath) {
         QFileInfo(folder.absolutePath()).dir() == QDir(QDir::tempPath()))
         QDir(folder.absolutePath()).removeRecursively();
 }
-
-} // namespace
 
 TVX2007DataWin::TVX2007DataWin(shell::TMainHost& host,
                                std::function<const platform::Library*()> vxLib, QWidget* parent)

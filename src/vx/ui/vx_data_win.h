@@ -20,6 +20,9 @@ class TMainHost;
 
 namespace vd::vx {
 
+// Deletes the private temporary folder holding a VX text file converted from an archive entry.
+void removeTextFolder(const QString& textPath);
+
 class TVX2007DataWin : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,139 @@
+// velodat-cli book FOLDER... [--json] [--totals week|month|year]: the rides of the folders as the
+// tour book lists them, through the same index, and their totals per period.
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "book/core/book_index.h"
+#include "book/core/book_totals.h"
+#include "commands.h"
+#include "json.h"
+#include "platform/ini.h"
+#include "raw_input.h"
+#include "shell/core/settings.h"
+
+namespace vd::cli {
+namespace {
+
+// "YYYY-MM-DDTHH:MM:SS", the tour's own clock time.
+std::string startText(DateTime start) {
+    const DateParts d = decodeDateTime(start);
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                  d.minute, d.second);
+    return out;
+}
+
+std::string hms(long long s) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return out;
+}
+
+double km(long long dist10m) {
+    return double(dist10m) / 100.0;
+}
+
+void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
+    JsonWriter w;
+    w.beginObject().key("rides").beginArray();
+    for (const book::BookRide& r : b.rides) {
+        const book::RideSummary& s = r.summary;
+        w.beginObject().key("start");
+        if (s.start == 0)
+            w.null();
+        else
+            w.value(startText(s.start));
+        w.key("device").value(s.device).key("duration_s").value(s.durationS);
+        w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
+        w.key("ascent_m").value(s.ascentM).key("files").beginArray();
+        for (const book::RideFile& f : r.files)
+            w.value(f.path);
+        w.endArray().endObject();
+    }
+    w.endArray().key("totals").beginArray();
+    for (const book::PeriodTotals& p : totals) {
+        const book::Totals& t = p.totals;
+        w.beginObject().key("period").value(p.period).key("rides").value(t.rides);
+        w.key("distance_km").value(km(t.dist10m)).key("duration_s").value(t.durationS);
+        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM).endObject();
+    }
+    w.endArray().key("unreadable").beginArray();
+    for (const std::string& folder : b.missingFolders)
+        w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
+    for (const book::Unreadable& u : b.unreadable)
+        w.beginObject().key("file").value(u.path).key("reason").value(book::faultText(u.fault)).endObject();
+    std::cout << w.endArray().endObject().str() << "\n";
+}
+
+// printf-style formatting into a string, so every line goes through the checked standard output.
+template <class... Args> std::string format(const char* pattern, Args... args) {
+    char out[256];
+    std::snprintf(out, sizeof out, pattern, args...);
+    return out;
+}
+
+void printText(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
+    for (const book::BookRide& r : b.rides) {
+        const book::RideSummary& s = r.summary;
+        std::cout << format("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
+                            s.start == 0 ? "(no date)" : startText(s.start).c_str(), s.device,
+                            hms(s.durationS).c_str(), hms(s.ridingS).c_str(), km(s.dist10m),
+                            s.ascentM);
+        for (const book::RideFile& f : r.files)
+            std::cout << " " << shownName(f.path) << (f.part.empty() ? "" : "#")
+                      << shownName(f.part);
+        std::cout << "\n";
+    }
+    if (!totals.empty())
+        std::cout << "\n";
+    for (const book::PeriodTotals& p : totals) {
+        const book::Totals& t = p.totals;
+        std::cout << format("%-8s  %4d rides  %10.2f km  %10s  %10s  %7lld m\n", p.period.c_str(),
+                            t.rides, km(t.dist10m), hms(t.durationS).c_str(),
+                            hms(t.ridingS).c_str(), t.ascentM);
+    }
+    for (const book::Unreadable& u : b.unreadable)
+        std::cout << "unreadable: " << shownName(u.path) << ": " << book::faultText(u.fault)
+                  << "\n";
+}
+
+} // namespace
+
+int cmdBook(const Options& o) {
+    const std::vector<std::string> folders = positional(o);
+    const std::string periodText = optionValue(o, "--totals");
+    const auto period = book::parsePeriod(periodText.empty() ? "year" : periodText);
+    if (folders.empty() || !period)
+        return usage(o);
+
+    platform::IniFile ini;
+    if (int rc = loadIni(o, ini))
+        return rc;
+    book::ReadOptions options;
+    shell::readSettings(ini, options.units);
+    options.user = shell::readUser(ini);
+    if (int rc = rawLoadOptions(o, ini, options.raw))
+        return rc;
+
+    std::string error;
+    const std::string indexPath = book::defaultIndexPath();
+    auto index = book::BookIndex::open(indexPath, &error);
+    if (!index)
+        return fail(indexPath, "the tour book's index cannot be opened (" + error +
+                                   "); check that the cache folder is writable");
+    index->sync(folders, options);
+    const book::Book b = index->book(folders);
+    const auto totals = book::totalsPer(b.rides, *period);
+    if (o.json)
+        printJson(b, totals);
+    else
+        printText(b, totals);
+    // A folder that is not there is input that could not be read: say so after the rest.
+    int rc = 0;
+    for (const std::string& folder : b.missingFolders)
+        rc = fail(folder, "folder not found; its rides return when it is back");
+    return rc;
+}
+
+} // namespace vd::cli

@@ -1,0 +1,119 @@
+#include "book/core/ride_reader.h"
+
+#include <zlib.h>
+
+#include <memory>
+#include <span>
+
+#include "device/core/memory_image.h"
+#include "device/core/tour_decode.h"
+#include "device/core/tour_from_image.h"
+#include "device/core/tour_scan.h"
+#include "shell/core/file_kind.h"
+#include "tour/files/tour_file.h"
+#include "vx/core/archive.h"
+#include "vx/core/conversion.h"
+#include "vx/core/text_file.h"
+#include "vx/core/vx_files.h"
+
+namespace vd::book {
+namespace {
+
+using shell::FileKind;
+
+Fault ioFault(const FileStatus& st) {
+    return Fault{Status::IoError, st.fault, st.err};
+}
+
+std::size_t maxBytesOf(FileKind kind) {
+    switch (kind) {
+    case FileKind::Raw: return device::kMaxRawFileBytes;
+    case FileKind::Zip: return vx::kMaxArchiveBytes;
+    default: return tour::kMaxTourFileBytes;
+    }
+}
+
+// A tour file that is damaged still shows what it holds, as the tour window does; the fault is
+// listed beside it.
+void addTour(std::span<const std::uint8_t> bytes, const std::string& part,
+             const ReadOptions& o, FileRides& out) {
+    tour::TTourData tour;
+    const Status s =
+        tour::loadTourFile(bytes, tour, tour::LoadContext{o.units, &o.user, device::decodeRawBlock});
+    if (s != Status::Ok && out.fault.ok())
+        out.fault = Fault{s};
+    if (s == Status::Ok || (s == Status::Damaged && tour.SampleCount(0) > 0))
+        out.rides.push_back(FoundRide{part, summaryOf(tour)});
+}
+
+void addRawTours(const std::string& path, const ReadOptions& o, FileRides& out) {
+    device::MemoryImage image;
+    FileStatus io;
+    if (Status s = device::loadRawFile(path, o.raw, image, &io); s != Status::Ok) {
+        out.fault = s == Status::IoError ? ioFault(io) : Fault{s};
+        return;
+    }
+    const auto entries = device::scanTours(image.bytes, image.kind, image.headerDate);
+    for (const device::TourEntry& e : entries) {
+        tour::TTourData tour;
+        const device::TourBuild b = device::buildTourFromImage(
+            image.bytes, e.firstWord, device::originOf(image, e), o.user, o.units, tour);
+        if (b.rawWords > 0)
+            out.rides.push_back(FoundRide{std::to_string(e.number), summaryOf(tour)});
+        else if (out.fault.ok())
+            out.fault = Fault{Status::Damaged};
+    }
+}
+
+void addArchiveTours(std::span<const std::uint8_t> bytes, const ReadOptions& o, FileRides& out) {
+    std::unique_ptr<vx::ZipArchive> archive;
+    // The file starts like an archive, so one that cannot be opened is a damaged archive.
+    if (Status s = vx::ZipArchive::openBytes(bytes, archive); s != Status::Ok) {
+        out.fault = Fault{s == Status::NotMine ? Status::Damaged : s};
+        return;
+    }
+    vx::forEachRecording(*archive, [&](const vx::ArchiveEntry& e, const vx::VxRecording* rec) {
+        if (!rec) {
+            if (out.fault.ok())
+                out.fault = Fault{Status::Damaged};
+            return;
+        }
+        const std::string text = vx::textFileContent(vx::convertRecording(*rec));
+        addTour({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, e.name, o, out);
+    });
+}
+
+} // namespace
+
+bool readRides(const std::string& path, const ReadOptions& o,
+               std::optional<std::uint32_t> knownHash, FileRides& out) {
+    out.rides.clear();
+    out.fault = {};
+    std::vector<std::uint8_t> bytes;
+    FileStatus st = readFile(path, shell::kKindLineMax, bytes, ReadPart::Head);
+    if (st.ok()) {
+        out.kind = int(shell::fileKindOf(bytes));
+        if (out.kind != int(FileKind::None))
+            st = readFile(path, maxBytesOf(FileKind(out.kind)), bytes);
+    }
+    if (!st.ok()) {
+        out.kind = int(FileKind::None);
+        out.hash = 0;
+        out.fault = ioFault(st);
+        return false;
+    }
+    out.hash = std::uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+    // A raw-data file's tours take their year from the file's date, which may have moved.
+    if (knownHash && *knownHash == out.hash && FileKind(out.kind) != FileKind::Raw)
+        return true;
+    switch (FileKind(out.kind)) {
+    case FileKind::Tour:
+    case FileKind::VxText: addTour(bytes, {}, o, out); break;
+    case FileKind::Raw: addRawTours(path, o, out); break;
+    case FileKind::Zip: addArchiveTours(bytes, o, out); break;
+    case FileKind::None: break;
+    }
+    return false;
+}
+
+} // namespace vd::book

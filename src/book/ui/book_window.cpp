@@ -1,0 +1,370 @@
+#include "book/ui/book_window.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <set>
+
+#include "book/ui/period_chart.h"
+#include "book/ui/ride_table_model.h"
+
+namespace vd::book {
+namespace {
+
+constexpr int kDebounceMs = 250;   // changes often come in bursts (a file written, then renamed)
+constexpr int kRetryMs = 5000;     // how often a missing folder is looked for again
+const QDate kNoDate(1900, 1, 1);   // the date fields' "no bound"
+
+std::vector<std::string> stdFolders(const QStringList& folders) {
+    std::vector<std::string> out;
+    for (const QString& f : folders)
+        out.push_back(f.toStdString());
+    return out;
+}
+
+DateTime dateTimeOf(const QDate& d) {
+    return d.isValid() && d != kNoDate ? encodeDate(d.year(), d.month(), d.day()).value_or(0) : 0;
+}
+
+QString reasonText(const Fault& f) {
+    switch (f.status) {
+    case Status::IoError:
+        return QString::fromStdString(fileFaultTextGerman(FileStatus{f.io, f.err, {}}));
+    case Status::Damaged: return TBookWindow::tr("beschädigt oder unvollständig");
+    case Status::Unsupported: return TBookWindow::tr("Version wird nicht unterstützt");
+    case Status::NotMine: return TBookWindow::tr("enthält keine Tour");
+    case Status::Ok: break;
+    }
+    return {};
+}
+
+QDateEdit* dateField(QWidget* parent) {
+    auto* edit = new QDateEdit(parent);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(QStringLiteral("—"));
+    edit->setDate(kNoDate);
+    return edit;
+}
+
+} // namespace
+
+TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
+                         const ReadOptions& options, QWidget* parent)
+    : QWidget(parent), folders_(folders), indexPath_(indexPath), options_(options),
+      today_(QDate::currentDate()), model_(new RideTableModel(this)),
+      proxy_(new RideFilterProxy(this)), table_(new QTableView(this)),
+      from_(dateField(this)), to_(dateField(this)), text_(new QLineEdit(this)),
+      device_(new QComboBox(this)), period_(new QComboBox(this)), measure_(new QComboBox(this)),
+      sum_(new QLabel(this)), status_(new QLabel(this)), unreadable_(new QListWidget(this)),
+      chart_(new PeriodChart(this)), watcher_(new QFileSystemWatcher(this)),
+      debounce_(new QTimer(this)), retry_(new QTimer(this)) {
+    setObjectName("BookWindow");
+    setWindowTitle(tr("Tourenbuch"));
+    from_->setObjectName("BookFrom");
+    to_->setObjectName("BookTo");
+    text_->setObjectName("BookText");
+    text_->setPlaceholderText(tr("Titel, Ort, Notiz oder Datei"));
+    text_->setClearButtonEnabled(true);
+    device_->setObjectName("BookDevice");
+    device_->addItem(tr("alle Geräte"), -1);
+    for (int d : {1, 2, 3, 4})
+        device_->addItem(deviceName(d), d);
+    period_->setObjectName("BookPeriod");
+    period_->addItem(tr("Woche"), int(Period::Week));
+    period_->addItem(tr("Monat"), int(Period::Month));
+    period_->addItem(tr("Jahr"), int(Period::Year));
+    period_->setCurrentIndex(1);
+    measure_->setObjectName("BookMeasure");
+    measure_->addItem(tr("Strecke"), int(Measure::Distance));
+    measure_->addItem(tr("Fahrzeit"), int(Measure::RidingTime));
+    measure_->addItem(tr("Höhenmeter"), int(Measure::Ascent));
+    sum_->setObjectName("BookSum");
+    status_->setObjectName("BookStatus");
+    unreadable_->setObjectName("BookUnreadable");
+    chart_->setObjectName("BookChart");
+
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(RideTableModel::SortRole);
+    table_->setObjectName("BookTable");
+    table_->setModel(proxy_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(RideTableModel::colDate, Qt::DescendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(tr("Von"), this));
+    filters->addWidget(from_);
+    filters->addWidget(new QLabel(tr("bis"), this));
+    filters->addWidget(to_);
+    filters->addWidget(new QLabel(tr("Suche"), this));
+    filters->addWidget(text_, 1);
+    filters->addWidget(device_);
+    auto* addButton = new QPushButton(tr("Ordner hinzufügen..."), this);
+    addButton->setObjectName("BookAddFolder");
+    filters->addWidget(addButton);
+
+    auto* chartBar = new QHBoxLayout;
+    chartBar->addWidget(new QLabel(tr("Summe je"), this));
+    chartBar->addWidget(period_);
+    chartBar->addWidget(measure_);
+    chartBar->addStretch(1);
+    chartBar->addWidget(status_);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(table_, 1);
+    topLayout->addWidget(sum_);
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addLayout(chartBar);
+    bottomLayout->addWidget(chart_, 1);
+    bottomLayout->addWidget(unreadable_);
+    unreadable_->setMaximumHeight(5 * fontMetrics().height());
+    unreadable_->hide();
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(top);
+    split->addWidget(bottom);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(split, 1);
+
+    connect(from_, &QDateEdit::dateChanged, this, &TBookWindow::applyFilter);
+    connect(to_, &QDateEdit::dateChanged, this, &TBookWindow::applyFilter);
+    connect(text_, &QLineEdit::textChanged, this, &TBookWindow::applyFilter);
+    connect(device_, &QComboBox::currentIndexChanged, this, &TBookWindow::applyFilter);
+    connect(period_, &QComboBox::currentIndexChanged, this, &TBookWindow::updateChart);
+    connect(measure_, &QComboBox::currentIndexChanged, this, &TBookWindow::updateChart);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TBookWindow::updateSum);
+    connect(table_, &QTableView::doubleClicked, this, &TBookWindow::rowActivated);
+    connect(addButton, &QPushButton::clicked, this, &TBookWindow::addFolder);
+
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(kDebounceMs);
+    connect(debounce_, &QTimer::timeout, this, &TBookWindow::startSync);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, debounce_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::fileChanged, debounce_, qOverload<>(&QTimer::start));
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &TBookWindow::startSync);
+
+    refresh();
+}
+
+TBookWindow::~TBookWindow() {
+    if (worker_)
+        worker_->wait();
+}
+
+void TBookWindow::setFolders(const QStringList& folders) {
+    folders_ = folders;
+    refresh();
+}
+
+void TBookWindow::setToday(const QDate& today) {
+    today_ = today;
+    updateChart();
+}
+
+void TBookWindow::setPeriod(Period p) {
+    period_->setCurrentIndex(period_->findData(int(p)));
+}
+
+void TBookWindow::setMeasure(int measure) {
+    measure_->setCurrentIndex(measure_->findData(measure));
+}
+
+void TBookWindow::refresh() {
+    std::string error;
+    if (auto index = BookIndex::open(indexPath_.toStdString(), &error))
+        showBook(index->book(stdFolders(folders_)));
+    else
+        indexError_ = QString::fromStdString(error);
+    startSync();
+}
+
+void TBookWindow::startSync() {
+    if (worker_) {
+        syncAgain_ = true;
+        return;
+    }
+    status_->setText(tr("Ordner werden gelesen..."));
+    auto result = std::make_shared<Book>();
+    auto error = std::make_shared<std::string>();
+    const std::string path = indexPath_.toStdString();
+    const std::vector<std::string> folders = stdFolders(folders_);
+    const ReadOptions options = options_;
+    // The worker has its own connection: SQLite connections are not shared between threads.
+    worker_ = QThread::create([=] {
+        if (auto index = BookIndex::open(path, error.get())) {
+            index->sync(folders, options);
+            *result = index->book(folders);
+        }
+    });
+    connect(worker_, &QThread::finished, this, [this, result, error] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        if (!error->empty()) {
+            status_->setText(tr("Der Index des Tourenbuchs kann nicht geöffnet werden: %1")
+                                 .arg(QString::fromStdString(*error)));
+        } else {
+            showBook(*result);
+            watch(*result);
+        }
+        if (syncAgain_) {
+            syncAgain_ = false;
+            startSync();
+        }
+        emit synced();
+    });
+    worker_->start();
+}
+
+void TBookWindow::showBook(const Book& book) {
+    model_->setRides(book.rides);
+    unreadable_->clear();
+    for (const std::string& folder : book.missingFolders)
+        unreadable_->addItem(tr("%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, "
+                                "sobald er zurück ist")
+                                 .arg(QString::fromStdString(folder)));
+    for (const Unreadable& u : book.unreadable)
+        unreadable_->addItem(
+            tr("%1: %2").arg(QString::fromStdString(u.path), reasonText(u.fault)));
+    unreadable_->setVisible(unreadable_->count() > 0);
+    if (book.missingFolders.empty())
+        retry_->stop();
+    else if (!retry_->isActive())
+        retry_->start();
+    status_->setText(tr("%1 Fahrten, %2 nicht lesbar")
+                         .arg(book.rides.size())
+                         .arg(book.unreadable.size() + book.missingFolders.size()));
+    updateSum();
+    updateChart();
+}
+
+// Directories report files that appear, vanish or are renamed; files written in place report
+// only on their own watch. The parent of a folder is watched so that its return is seen.
+void TBookWindow::watch(const Book& book) {
+    QStringList paths;
+    std::set<QString> wanted;
+    for (const QString& folder : folders_) {
+        const QString normal = QString::fromStdString(normalFolder(folder.toStdString()));
+        wanted.insert(normal);
+        QDirIterator it(normal, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            wanted.insert(it.next());
+        const QString parent = normal.section('/', 0, -2);
+        if (!parent.isEmpty())
+            wanted.insert(parent);
+    }
+    for (const BookRide& r : book.rides)
+        for (const RideFile& f : r.files)
+            wanted.insert(QString::fromStdString(f.path));
+    for (const Unreadable& u : book.unreadable)
+        wanted.insert(QString::fromStdString(u.path));
+    QStringList current = watcher_->files() + watcher_->directories();
+    QStringList drop;
+    for (const QString& p : current)
+        if (!wanted.count(p))
+            drop << p;
+    if (!drop.isEmpty())
+        watcher_->removePaths(drop);
+    bool newFolder = false;
+    for (const QString& p : wanted)
+        if (!current.contains(p) && QFileInfo::exists(p)) {
+            paths << p;
+            newFolder = newFolder || QFileInfo(p).isDir();
+        }
+    if (!paths.isEmpty())
+        watcher_->addPaths(paths);
+    // A file written into a new folder before its watch began would go unseen: look once more.
+    if (newFolder)
+        debounce_->start();
+}
+
+void TBookWindow::applyFilter() {
+    RideFilter f;
+    f.from = dateTimeOf(from_->date());
+    f.to = dateTimeOf(to_->date());
+    f.text = text_->text().trimmed().toStdString();
+    f.device = device_->currentData().toInt();
+    proxy_->setRideFilter(f);
+    updateSum();
+    updateChart();
+}
+
+QString TBookWindow::sumText() const {
+    return sum_->text();
+}
+
+void TBookWindow::updateSum() {
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    Totals t;
+    if (rows.isEmpty()) {
+        for (int r = 0; r < proxy_->rowCount(); ++r)
+            t.add(model_->ride(proxy_->mapToSource(proxy_->index(r, 0)).row()).summary);
+    } else {
+        for (const QModelIndex& i : rows)
+            t.add(model_->ride(proxy_->mapToSource(i).row()).summary);
+    }
+    const QLocale de(QLocale::German);
+    sum_->setText((rows.isEmpty() ? tr("Alle angezeigten: ") : tr("Auswahl: ")) +
+                  tr("%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter")
+                      .arg(t.rides)
+                      .arg(de.toString(double(t.dist10m) / 100.0, 'f', 2))
+                      .arg(durationText(t.durationS), durationText(t.ridingS))
+                      .arg(de.toString(t.ascentM)));
+}
+
+void TBookWindow::updateChart() {
+    std::vector<BookRide> shown;
+    for (int r = 0; r < proxy_->rowCount(); ++r)
+        shown.push_back(model_->ride(proxy_->mapToSource(proxy_->index(r, 0)).row()));
+    const auto p = Period(period_->currentData().toInt());
+    const DateTime now = dateTimeOf(today_);
+    chart_->setData(shown, p, Measure(measure_->currentData().toInt()),
+                    QString::fromStdString(periodOf(now, p)));
+}
+
+void TBookWindow::addFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Ordner hinzufügen"));
+    if (folder.isEmpty() || folders_.contains(folder))
+        return;
+    folders_ << folder;
+    emit foldersEdited(folders_);
+    refresh();
+}
+
+void TBookWindow::rowActivated(const QModelIndex& index) {
+    const BookRide& ride = model_->ride(proxy_->mapToSource(index).row());
+    const RideFile& f = preferredFile(ride);
+    emit openRide(QString::fromStdString(f.path), QString::fromStdString(f.part));
+}
+
+} // namespace vd::book

@@ -1,0 +1,104 @@
+// The "Tourenbuch" window: every ride of the data folder and the folders the user added, in a
+// sortable, filterable table with the sum of the selected rows and a chart of the totals per
+// week, month or year. The index is read at once; it is brought up to date on a worker thread,
+// again whenever something changes in the folders.
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "book/core/book_index.h"
+#include "book/core/book_totals.h"
+#include "book/core/ride_reader.h"
+
+class QComboBox;
+class QDateEdit;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableView;
+class QThread;
+class QTimer;
+
+namespace vd::book {
+
+class PeriodChart;
+class RideFilterProxy;
+class RideTableModel;
+
+class TBookWindow : public QWidget {
+    Q_OBJECT
+public:
+    TBookWindow(const QStringList& folders, const QString& indexPath, const ReadOptions& options,
+                QWidget* parent = nullptr);
+    ~TBookWindow() override;
+
+    void setFolders(const QStringList& folders);
+    QStringList folders() const { return folders_; }
+    // Today's date for the marked period (tests and pictures fix it).
+    void setToday(const QDate& today);
+    void setPeriod(Period p);
+    void setMeasure(int measure);
+
+    // Shows what the index holds now, then brings it up to date in the background.
+    void refresh();
+    bool syncing() const { return worker_ != nullptr; }
+
+    RideTableModel* model() const { return model_; }
+    RideFilterProxy* proxy() const { return proxy_; }
+    QTableView* table() const { return table_; }
+    PeriodChart* chart() const { return chart_; }
+    QListWidget* unreadableList() const { return unreadable_; }
+    QString sumText() const;
+    QLineEdit* textFilter() const { return text_; }
+
+signals:
+    // A ride was double-clicked: open the tour in this file (part: the tour number of a raw-data
+    // file or the entry of an archive, empty for a file of one tour).
+    void openRide(const QString& path, const QString& part);
+    void foldersEdited(const QStringList& folders);
+    // A sync finished and its rows are shown.
+    void synced();
+
+private:
+    void showBook(const Book& book);
+    void startSync();
+    void watch(const Book& book);
+    void applyFilter();
+    void updateSum();
+    void updateChart();
+    void addFolder();
+    void rowActivated(const QModelIndex& index);
+
+    QStringList folders_;
+    QString indexPath_;
+    ReadOptions options_;
+    QDate today_;
+    bool syncAgain_ = false;
+    QThread* worker_ = nullptr;
+    std::shared_ptr<Book> result_;
+    QString indexError_;
+
+    RideTableModel* model_;
+    RideFilterProxy* proxy_;
+    QTableView* table_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QLineEdit* text_;
+    QComboBox* device_;
+    QComboBox* period_;
+    QComboBox* measure_;
+    QLabel* sum_;
+    QLabel* status_;
+    QListWidget* unreadable_;
+    PeriodChart* chart_;
+    QFileSystemWatcher* watcher_;
+    QTimer* debounce_;
+    QTimer* retry_;
+};
+
+} // namespace vd::book

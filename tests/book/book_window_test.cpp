@@ -1,0 +1,182 @@
+// The "Tourenbuch" window over a small generated library: rows at once from the index, filters
+// and the selection's sum, the chart per period with today's period marked, a file written
+// while the window is open, double click, and the main window's menu item and tool button.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "book/ui/book_window.h"
+#include "book/ui/period_chart.h"
+#include "book/ui/ride_table_model.h"
+#include "library_gen.h"
+#include "shell/ui/main_form.h"
+#include "support/scratch_dir.h"
+#include "vx/core/conversion.h"
+#include "vx/core/recording.h"
+#include "vx/core/text_file.h"
+
+namespace vd::book {
+namespace {
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "book_window_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own statics go first at exit.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+bool waitSynced(TBookWindow& w, int ms = 20000) {
+    QSignalSpy spy(&w, &TBookWindow::synced);
+    return spy.wait(ms);
+}
+
+class BookWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        ASSERT_FALSE(dir_.path().empty());
+        lib_ = dir_.path() / "lib";
+        made_ = test::makeLibrary(lib_.string(), {.rides = 60, .firstYear = 2019, .years = 2});
+        index_ = QString::fromStdString((dir_.path() / "cache" / "book.sqlite").string());
+    }
+    std::unique_ptr<TBookWindow> window() {
+        auto w = std::make_unique<TBookWindow>(QStringList{QString::fromStdString(lib_.string())},
+                                               index_, ReadOptions{});
+        w->setToday(QDate(2020, 6, 17));
+        return w;
+    }
+
+    vd::test::ScratchDir dir_{"book_window_test"};
+    fs::path lib_;
+    std::vector<test::MadeRide> made_;
+    QString index_;
+};
+
+TEST_F(BookWindowTest, FiltersSumsAndChart) {
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    EXPECT_EQ(w->proxy()->rowCount(), 60);
+    EXPECT_EQ(w->unreadableList()->count(), 0);
+    EXPECT_TRUE(w->sumText().startsWith("Alle angezeigten: 60 Fahrten")) << w->sumText().toStdString();
+
+    // Newest first; the two newest rides selected: their sum, in German number format.
+    w->table()->selectRow(0);
+    w->table()->selectionModel()->select(w->proxy()->index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    long long dist = made_[59].dist10m + made_[58].dist10m;
+    const QString km = QLocale(QLocale::German).toString(dist / 100.0, 'f', 2);
+    EXPECT_EQ(w->sumText(), QString("Auswahl: 2 Fahrten, %1 km, Dauer 4:00:00, Fahrzeit 4:00:00, "
+                                    "%2 Höhenmeter")
+                                .arg(km)
+                                .arg(w->model()->ride(59).summary.ascentM +
+                                     w->model()->ride(58).summary.ascentM));
+
+    w->textFilter()->setText("titisee"); // start place of every third saved tour file
+    const int titisee = w->proxy()->rowCount();
+    EXPECT_GT(titisee, 0);
+    EXPECT_LT(titisee, 60);
+    w->textFilter()->clear();
+    w->findChild<QComboBox*>("BookDevice")->setCurrentIndex(1); // TAV4: the memory images
+    EXPECT_EQ(w->proxy()->rowCount(), 12); // rides 8 and 9 of every ten
+    w->findChild<QComboBox*>("BookDevice")->setCurrentIndex(0);
+
+    // Months from the first ride to today's, today's marked in the series.
+    w->setPeriod(Period::Month);
+    const auto& series = w->chart()->series();
+    ASSERT_FALSE(series.empty());
+    EXPECT_EQ(series.front().period, "2019-01");
+    EXPECT_EQ(series.back().period, "2020-12");
+    long long chartDist = 0;
+    for (const PeriodTotals& p : series)
+        chartDist += p.totals.dist10m;
+    long long madeDist = 0;
+    for (const test::MadeRide& m : made_)
+        madeDist += m.dist10m;
+    EXPECT_EQ(chartDist, madeDist);
+    w->setPeriod(Period::Year);
+    EXPECT_EQ(w->chart()->series().size(), 2u);
+}
+
+TEST_F(BookWindowTest, FollowsFilesWrittenWhileOpenAndOpensTheBestFile) {
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    ASSERT_EQ(w->proxy()->rowCount(), 60);
+
+    // A ride written while the window is open shows up; so does a damaged file in a new folder.
+    const auto rec = test::makeRecording(2020, 6, 16, 7, 30, 180, 300, 140);
+    vx::VxRecording parsed;
+    ASSERT_EQ(vx::readRecording(rec, parsed), Status::Ok);
+    QElapsedTimer t;
+    t.start();
+    std::ofstream(lib_ / "texte" / "neu.txt", std::ios::binary)
+        << vx::textFileContent(vx::convertRecording(parsed));
+    while (w->proxy()->rowCount() == 60 && t.elapsed() < 10000)
+        waitSynced(*w, 1000);
+    EXPECT_EQ(w->proxy()->rowCount(), 61);
+    fs::create_directories(lib_ / "neu");
+    { std::ofstream(lib_ / "neu" / "kaputt.tur") << "Velodat - Tour\n1\n"; }
+    while (w->unreadableList()->count() == 0 && t.elapsed() < 10000)
+        waitSynced(*w, 1000);
+    ASSERT_EQ(w->unreadableList()->count(), 1);
+    EXPECT_TRUE(w->unreadableList()->item(0)->text().endsWith("kaputt.tur: beschädigt oder unvollständig"))
+        << w->unreadableList()->item(0)->text().toStdString();
+
+    // Double click on a ride found in an archive and in a tour file: the tour file opens.
+    QSignalSpy opened(w.get(), &TBookWindow::openRide);
+    for (int r = 0; r < w->proxy()->rowCount(); ++r) {
+        const BookRide& ride = w->model()->ride(w->proxy()->mapToSource(w->proxy()->index(r, 0)).row());
+        if (ride.files.size() == 2 && !ride.files[0].part.empty()) {
+            emit w->table()->doubleClicked(w->proxy()->index(r, 0));
+            break;
+        }
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0][0].toString().endsWith(".tur"));
+    EXPECT_TRUE(opened[0][1].toString().isEmpty());
+}
+
+TEST_F(BookWindowTest, MainWindowMenuAndButtonOpenOneBookWindow) {
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_.path() / "xdg").string()));
+    shell::TMainForm::Places places;
+    places.iniPath = QString::fromStdString((dir_.path() / "velodat.ini").string());
+    places.dataDir = QString::fromStdString(lib_.string());
+    shell::TMainForm main(places, false);
+    main.show();
+    QAction* item = main.findChild<QAction*>("FileBookItem");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), "&Tourenbuch...");
+    auto* button = main.findChild<QToolBar*>("SpeedBar")->findChild<QWidget*>("BookButton");
+    ASSERT_TRUE(button);
+    item->trigger();
+    item->trigger();
+    int books = 0;
+    TBookWindow* book = nullptr;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (auto* b = qobject_cast<TBookWindow*>(sub->widget())) {
+            ++books;
+            book = b;
+        }
+    ASSERT_EQ(books, 1);
+    ASSERT_TRUE(waitSynced(*book));
+    EXPECT_EQ(book->proxy()->rowCount(), 60);
+}
+
+} // namespace
+} // namespace vd::book

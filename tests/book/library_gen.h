@@ -1,0 +1,35 @@
+// A generated library of rides for the tour book's tests, benchmarks and pictures: two-hour
+// rides spread over the years, written as VX text files, tour files, VX archives of recordings
+// and TAV4 raw-data files, some rides saved twice. Every ride's figures are known from how it
+// was made, so totals can be checked without the code under test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/datetime.h"
+
+namespace vd::book::test {
+
+struct MadeRide {
+    DateTime start = 0;
+    int dist10m = 0;
+    int durationS = 0;
+    int copies = 1; // files holding this ride
+};
+
+struct LibraryPlan {
+    int rides = 500;
+    int firstYear = 2006;
+    int years = 20;
+    int copyEvery = 50; // every n-th ride is also saved as a second file
+};
+
+// Writes the library into folder (made when missing) and returns the rides as made.
+std::vector<MadeRide> makeLibrary(const std::string& folder, const LibraryPlan& plan);
+
+// One VX recording of a ride: 20-second records at a steady speed (0.1 km/h) and heart rate.
+std::vector<unsigned char> makeRecording(int year, int month, int day, int hour, int minute,
+                                         int records, int speed01, int puls);
+
+} // namespace vd::book::test

@@ -1,0 +1,19 @@
+// Writes a generated ride library: make_book_library FOLDER [RIDES] [FIRST-YEAR] [YEARS]
+#include <cstdio>
+#include <cstdlib>
+
+#include "library_gen.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_book_library FOLDER [RIDES] [FIRST-YEAR] [YEARS]\n");
+        return 2;
+    }
+    vd::book::test::LibraryPlan plan;
+    if (argc > 2) plan.rides = std::atoi(argv[2]);
+    if (argc > 3) plan.firstYear = std::atoi(argv[3]);
+    if (argc > 4) plan.years = std::atoi(argv[4]);
+    const auto rides = vd::book::test::makeLibrary(argv[1], plan);
+    std::printf("%zu rides in %s\n", rides.size(), argv[1]);
+    return 0;
+}
