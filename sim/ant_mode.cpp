@@ -41,6 +41,7 @@ enum class Fault {
     Absent, // no device in range: every search times out
     Away,   // the device goes out of range in the middle of the first file
     Held,   // another program holds the stick
+    Mute,   // the stick takes every message and answers none
 };
 
 struct Options {
@@ -85,7 +86,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--fault") {
             static constexpr std::pair<std::string_view, Fault> kFaults[] = {
                 {"none", Fault::None}, {"burst", Fault::Burst}, {"lost", Fault::Lost}, {"absent", Fault::Absent},
-                {"away", Fault::Away}, {"held", Fault::Held}};
+                {"away", Fault::Away}, {"held", Fault::Held}, {"mute", Fault::Mute}};
             bool found = false;
             for (const auto& [name, f] : kFaults)
                 if (value == name) {
@@ -202,6 +203,8 @@ void SimStick::respond(std::uint8_t ch, std::uint8_t id, std::uint8_t code) {
 }
 
 void SimStick::handle(const Message& m) {
+    if (o_.fault == Fault::Mute)
+        return;
     const auto& d = m.data;
     const std::uint8_t ch = d.empty() ? 0 : std::uint8_t(d[0] & 0x1F);
     if (m.id != msg::kBurst && (d.empty() || ch >= channels_.size()))

@@ -93,7 +93,8 @@ std::int32_t ImportVX(void* owner, const char* folder, char* result, vd::platfor
         warn(ownerWidget, language, importText(txImportCancelled, language));
         break;
     case TFormTImport::Outcome::LinkLost:
-        warn(ownerWidget, language, importText(txLinkLost, language));
+        warn(ownerWidget, language,
+             importText(form.stickGone() ? txStickGoneImport : txLinkLost, language));
         break;
     case TFormTImport::Outcome::Incomplete:
         warn(ownerWidget, language,

@@ -30,6 +30,8 @@ const PageOf kPages[] = {
     {"MainForm", "hauptfenster.html"},
     {"TAVDataWin", "geraetespeicher.html"},
     {"VX2007DataWin", "vx-daten.html"},
+    {"TFormTImport", "vx-einlesen.html"},
+    {"TFormTExplorer", "vx-service.html"},
     {"OptionsDlg", "optionen.html"},
     {"InterfaceDlg", "schnittstelle.html"},
     {"DeviceDlg", "geraetewahl.html"},
@@ -46,7 +48,8 @@ const PageOf kTourTabs[] = {
 // The contents' order of the pages, for the search results.
 const char* const kOrder[] = {
     "index.html",           "anschliessen.html",    "hauptfenster.html", "tour.html",
-    "geraetespeicher.html", "vx-daten.html",        "optionen.html",     "geraetewahl.html",
+    "geraetespeicher.html", "vx-daten.html",        "vx-einlesen.html",  "vx-service.html",
+    "optionen.html",        "geraetewahl.html",
     "schnittstelle.html",   "daten-editieren.html", "marke-setzen.html", "drucken.html",
     "info.html",            "hilfe.html",
 };
