@@ -118,7 +118,8 @@ struct Module {
 };
 
 Module& module() {
-    // Destroyed when the library is unloaded, before the link library it depends on.
+    // Destroyed when the process ends (the library is never unmapped), before the link
+    // library it depends on.
     static Module m;
     return m;
 }
