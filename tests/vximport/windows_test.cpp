@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +29,7 @@
 #include "../vx/recording_builder.h"
 #include "platform/library.h"
 #include "platform/library_exports.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_form.h"
 #include "support/mdi_children.h"
 #include "support/sim_process.h"
@@ -600,6 +604,31 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     f.FileConnect();
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
     EXPECT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
+}
+
+// F1 in either window opens its own help page, which exists beside the program.
+TEST_F(VxImportWindows, F1OpensTheWindowsOwnHelpPage) {
+    startSim("100", "absent");
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    QString page;
+    driver.onWindow = [&](QDialog* w) {
+        if (!page.isEmpty())
+            return;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(w, &f1);
+        for (QWidget* h : QApplication::allWidgets())
+            if (auto* help = qobject_cast<shell::THelpWindow*>(h))
+                page = help->browser()->source().toString();
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    f.FileConnect();
+    EXPECT_EQ(page, "vx-einlesen.html");
+    page.clear();
+    f.mnuVXServClick();
+    EXPECT_EQ(page, "vx-service.html");
+    for (const char* name : {"vx-einlesen.html", "vx-service.html"})
+        EXPECT_TRUE(QFileInfo::exists(QString(VELODAT_BIN_DIR "/help/") + name)) << name;
 }
 
 } // namespace
