@@ -67,6 +67,7 @@ public:
     std::function<void(QDialog*)> onWindow;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList messages;
+    QStringList everyMessage; // "Pairing Error" too
 
 private:
     void look() {
@@ -77,6 +78,7 @@ private:
                 if (handled_.contains(box))
                     continue;
                 handled_.insert(box);
+                everyMessage << box->text();
                 // On a loaded machine the stick may confirm the channel's opening only after the
                 // link library stopped waiting for it; the link still comes up.
                 if (box->text() != "Pairing Error")
@@ -568,7 +570,8 @@ TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
     };
     f.FileConnect();
     EXPECT_TRUE(clicked);
-    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    // A window whose thread waited for the stick would show "Pairing Error" before it closed.
+    EXPECT_TRUE(driver.everyMessage.isEmpty()) << driver.everyMessage.join("|").toStdString();
     EXPECT_EQ(leftBehind(), 0);
 }
 
