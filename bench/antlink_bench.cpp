@@ -93,6 +93,37 @@ void BM_AntDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_AntDownload)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// A stick that takes every message and answers none: how long asking it for a channel
+// (pairing_request) and closing the link (DLL_close) wait for it.
+void BM_MuteStick(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("velodat-antmute-" + std::to_string(::getpid()));
+    fs::create_directories(root / "device");
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("VELODAT_INI", (root / "Velodat.INI").c_str(), 1);
+    vd::test::SimProcess sim({VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir",
+                              (root / "device").string(), "--fault", "mute"});
+    ::setenv("VELODAT_ANT_DEVICE", sim.path().c_str(), 1);
+    std::uint8_t buffer[kSharedBufferSize];
+    double pairing = 0, closing = 0;
+    for (auto _ : state) {
+        if (DLL_init(onEvent, buffer) != kDone) {
+            state.SkipWithError("the simulated stick did not open");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (pairing_request(0) == kDone)
+            state.SkipWithError("a stick that answers nothing opened a channel");
+        pairing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        DLL_close();
+        closing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["pairing_request_s"] = pairing;
+    state.counters["DLL_close_s"] = closing;
+    fs::remove_all(root);
+}
+BENCHMARK(BM_MuteStick)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

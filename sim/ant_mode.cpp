@@ -43,6 +43,7 @@ enum class Fault {
     Away,   // the device goes out of range in the middle of the first file
     Held,   // another program holds the stick
     Refuse, // the device refuses every request for one recording (a recording it cannot read)
+    Mute,   // the stick takes every message and answers none
 };
 
 struct Options {
@@ -90,7 +91,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--fault") {
             static constexpr std::pair<std::string_view, Fault> kFaults[] = {
                 {"none", Fault::None}, {"burst", Fault::Burst}, {"lost", Fault::Lost}, {"absent", Fault::Absent},
-                {"away", Fault::Away}, {"held", Fault::Held}, {"refuse", Fault::Refuse}};
+                {"away", Fault::Away}, {"held", Fault::Held}, {"refuse", Fault::Refuse},
+                {"mute", Fault::Mute}};
             bool found = false;
             for (const auto& [name, f] : kFaults)
                 if (value == name) {
@@ -207,6 +209,8 @@ void SimStick::respond(std::uint8_t ch, std::uint8_t id, std::uint8_t code) {
 }
 
 void SimStick::handle(const Message& m) {
+    if (o_.fault == Fault::Mute)
+        return;
     const auto& d = m.data;
     const std::uint8_t ch = d.empty() ? 0 : std::uint8_t(d[0] & 0x1F);
     if (m.id != msg::kBurst && (d.empty() || ch >= channels_.size()))

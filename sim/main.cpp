@@ -24,7 +24,7 @@ constexpr Mode kModes[] = {
     {"ant", vd::sim::runAnt,
      "ant --dir FOLDER [--device-id N] [--baud 57600] [--period-ms MS] [--burst-us 3200] "
      "[--search-ms 10000] [--key HEX16] [--stats FILE] "
-     "[--fault none|burst|lost|absent|away|held|refuse] [--fault-file K]"},
+     "[--fault none|burst|lost|absent|away|held|refuse|mute] [--fault-file K]"},
     {"tav4pro", vd::sim::runTav4Pro,
      "tav4pro [--baud 9600] [--fault silence|wrong|garbage|drop] [--fault-after COMMANDS] "
      "[--remote-attempt N] [--gap-tolerance-ms MS] [--dump MEMORY.bin] [--report REPORT.txt]"},

@@ -118,7 +118,12 @@ void Stick::readLoop() {
     while (running_) {
         const auto r = tty_.read(buf, kReadTimeoutMs);
         if (r.status == device::LinkStatus::Closed) {
-            // The stick is gone: every open channel has lost its device.
+            // The stick is gone: its line is let go at once (every later call fails instead of
+            // writing into a dead tty), and every open channel has lost its device.
+            {
+                std::lock_guard lock(writeMutex_);
+                tty_.close();
+            }
             std::lock_guard lock(fnMutex_);
             for (std::uint8_t ch = 0; ch < kStickChannels; ++ch)
                 if (open_[ch])

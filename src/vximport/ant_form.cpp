@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QShowEvent>
 
+#include "platform/app_paths.h"
+#include "platform/ini.h"
 #include "vx/core/archive.h"
 #include "vximport/core/import_texts.h"
 #include "vximport/search_animation.h"
@@ -20,13 +22,23 @@ constexpr int kStatusHeight = 22;
 constexpr int kHandlerMs = 1000;
 constexpr int kReleaseWaitMs = 30000;
 constexpr int kServiceMode = 1;
+// A call waits for the stick at most about half a second per step; a stick that does not answer
+// keeps even a long one (closing the link) below this.
+constexpr int kCallWaitMs = 20000;
+
+int searchSecondsSetting() {
+    platform::IniFile ini;
+    ini.load(platform::runningIniPath());
+    return searchSeconds(ini.get("ANT", "SEARCHSECONDS", ""));
+}
 
 } // namespace
 
 TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostRect& host,
                    QSize clientSize)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mode_(mode), language_(normalLanguage(language)), host_(host) {
+      mode_(mode), language_(normalLanguage(language)), host_(host),
+      searchSeconds_(searchSecondsSetting()) {
     setModal(true);
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
@@ -75,11 +87,26 @@ TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostR
             reject();
             return;
         }
-        if (linked_)
-            handlerTick();
+        // A tick waits for its calls; the next one does not start inside it.
+        if (!linked_ || inTick_)
+            return;
+        inTick_ = true;
+        handlerTick();
+        inTick_ = false;
     });
-    connect(&tmProgress, &QTimer::timeout, this,
-            [this] { ProgressBar1->setValue(file_percentage(deviceId_)); });
+    connect(&tmProgress, &QTimer::timeout, this, [this] {
+        if (percentPending_)
+            return;
+        percentPending_ = true;
+        antmodule::post([id = deviceId_] {
+            AntEvent e;
+            e.kind = kPercentage;
+            e.percent = file_percentage(id);
+            antmodule::deliver(e);
+        });
+    });
+    searchTimer_.setSingleShot(true);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { searchOver(); });
     Animate1->start();
 }
 
@@ -121,17 +148,66 @@ void TAntForm::showEvent(QShowEvent* event) {
         move(host.center() - QRect(QPoint(), frameGeometry().size()).center());
     if (mode_ == kServiceMode)
         setWaitCursor(true);
-    // After the window is up, so that a refusal's message stands in front of it.
-    QTimer::singleShot(0, this, [this] {
-        const std::uint8_t result = pairing_request(0);
-        if (result == antlink::kDone) {
-            setPanel(2, hex(result));
-            if (mode_ == kServiceMode)
-                setPanel(1, "Pairing...");
-        } else {
-            message("Pairing Error");
-        }
+    startPairing();
+}
+
+void TAntForm::startPairing() {
+    pairingPending_ = true;
+    antmodule::post([] {
+        AntEvent e;
+        e.kind = kPairStarted;
+        e.pair = antmodule::session().startPairing();
+        antmodule::deliver(e);
     });
+}
+
+void TAntForm::pairingStarted(const PairStart& p) {
+    pairingPending_ = false;
+    if (closing_)
+        return;
+    switch (p.kind) {
+    case PairStart::Searching:
+        setPanel(2, hex(p.result));
+        if (mode_ == kServiceMode)
+            setPanel(1, "Pairing...");
+        if (linked_ || abort_)
+            break;
+        // The search time runs from the first channel opened, across the channels opened again.
+        if (!searchTimer_.isActive())
+            searchTimer_.start(searchSeconds_ * 1000);
+        // Its search timed out before the window heard that it started.
+        if (searchAgain_) {
+            searchAgain_ = false;
+            startPairing();
+        }
+        break;
+    case PairStart::NotOpened:
+    case PairStart::StickGone:
+        stopSearch("UnPaired");
+        fail("Pairing Error\n\n" + text(txStickGone));
+        break;
+    case PairStart::StickSilent:
+        stopSearch("UnPaired");
+        fail("Pairing Error\n\n" +
+             QString::fromStdString(importText(txStickSilent, language_, std::to_string(p.result))));
+        break;
+    }
+}
+
+void TAntForm::searchOver() {
+    if (linked_ || closing_)
+        return;
+    setPanel(1, "Unpaired");
+    stopSearch("UnPaired");
+    fail(QString::fromStdString(
+        importText(txNoDevice, language_, std::to_string(searchSeconds_))));
+}
+
+void TAntForm::fail(const QString& why) {
+    abort_ = true;
+    setWaitCursor(false);
+    message(why);
+    reject();
 }
 
 void TAntForm::done(int result) {
@@ -141,17 +217,47 @@ void TAntForm::done(int result) {
     // Every wait of the window ends now.
     abort_ = true;
     tmHandler.stop();
+    searchTimer_.stop();
     stopFileProgress();
     // Only an ending the link took is answered by the release.
-    if (linked_ && end_comm(deviceId_) == antlink::kDone)
+    if (linked_ && callLink([id = deviceId_] { return end_comm(id); }) == antlink::kDone)
         pumpUntil([this] { return !linked_; }, kReleaseWaitMs);
+    // What the caller says about a lost link depends on whether the stick went with it.
+    pumpUntil([this] { return !stickCheckPending_; }, kCallWaitMs);
     setWaitCursor(false);
     QDialog::done(result);
 }
 
 void TAntForm::dispatch(const AntEvent& e) {
     switch (e.kind) {
+    case kCallDone:
+        answers_[e.ticket] = e.result;
+        return;
+    case kPairStarted:
+        pairingStarted(e.pair);
+        return;
+    case kPercentage:
+        percentPending_ = false;
+        if (tmProgress.isActive())
+            ProgressBar1->setValue(e.percent);
+        return;
+    case kStickChecked:
+        stickCheckPending_ = false;
+        stickGone_ = e.result == 0;
+        // A download under way ends by itself, and the import says then what was lost.
+        if (stickGone_ && !closing_ && (mode_ == kServiceMode || step_ < 2))
+            fail(text(txStickGone));
+        return;
     case antlink::kEventLostUnlinked:
+        // A channel whose search timed out: the window searches on until its time is over.
+        if (!linked_ && pairingPending_) {
+            searchAgain_ = true;
+            return;
+        }
+        if (!linked_ && searchTimer_.isActive()) {
+            startPairing();
+            return;
+        }
         setPanel(1, "Unpaired");
         stopSearch("UnPaired");
         abort_ = true;
@@ -159,6 +265,15 @@ void TAntForm::dispatch(const AntEvent& e) {
     case antlink::kEventLostLinked:
         abort_ = true;
         linked_ = false;
+        // A device out of range, or the stick pulled out: reopening the stick tells, and leaves
+        // the link ready for the next attempt.
+        stickCheckPending_ = true;
+        antmodule::post([] {
+            AntEvent check;
+            check.kind = kStickChecked;
+            check.result = antmodule::session().stickStillThere() ? 1 : 0;
+            antmodule::deliver(check);
+        });
         break;
     case antlink::kEventReleased:
         abort_ = true;
@@ -170,6 +285,7 @@ void TAntForm::dispatch(const AntEvent& e) {
         setPanel(1, paired);
         stopSearch(paired.toUtf8().constData());
         lblPair->move(12, lblPair->y());
+        searchTimer_.stop();
         linked_ = true;
         deviceId_ = e.deviceId;
         break;
@@ -203,6 +319,26 @@ void TAntForm::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void TAntForm::pause(int ms) {
     pumpUntil([] { return false; }, ms);
+}
+
+std::uint8_t TAntForm::callLink(std::function<std::uint8_t()> call) {
+    // Numbered across windows: a late answer for a closed window never passes for another's.
+    static int lastTicket = 0;
+    const int ticket = ++lastTicket;
+    antmodule::post([call = std::move(call), ticket] {
+        AntEvent e;
+        e.kind = kCallDone;
+        e.ticket = ticket;
+        e.result = call();
+        antmodule::deliver(e);
+    });
+    pumpUntil([&] { return answers_.count(ticket) != 0; }, kCallWaitMs);
+    const auto it = answers_.find(ticket);
+    if (it == answers_.end())
+        return 0;
+    const std::uint8_t result = it->second;
+    answers_.erase(it);
+    return result;
 }
 
 void TAntForm::startFileProgress(int intervalMs) {

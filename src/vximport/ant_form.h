@@ -2,8 +2,13 @@
 // link label, the three-panel status line with the file progress, the handler and progress
 // timers, pairing, the link's events and closing with the link released.
 //
-// The windows never block their thread: a wait runs a local event loop until a flag that an
-// event sets, so the link's events (queued from the link's thread) keep arriving meanwhile.
+// The windows never block their thread: the link's calls run on the module's link thread, and a
+// wait runs a local event loop until a flag that an event or a call's outcome sets, so the
+// search animation runs and "Abbruch" works meanwhile.
+//
+// The search for a device is bounded: a channel that times out is opened again until the
+// window's search time (settings [ANT] SEARCHSECONDS, 30 s) has passed; then the window says
+// that no VX8.x was found and what to check, and closes.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/library_exports.h"
@@ -43,6 +49,8 @@ public:
     std::uint32_t deviceId() const { return deviceId_; }
     // The folder the link writes this window's recordings into (with a trailing slash).
     const std::string& downloadFolder() const { return folder_; }
+    // After a lost link: the stick itself was gone.
+    bool stickGone() const { return stickGone_; }
 
 protected:
     QString text(int id) const;
@@ -60,6 +68,9 @@ protected:
     // Runs the event loop until done() holds or timeoutMs have passed (-1: no limit).
     void pumpUntil(const std::function<bool()>& done, int timeoutMs = -1);
     void pause(int ms);
+    // Makes a call of the link on the link thread and waits for its result, running the event
+    // loop meanwhile; 0 when no result came in time.
+    std::uint8_t callLink(std::function<std::uint8_t()> call);
 
     // The file progress in status panel 1, from file_percentage every intervalMs.
     void startFileProgress(int intervalMs);
@@ -89,6 +100,12 @@ protected:
 private:
     void dispatch(const AntEvent& e);
     void stopSearch(const char* state);
+    // Asks the link thread for a channel that searches (opening the stick when needed).
+    void startPairing();
+    void pairingStarted(const PairStart& p);
+    void searchOver();
+    // A message, then the window closes.
+    void fail(const QString& text);
 
     int mode_;
     int language_;
@@ -98,6 +115,15 @@ private:
     bool shown_ = false;
     bool closing_ = false;
     bool waitCursor_ = false;
+    bool inTick_ = false;
+    int searchSeconds_;
+    QTimer searchTimer_;
+    bool pairingPending_ = false; // a pairing job is posted and has not answered yet
+    bool searchAgain_ = false;
+    bool stickCheckPending_ = false;
+    bool stickGone_ = false;
+    bool percentPending_ = false;
+    std::map<int, std::uint8_t> answers_; // results of callLink by ticket
 };
 
 } // namespace vd::vximport

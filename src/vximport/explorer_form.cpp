@@ -83,7 +83,7 @@ void TFormTExplorer::setTexts() {
 
 void TFormTExplorer::handlerTick() {
     if (step_ == 0) {
-        setPanel(2, hex(request_record_number(deviceId_)));
+        setPanel(2, hex(callLink([id = deviceId_] { return request_record_number(id); })));
     } else if (step_ == 1) {
         tmHandler.stop();
         step_ = 2;
@@ -109,7 +109,9 @@ void TFormTExplorer::listMemory() {
     for (int i = 0; i < n && !abort_; ++i) {
         listedIndex_ = i + 1;
         headerWait_ = false;
-        result = request_file_header(deviceId_, std::uint16_t(i), antmodule::headerRecord());
+        result = callLink([id = deviceId_, i] {
+            return request_file_header(id, std::uint16_t(i), antmodule::headerRecord());
+        });
         // A request the link did not take gets no answer to wait for.
         if (result == antlink::kDone)
             pumpUntil([this] { return headerWait_ || abort_; });
@@ -162,7 +164,8 @@ void TFormTExplorer::ListView1DblClick() {
         const int id = item->text(0).toInt();
         const int before = received_;
         deviceError_ = false;
-        const std::uint8_t result = request_file(deviceId_, std::uint16_t(id - 1));
+        const std::uint8_t result =
+            callLink([device = deviceId_, id] { return request_file(device, std::uint16_t(id - 1)); });
         if (result == antlink::kDone)
             startFileProgress(kProgressMs);
         else
@@ -187,7 +190,7 @@ void TFormTExplorer::btnDeleteClick() {
         QMessageBox::Yes)
         return;
     setWaitCursor(true);
-    const std::uint8_t result = delete_all_file(deviceId_);
+    const std::uint8_t result = callLink([id = deviceId_] { return delete_all_file(id); });
     setPanel(2, hex(result));
     // Only a request the link took ends with the deletion event.
     if (result != antlink::kDone)

@@ -67,7 +67,7 @@ void TFormTImport::handlerTick() {
     if (step_ == 0) {
         received_ = 0;
         sizes_.clear();
-        setPanel(2, hex(request_record_number(deviceId_)));
+        setPanel(2, hex(callLink([id = deviceId_] { return request_record_number(id); })));
     } else if (step_ == 1) {
         tmHandler.stop();
         step_ = 2;
@@ -118,7 +118,8 @@ void TFormTImport::fetch(int k) {
     fetching_ = k;
     fetchedPath_.clear();
     deviceError_ = false;
-    const std::uint8_t result = request_file(deviceId_, std::uint16_t(k));
+    const std::uint8_t result =
+        callLink([id = deviceId_, k] { return request_file(id, std::uint16_t(k)); });
     // A request the link did not take brings no file: it is not waited for.
     if (result == antlink::kDone) {
         ++requested_;

@@ -93,7 +93,10 @@ std::int32_t ImportVX(void* owner, const char* folder, char* result, vd::platfor
     std::string archive;
     if (imported.packable())
         archive = packImport(imported, folder, ownerWidget, language);
-    const std::string outcome = importOutcomeText(imported, language, archive);
+    std::string outcome = importOutcomeText(imported, language, archive);
+    // A link lost because the stick was pulled out says so.
+    if (imported.end == ImportEnd::LinkLost && archive.empty() && form.stickGone())
+        outcome = importText(txStickGoneImport, language);
     if (!outcome.empty() && !(imported.packable() && archive.empty()))
         warn(ownerWidget, language, outcome);
     const std::int32_t done = copyResult(result, archive) ? 1 : 0;

@@ -194,6 +194,41 @@ TEST_P(AntBrokenBurst, ResumesAtTheLastWholeBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, AntBrokenBurst, ::testing::Values("burst", "lost"));
 
+// A burst broken inside the first 64-byte block of a recording of one or two blocks: the
+// resumed request brings it whole (before, the header's block count was read again from its low
+// byte alone and the file refused with event 10).
+class AntShortBrokenBurst
+    : public AntEndToEnd,
+      public ::testing::WithParamInterface<std::pair<const char*, std::uint16_t>> {};
+
+TEST_P(AntShortBrokenBurst, ArrivesWhole) {
+    const auto [fault, blocks] = GetParam();
+    recordings_.push_back(makeRecording(blocks, 9));
+    test::writeFile(root_ / "device" / "rec3.dat", recordings_.back());
+    start(fault);
+    const std::uint32_t id = pair();
+    ASSERT_EQ(request_file(id, 3), kDone);
+    const std::string name(reinterpret_cast<const char*>(buffer_));
+    std::unique_lock lock(gMutex);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::uint8_t outcome = 0;
+    while (outcome == 0 && gCv.wait_until(lock, until, [] { return !gEvents.empty(); })) {
+        const std::uint8_t kind = gEvents.front().kind;
+        gEvents.pop_front();
+        if (kind == kEventFileDone || kind == kEventDeviceError)
+            outcome = kind;
+    }
+    lock.unlock();
+    ASSERT_EQ(outcome, kEventFileDone) << (blocks + 1) * 64 << " bytes under " << fault;
+    EXPECT_EQ(readFile(root_ / "profile" / std::to_string(id) / name), recordings_.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AntShortBrokenBurst,
+                         ::testing::Values(std::pair{"burst", std::uint16_t(0)},
+                                           std::pair{"burst", std::uint16_t(1)},
+                                           std::pair{"lost", std::uint16_t(0)},
+                                           std::pair{"lost", std::uint16_t(1)}));
+
 TEST_F(AntEndToEnd, DeviceWithoutIdGetsOneAndKeepsIt) {
     start("none", 0);
     const std::uint32_t id = pair();

@@ -164,6 +164,28 @@ TEST(FileReceiver, ResumeGoesBackToTheLastWholeBlock) {
     EXPECT_EQ(r.written, r.file);
 }
 
+// A burst may break after any packet, the end packet included; the one request that follows
+// (from the last whole block) must bring the file in whole, however short it is.
+TEST(FileReceiver, ABreakAnywhereInTheFirstBlocksNeedsOneMoreRequest) {
+    for (const std::uint16_t blocks : {0, 1, 2}) {
+        const std::size_t packets = ((blocks + 1u) * 64 + 6) / 7;
+        for (std::size_t broken = 1; broken <= packets; ++broken) {
+            Reception r(blocks);
+            ASSERT_EQ(r.position(0), Outcome::Taken);
+            for (std::size_t i = 0; i < broken; ++i)
+                ASSERT_EQ(r.next(), Outcome::Taken);
+            const std::uint16_t block = r.rx.resumeBlock();
+            ASSERT_EQ(r.position(block), Outcome::Taken);
+            while (r.at < r.file.size())
+                ASSERT_EQ(r.next(), Outcome::Taken)
+                    << (blocks + 1) * 64 << " bytes, broken after packet " << broken << ", at "
+                    << r.at;
+            ASSERT_EQ(r.packet({0xE0}), Outcome::Complete);
+            EXPECT_EQ(r.written, r.file) << (blocks + 1) * 64 << " bytes, broken after " << broken;
+        }
+    }
+}
+
 TEST(RecordingFile, NamesArePlainAndBlankPadded) {
     EXPECT_EQ(recordingFileName(5, 12, 2007, 4), "VX2007_ 51207_004.dat");
     EXPECT_EQ(recordingFileName(31, 1, 2010, 123), "VX2007_310110_123.dat");

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +29,7 @@
 #include "../vx/recording_builder.h"
 #include "platform/library.h"
 #include "platform/library_exports.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_form.h"
 #include "support/mdi_children.h"
 #include "support/sim_process.h"
@@ -63,6 +67,7 @@ public:
     std::function<void(QDialog*)> onWindow;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList messages;
+    QStringList everyMessage; // "Pairing Error" too
 
 private:
     void look() {
@@ -73,6 +78,7 @@ private:
                 if (handled_.contains(box))
                     continue;
                 handled_.insert(box);
+                everyMessage << box->text();
                 // On a loaded machine the stick may confirm the channel's opening only after the
                 // link library stopped waiting for it; the link still comes up.
                 if (box->text() != "Pairing Error")
@@ -128,6 +134,15 @@ protected:
         std::ofstream(root_ / "device" / name, std::ios::binary) << bytes;
     }
 
+    // Files of the process still open on path (the stick's tty).
+    static int openOn(const std::string& path) {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd", ec))
+            n += fs::read_symlink(e.path(), ec).string() == path;
+        return n;
+    }
+
     // faultFile: the recording the fault strikes (-1: the first file asked for).
     void startSim(const std::string& burstUs = "100", const std::string& fault = "none",
                   int faultFile = -1) {
@@ -142,9 +157,11 @@ protected:
         ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
     }
 
-    shell::TMainForm& form(int mode) {
-        const std::string ini = "[DEVICE]\nTSET=1\nMODE=" + std::to_string(mode) + "\n";
+    // The import library reads its own settings ([ANT]) from the same file.
+    shell::TMainForm& form(int mode, const std::string& more = {}) {
+        const std::string ini = "[DEVICE]\nTSET=1\nMODE=" + std::to_string(mode) + "\n" + more;
         std::ofstream(root_ / "Velodat.INI") << ini;
+        ::setenv("VELODAT_INI", (root_ / "Velodat.INI").c_str(), 1);
         form_ = std::make_unique<shell::TMainForm>(
             shell::TMainForm::Places{QString::fromStdString((root_ / "Velodat.INI").string()),
                                      QString::fromStdString((root_ / "data").string()),
@@ -454,6 +471,219 @@ TEST_F(VxImportWindows, LanguageZeroIsGermanAndAFullMemoryWarns) {
     EXPECT_EQ(deleteText, "Tourenrecorder löschen");
     EXPECT_EQ(driver.messages,
               QStringList{"Achtung: Gerätespeicher ist (fast) aufgebraucht!"});
+}
+
+} // namespace
+} // namespace vd::vximport
+
+namespace vd::vximport {
+namespace {
+
+// Every fault of the simulated stick, and a stick pulled out mid-import, against the import the
+// main program starts: what the archive holds afterwards and what the user is told.
+struct FaultCase {
+    const char* name;
+    const char* fault;     // the simulator's, or "killed": the simulator ends mid-download
+    std::vector<int> blocks; // the device's recordings, by their block count N
+    bool packed;           // the archive holds every recording; else the old archive stays
+    const char* message;   // the start of the one message, or nothing
+};
+
+class VxImportFaults : public VxImportWindows, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
+    const FaultCase& c = GetParam();
+    for (std::size_t i = 0; i < c.blocks.size(); ++i)
+        deviceFile("rec" + std::to_string(i) + ".dat", c.blocks[i]);
+    const std::string fault = c.fault;
+    if (fault == "held") {
+        sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
+            VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(),
+            "--fault", "held"});
+        ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+    } else {
+        // Slow bursts when the stick is to be pulled out in the middle of one.
+        startSim(fault == "killed" ? "3000" : "100", fault == "killed" ? "none" : fault);
+    }
+    const std::string tty = sim_->path();
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2, "[ANT]\nSEARCHSECONDS=5\n");
+    Driver driver;
+    driver.onWindow = [&](QDialog* w) {
+        if (fault == "killed" && sim_ && w->findChild<QProgressBar*>("ProgressBar1")->value() > 5)
+            sim_.reset();
+    };
+    f.FileConnect();
+
+    if (c.message) {
+        ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+        EXPECT_TRUE(driver.messages[0].startsWith(QString::fromUtf8(c.message)))
+            << driver.messages[0].toStdString();
+    } else {
+        EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    }
+    const fs::path archive = root_ / "data" / "Connect.daz";
+    if (c.packed) {
+        std::unique_ptr<vx::ZipArchive> zip;
+        ASSERT_EQ(vx::ZipArchive::open(archive.string(), zip), Status::Ok);
+        const auto entries = zip->plainEntries();
+        ASSERT_EQ(entries.size(), c.blocks.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto bytes = zip->read(entries[i].index, 1 << 20);
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
+                      readFile(root_ / "device" / ("rec" + std::to_string(i) + ".dat")))
+                << entries[i].name;
+        }
+    } else {
+        EXPECT_EQ(readFile(archive), "old archive");
+        EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
+    }
+    EXPECT_EQ(leftBehind(), 0);
+    // A stick that is gone leaves no dead line open.
+    if (fault == "killed")
+        EXPECT_EQ(openOn(tty), 0);
+}
+
+const FaultCase kFaults[] = {
+    {"none", "none", {0, 1, 40}, true, nullptr},
+    // The first file's burst breaks inside its first block: one more request brings it whole.
+    {"burst_64", "burst", {0, 1}, true, nullptr},
+    {"burst_128", "burst", {1, 0}, true, nullptr},
+    {"lost_64", "lost", {0, 1}, true, nullptr},
+    {"lost_128", "lost", {1, 0}, true, nullptr},
+    {"absent", "absent", {1}, false,
+     "In 5 Sekunden wurde kein VX8.x gefunden. Prüfen Sie, ob das Gerät eingeschaltet ist"},
+    {"away", "away", {1, 200}, false, "Die Verbindung zum VX-Gerät ist abgerissen."},
+    {"held", "held", {1}, false, "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21)."},
+    {"mute", "mute", {1}, false,
+     "Pairing Error\n\nDer ANT-USB-Stick antwortet nicht (Ergebnis 21)."},
+    {"killed", "killed", {1000}, false,
+     "Der ANT-USB-Stick wurde während des Einlesens abgezogen."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stick, VxImportFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The service window over a burst broken inside the first block: the double-clicked 64- or
+// 128-byte recording arrives whole (before, the link refused it and the ride was lost).
+TEST_F(VxImportWindows, TheServiceGetsAShortRecordingWholeOverABrokenBurst) {
+    for (const char* fault : {"burst", "lost"}) {
+        SCOPED_TRACE(fault);
+        fs::remove_all(root_ / "device");
+        fs::create_directories(root_ / "device");
+        deviceFile("rec0.dat", 0);
+        deviceFile("rec1.dat", 1);
+        startSim("100", fault);
+        platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+        auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+        ASSERT_NE(connectFn, nullptr);
+        Driver driver;
+        bool clicked = false;
+        driver.onWindow = [&](QDialog* w) {
+            auto* list = w->findChild<QTreeWidget*>("ListView1");
+            if (clicked || !list->isEnabled() || list->topLevelItemCount() != 2)
+                return;
+            clicked = true;
+            QTreeWidgetItem* first = list->topLevelItem(std::string(fault) == "burst" ? 0 : 1);
+            QTimer::singleShot(0, list, [list, first] {
+                list->clearSelection();
+                first->setSelected(true);
+                emit list->itemDoubleClicked(first, 0);
+            });
+        };
+        char buffer[1000] = {};
+        ASSERT_EQ(connectFn(nullptr, "", buffer, {0, 0, 800, 600}, 1), 1);
+        EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+        EXPECT_EQ(readFile(buffer),
+                  readFile(root_ / "device" / (std::string(fault) == "burst" ? "rec0.dat"
+                                                                             : "rec1.dat")));
+        // The next pass starts the stick anew.
+        sim_.reset();
+    }
+}
+
+// A stick that takes every message and answers none: asking it for a channel takes seconds,
+// on the link's thread. The window keeps running meanwhile and "Abbruch" closes it at once:
+// no "Pairing Error" follows after it closed.
+TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
+    device({20});
+    startSim("100", "mute");
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    int looks = 0;
+    bool clicked = false;
+    driver.onWindow = [&](QDialog* w) {
+        // After the window has run for a while, the user gives up.
+        if (++looks == 10 && !clicked) {
+            clicked = true;
+            QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+        }
+    };
+    f.FileConnect();
+    EXPECT_TRUE(clicked);
+    // A window whose thread waited for the stick would show "Pairing Error" before it closed.
+    EXPECT_TRUE(driver.everyMessage.isEmpty()) << driver.everyMessage.join("|").toStdString();
+    EXPECT_EQ(leftBehind(), 0);
+}
+
+// The stick is pulled out while the program runs and no window is open: the next import says
+// so, keeps no dead line open, and once the stick is back the import after it works without a
+// restart of the program.
+TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
+    device({20});
+    startSim();
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    f.FileConnect();
+    ASSERT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    ASSERT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    for (auto* w : children<vx::TVX2007DataWin>())
+        w->close();
+
+    const std::string tty = sim_->path();
+    sim_.reset();
+    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
+    f.FileConnect();
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_EQ(driver.messages[0],
+              "Pairing Error\n\nDer ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn "
+              "ein und versuchen Sie es erneut.");
+    EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    EXPECT_EQ(openOn(tty), 0);
+
+    // Plugged in again (as another tty): the next import opens it.
+    driver.messages.clear();
+    startSim();
+    f.FileConnect();
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    EXPECT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
+}
+
+// F1 in either window opens its own help page, which exists beside the program.
+TEST_F(VxImportWindows, F1OpensTheWindowsOwnHelpPage) {
+    startSim("100", "absent");
+    shell::TMainForm& f = form(2);
+    Driver driver;
+    QString page;
+    driver.onWindow = [&](QDialog* w) {
+        if (!page.isEmpty())
+            return;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(w, &f1);
+        for (QWidget* h : QApplication::allWidgets())
+            if (auto* help = qobject_cast<shell::THelpWindow*>(h))
+                page = help->browser()->source().toString();
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    f.FileConnect();
+    EXPECT_EQ(page, "vx-einlesen.html");
+    page.clear();
+    f.mnuVXServClick();
+    EXPECT_EQ(page, "vx-service.html");
+    for (const char* name : {"vx-einlesen.html", "vx-service.html"})
+        EXPECT_TRUE(QFileInfo::exists(QString(VELODAT_BIN_DIR "/help/") + name)) << name;
 }
 
 } // namespace

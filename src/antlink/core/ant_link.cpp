@@ -53,9 +53,14 @@ void AntLink::start(std::uint8_t* sharedBuffer, std::span<const std::uint8_t, 8>
 
 void AntLink::stop() {
     for (int ch = 0; ch < kChannels; ++ch) {
-        configCall(ch, Call::Close);
-        configCall(ch, Call::Unassign);
         auto& c = channels_[ch];
+        // A channel never set up since the start, or released already, has nothing to close;
+        // on a stick that does not answer each call would wait in vain.
+        const bool released = c.state == LinkState::Released || c.state == LinkState::Unassigned;
+        if (!released || c.inUse || c.linked) {
+            configCall(ch, Call::Close);
+            configCall(ch, Call::Unassign);
+        }
         c.file.abandon();
         c.inUse = c.linked = false;
     }

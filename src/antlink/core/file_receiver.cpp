@@ -87,8 +87,18 @@ FileReceiver::Outcome FileReceiver::end() {
 }
 
 std::uint16_t FileReceiver::resumeBlock() {
-    const std::uint32_t block = received_ / kBlock;
+    std::uint32_t block = received_ / kBlock;
+    // Every byte arrived but the end did not: the device is asked for the last block again,
+    // since it refuses a block past the end of the file.
+    if (totalKnown_ && received_ >= total_ && block > 0)
+        --block;
     received_ = block * kBlock;
+    // Back inside the first block the header's block count is gone with the bytes dropped:
+    // it is read again as they arrive again, not taken from the low byte alone.
+    if (received_ < 21) {
+        total_ = 0;
+        totalKnown_ = false;
+    }
     expected_ = 0;
     // Only the position packet of the new request may follow, not a stale end of file.
     positioned_ = false;

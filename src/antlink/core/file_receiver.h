@@ -42,8 +42,10 @@ public:
 
     // Handles one device answer.
     Outcome packet(std::span<const std::uint8_t, kPacketSize> p);
-    // After a broken burst: back to the last whole block; returns that block, from which the
-    // device is asked to send again.
+    // After a broken burst: back to the last whole block (the last block of the file when only
+    // the end packet is missing); returns that block, from which the device is asked to send
+    // again. A position packet is taken only for a block already held: one further ahead would
+    // leave a hole where no byte arrived.
     std::uint16_t resumeBlock();
     // Drops the reception and what was written of it.
     void abandon();

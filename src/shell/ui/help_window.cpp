@@ -37,6 +37,8 @@ const PageOf kPages[] = {
     {"VX2007DataWin", "vx-daten.html"},
     {"TFormTAV5Setup", "tav5-einstellungen.html"},
     {"BookWindow", "tourenbuch.html"},
+    {"TFormTImport", "vx-einlesen.html"},
+    {"TFormTExplorer", "vx-service.html"},
     {"OptionsDlg", "optionen.html"},
     {"InterfaceDlg", "schnittstelle.html"},
     {"DeviceDlg", "geraetewahl.html"},
@@ -55,7 +57,8 @@ const PageOf kTourTabs[] = {
 // The contents' order of the pages, for the search results.
 const char* const kOrder[] = {
     "index.html",           "anschliessen.html",    "hauptfenster.html", "tour.html",
-    "geraetespeicher.html", "vx-daten.html",        "tourenbuch.html",
+    "geraetespeicher.html", "vx-daten.html",        "vx-einlesen.html",  "vx-service.html",
+    "tourenbuch.html",
     "tav5-einstellungen.html", "tav4pro-aktualisieren.html", "tav5-flasher.html",
     "optionen.html",        "geraetewahl.html",     "schnittstelle.html",
     "daten-editieren.html", "marke-setzen.html",    "drucken.html",

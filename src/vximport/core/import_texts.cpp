@@ -40,6 +40,35 @@ constexpr Entry kTexts[] = {
       "program that holds it, and try again.",
       "La clé USB ANT n'a pas pu être ouverte (résultat %1). Branchez la clé ou fermez le "
       "programme qui l'utilise, puis réessayez."}},
+    {txStickGone,
+     {"Der ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn ein und versuchen Sie es "
+      "erneut.",
+      "The ANT USB stick is no longer plugged in. Plug it in and try again.",
+      "La clé USB ANT n'est plus branchée. Branchez-la et réessayez."}},
+    {txStickSilent,
+     {"Der ANT-USB-Stick antwortet nicht (Ergebnis %1). Ziehen Sie ihn ab, stecken Sie ihn "
+      "wieder ein und versuchen Sie es erneut.",
+      "The ANT USB stick does not answer (result %1). Unplug it, plug it in again and try "
+      "again.",
+      "La clé USB ANT ne répond pas (résultat %1). Débranchez-la, rebranchez-la et réessayez."}},
+    {txNoDevice,
+     {"In %1 Sekunden wurde kein VX8.x gefunden. Prüfen Sie, ob das Gerät eingeschaltet ist, "
+      "ob es nahe (höchstens zwei Meter) beim ANT-USB-Stick liegt und ob seine Batterie noch "
+      "genug Spannung hat; schließen Sie andere Programme, die mit dem Gerät verbunden sind. "
+      "Versuchen Sie es dann erneut.",
+      "No VX8.x was found in %1 seconds. Check that the device is switched on, that it lies "
+      "close to the ANT USB stick (two metres at most) and that its battery is not flat; close "
+      "other programs connected to the device. Then try again.",
+      "Aucun VX8.x n'a été trouvé en %1 secondes. Vérifiez que le dispositif est allumé, qu'il "
+      "se trouve près de la clé USB ANT (deux mètres au plus) et que sa pile n'est pas vide; "
+      "fermez les autres programmes connectés au dispositif. Puis réessayez."}},
+    {txStickGoneImport,
+     {"Der ANT-USB-Stick wurde während des Einlesens abgezogen. Die bisherigen Rohdaten bleiben "
+      "unverändert. Stecken Sie ihn wieder ein und lesen Sie erneut ein.",
+      "The ANT USB stick was unplugged during the import. The previous raw data are left "
+      "unchanged. Plug it in again and import again.",
+      "La clé USB ANT a été débranchée pendant l'importation. Les données brutes précédentes "
+      "restent inchangées. Rebranchez-la et importez à nouveau."}},
     {txImportCancelled,
      {"Das Einlesen wurde abgebrochen. Die bisherigen Rohdaten bleiben unverändert.",
       "The import was cancelled. The previous raw data are left unchanged.",

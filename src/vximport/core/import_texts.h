@@ -25,6 +25,11 @@ enum TextId : int {
     txReallyDelete = 103,
     // The windows' own messages when the link cannot start or an import does not complete.
     txAntFailed = 104,    // %1 result code
+    // What the windows say when the stick fails or no device answers the search.
+    txStickGone = 120,
+    txStickSilent = 121,       // %1 result code
+    txNoDevice = 122,          // %1 seconds searched
+    txStickGoneImport = 123,
     txImportCancelled = 105,
     txLinkLost = 106,
     txNoneReceived = 107,  // %1 number of tours
