@@ -12,6 +12,7 @@
 #include "device/tav4pro/update_texts.h"
 #include "device/ui/log_box.h"
 #include "device/ui/tav4pro_update.h"
+#include "views/ui_text.h"
 
 namespace vd::device {
 
@@ -20,11 +21,11 @@ namespace tp = tav4pro;
 TFormFwUpdate::TFormFwUpdate(QWidget* parent, const QString& libraryDir)
     : QDialog(parent), libraryDir_(libraryDir) {
     setObjectName("FormFwUpdate");
-    setWindowTitle("TAV4Pro/TAV4000 Firmware aktualisieren");
-    btnStart_ = new QPushButton("Start", this);
+    setWindowTitle(VdText::tr("TAV4Pro/TAV4000 Firmware aktualisieren"));
+    btnStart_ = new QPushButton(VdText::tr("Start"), this);
     btnStart_->setObjectName("btnStart");
     btnStart_->setAutoDefault(false);
-    btnClose_ = new QPushButton("Schließen", this);
+    btnClose_ = new QPushButton(VdText::tr("Schließen"), this);
     btnClose_->setObjectName("btnClose");
     btnClose_->setAutoDefault(false);
     memLog_ = new QPlainTextEdit(this);
@@ -33,7 +34,7 @@ TFormFwUpdate::TFormFwUpdate(QWidget* parent, const QString& libraryDir)
     memLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont mono("Courier New");
+    QFont mono(VdText::tr("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     memLog_->setFont(mono);
 
@@ -61,7 +62,7 @@ void TFormFwUpdate::addLine(const QString& line) {
 int TFormFwUpdate::load(const QString& path) {
     if (loadErrors_ > 0)
         return loadErrors_;
-    addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), "dd.MM.yyyy hh:mm:ss"));
+    addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), VdText::tr("dd.MM.yyyy hh:mm:ss")));
     const std::string name = path.toStdString();
     addLine(QString::fromStdString(tp::fileLine(name)));
     // Far more than the longest firmware text (three segments of hex pairs), so a file of

@@ -8,6 +8,7 @@
 #include "shell/ui/main_form.h"
 #include "tour/files/export.h"
 #include "views/child_tour.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 namespace {
@@ -18,9 +19,9 @@ struct ExportFormat {
     std::string (*write)(const tour::TTourData&);
 };
 const std::array<ExportFormat, 3> kFormats = {{
-    {"csv", "CSV-Tabelle (*.csv)", tour::TourCsv},
-    {"tcx", "Training Center XML (*.tcx)", tour::TourTcx},
-    {"fit", "FIT-Aktivität (*.fit)", tour::TourFit},
+    {"csv", QT_TRANSLATE_NOOP("Velodat", "CSV-Tabelle (*.csv)"), tour::TourCsv},
+    {"tcx", QT_TRANSLATE_NOOP("Velodat", "Training Center XML (*.tcx)"), tour::TourTcx},
+    {"fit", QT_TRANSLATE_NOOP("Velodat", "FIT-Aktivität (*.fit)"), tour::TourFit},
 }};
 
 const ExportFormat* formatOfSuffix(const QString& suffix) {
@@ -32,7 +33,7 @@ const ExportFormat* formatOfSuffix(const QString& suffix) {
 
 const ExportFormat& formatOfFilter(const QString& filter) {
     for (const ExportFormat& f : kFormats)
-        if (filter == QString::fromUtf8(f.filter))
+        if (filter == VdText::tr(f.filter))
             return f;
     return kFormats.back();
 }
@@ -43,11 +44,11 @@ void TMainForm::FileExport() {
     views::TChildTour* tour = activeTour();
     if (!tour)
         return;
-    QFileDialog dialog(this, "Tour exportieren", dataDir_);
+    QFileDialog dialog(this, VdText::tr("Tour exportieren"), dataDir_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const ExportFormat& f : kFormats)
-        filters << QString::fromUtf8(f.filter);
+        filters << VdText::tr(f.filter);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.back());
     dialog.setDefaultSuffix(kFormats.back().suffix);
@@ -66,8 +67,8 @@ void TMainForm::FileExport() {
         format = &formatOfFilter(dialog.selectedNameFilter());
     if (const FileStatus written = writeFile(target.toStdString(), format->write(tour->data()));
         !written.ok())
-        message(QMessageBox::Warning, "Achtung",
-                QString("Die Tour konnte nicht in die Datei %1 exportiert werden: %2.")
+        message(QMessageBox::Warning, VdText::tr("Achtung"),
+                QString(VdText::tr("Die Tour konnte nicht in die Datei %1 exportiert werden: %2."))
                     .arg(QDir::toNativeSeparators(target),
                          QString::fromStdString(fileFaultTextGerman(written))),
                 QMessageBox::Ok);

@@ -1,4 +1,5 @@
 #include "shell/ui/splash.h"
+#include "views/ui_text.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,10 +16,10 @@ namespace {
 
 QLabel* label(const QString& text, int pointSize, bool bold, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont font("Arial", pointSize);
+    QFont font(VdText::tr("Arial"), pointSize);
     font.setBold(bold);
     l->setFont(font);
-    l->setStyleSheet("color: white; background: transparent;");
+    l->setStyleSheet(VdText::tr("color: white; background: transparent;"));
     return l;
 }
 
@@ -32,11 +33,11 @@ TSplash::TSplash(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 40, 32, 24);
-    auto* name = label("Velodat", 36, true, this);
+    auto* name = label(VdText::tr("Velodat"), 36, true, this);
     name->setObjectName("lblProduct");
-    auto* version = label("Version 2.3", 14, false, this);
+    auto* version = label(VdText::tr("Version 2.3"), 14, false, this);
     version->setObjectName("lblVersion");
-    auto* loading = label("Loading...", 10, false, this);
+    auto* loading = label(VdText::tr("Loading..."), 10, false, this);
     loading->setObjectName("lblLoading");
     layout->addWidget(name);
     layout->addWidget(version);

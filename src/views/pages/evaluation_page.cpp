@@ -1,4 +1,5 @@
 #include "views/pages/evaluation_page.h"
+#include "views/ui_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,10 +32,10 @@ QString channelName(int channel) {
 TEvaluationPage::TEvaluationPage(tour::TTourData& tour, const tour::TUnits& units, QWidget* parent)
     : QWidget(parent), tour_(tour), units_(units) {
     setObjectName("tsEvaluation");
-    setWindowTitle("Auswertung");
+    setWindowTitle(VdText::tr("Auswertung"));
     cbEvaluation_ = new QComboBox(this);
     cbEvaluation_->setObjectName("cbEvaluation");
-    cbEvaluation_->addItems({"Haupttour", "Untertour", "Vergleich Haupttour - Untertour"});
+    cbEvaluation_->addItems({VdText::tr("Haupttour"), VdText::tr("Untertour"), VdText::tr("Vergleich Haupttour - Untertour")});
     connect(cbEvaluation_, &QComboBox::currentIndexChanged, this,
             &TEvaluationPage::cbEvaluationChange);
 

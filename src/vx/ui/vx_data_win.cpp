@@ -23,6 +23,7 @@
 #include "views/print/list_print.h"
 #include "vx/core/archive.h"
 #include "vx/core/list_rows.h"
+#include "views/ui_text.h"
 
 namespace vd::vx {
 namespace {
@@ -39,14 +40,14 @@ struct ColumnSpec {
     int width;
 };
 constexpr std::array<ColumnSpec, kListColumns> kColumns = {{
-    {"lfd.", 30},
-    {"Name", 0},
-    {"Datum", 70},
-    {"Uhrzeit", 50},
-    {"Rec-Zeit", 70},
-    {"Strecke", 70},
-    {"Starthöhe", 50},
-    {"Modus", 70},
+    {QT_TRANSLATE_NOOP("Velodat", "lfd."), 30},
+    {QT_TRANSLATE_NOOP("Velodat", "Name"), 0},
+    {QT_TRANSLATE_NOOP("Velodat", "Datum"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Uhrzeit"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Rec-Zeit"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Strecke"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Starthöhe"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Modus"), 70},
 }};
 
 // The printed list: the captions in a band of one line, the cells right-aligned, a line of room
@@ -72,7 +73,7 @@ TVX2007DataWin::TVX2007DataWin(shell::TMainHost& host,
     setObjectName("VX2007DataWin");
     setAttribute(Qt::WA_DeleteOnClose);
     Panel1->setObjectName("Panel1");
-    QFont bold("Arial");
+    QFont bold(VdText::tr("Arial"));
     bold.setPixelSize(19);
     bold.setBold(true);
     Panel1->setFont(bold);
@@ -98,8 +99,8 @@ bool TVX2007DataWin::ShowFile(const QString& path) {
     setWindowTitle(path);
     if (!FillGrid())
         return false;
-    Panel1->setText(QString(" VX8.x ") + "Rohdaten");
-    setWindowTitle(QString("Rohdaten") + " - " + path);
+    Panel1->setText(QString(" VX8.x ") + VdText::tr("Rohdaten"));
+    setWindowTitle(QString(VdText::tr("Rohdaten")) + " - " + path);
     hasData_ = true;
     return true;
 }
@@ -138,7 +139,7 @@ bool TVX2007DataWin::FillGrid() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tour::TUnits& units = host_.units();
     for (int c = 0; c < kListColumns; ++c) {
-        QString caption = QString::fromUtf8(kColumns[c].caption);
+        QString caption = VdText::tr(kColumns[c].caption);
         if (c == lcDist)
             caption += " " + QString::fromStdString(units.DistUnitText(true));
         auto* item = new QTableWidgetItem(caption);
@@ -223,7 +224,7 @@ bool TVX2007DataWin::print(QPrinter& printer) {
 bool TVX2007DataWin::FormCloseQuery() {
     if (!fileName_.isEmpty())
         return true;
-    switch (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Rohdaten speichern?",
+    switch (host_.message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Möchten Sie die Rohdaten speichern?"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::No:
         return true;
