@@ -34,7 +34,7 @@ TFormFwUpdate::TFormFwUpdate(QWidget* parent, const QString& libraryDir)
     memLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont mono(VdText::tr("Courier New"));
+    QFont mono("Courier New");
     mono.setStyleHint(QFont::Monospace);
     memLog_->setFont(mono);
 
@@ -62,7 +62,7 @@ void TFormFwUpdate::addLine(const QString& line) {
 int TFormFwUpdate::load(const QString& path) {
     if (loadErrors_ > 0)
         return loadErrors_;
-    addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), VdText::tr("dd.MM.yyyy hh:mm:ss")));
+    addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), "dd.MM.yyyy hh:mm:ss"));
     const std::string name = path.toStdString();
     addLine(QString::fromStdString(tp::fileLine(name)));
     // Far more than the longest firmware text (three segments of hex pairs), so a file of

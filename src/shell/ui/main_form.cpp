@@ -378,7 +378,7 @@ void TMainForm::updateWindowList() {
         for (qsizetype i = 0; i < subs.size(); ++i) {
             QString caption = subs[i]->windowTitle()
                                   .replace("[*]", subs[i]->isWindowModified() ? "*" : "")
-                                  .replace('&', VdText::tr("&&"));
+                                  .replace('&', "VdText::tr("&&")VdText::tr("&&")");
             windowItems_[std::size_t(i)]->setText(QString("&%1 %2").arg(i + 1).arg(caption));
         }
         windowListDirty_ = false;

@@ -16,10 +16,10 @@ namespace {
 
 QLabel* label(const QString& text, int pointSize, bool bold, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont font(VdText::tr("Arial"), pointSize);
+    QFont font("Arial", pointSize);
     font.setBold(bold);
     l->setFont(font);
-    l->setStyleSheet(VdText::tr("color: white; background: transparent;"));
+    l->setStyleSheet("color: white; background: transparent;");
     return l;
 }
 
@@ -35,9 +35,9 @@ TSplash::TSplash(QWidget* parent)
     layout->setContentsMargins(32, 40, 32, 24);
     auto* name = label(VdText::tr("Velodat"), 36, true, this);
     name->setObjectName("lblProduct");
-    auto* version = label(VdText::tr("Version 2.3"), 14, false, this);
+    auto* version = label("Version 2.3", 14, false, this);
     version->setObjectName("lblVersion");
-    auto* loading = label(VdText::tr("Loading..."), 10, false, this);
+    auto* loading = label("Loading...", 10, false, this);
     loading->setObjectName("lblLoading");
     layout->addWidget(name);
     layout->addWidget(version);

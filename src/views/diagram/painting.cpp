@@ -26,7 +26,7 @@ void paintRaisedPanel(QPainter& p, const QRect& r) {
 }
 
 QFont arialFont(int height, bool bold) {
-    QFont f(VdText::tr("Arial"));
+    QFont f("Arial");
     f.setStyleHint(QFont::SansSerif);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);

@@ -184,7 +184,7 @@ void TGraphPage::buildButtons() {
 
     // A pressed button is told from a released one at a glance, whatever the style: blue and
     // framed against light grey.
-    setStyleSheet(VdText::tr("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
+    setStyleSheet(QStringLiteral("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
                   "border-radius: 3px; padding: 2px; }"
                   "QToolButton:hover { border-color: #5a7fb8; }"
                   "QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }"

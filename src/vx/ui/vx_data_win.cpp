@@ -73,7 +73,7 @@ TVX2007DataWin::TVX2007DataWin(shell::TMainHost& host,
     setObjectName("VX2007DataWin");
     setAttribute(Qt::WA_DeleteOnClose);
     Panel1->setObjectName("Panel1");
-    QFont bold(VdText::tr("Arial"));
+    QFont bold("Arial");
     bold.setPixelSize(19);
     bold.setBold(true);
     Panel1->setFont(bold);
