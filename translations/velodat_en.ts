@@ -68,10 +68,6 @@
         <translation>Rider</translation>
     </message>
     <message>
-        <source>Arial</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ungültige Eingabe!
 Im Eingabefeld wird ein ganzzahliger Parameter erwartet.</source>
         <translation>Invalid input!
@@ -298,10 +294,6 @@ The field expects a whole number.</translation>
         <translation>Marks on/off</translation>
     </message>
     <message>
-        <source>QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; border-radius: 3px; padding: 2px; }QToolButton:hover { border-color: #5a7fb8; }QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }QToolButton:disabled { background: #e4e4e4; border-color: #c8c8c8; }QToolButton:checked:disabled { background: #c6d6ee; border: 2px solid #7088ae; }</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Start bis linker Cursor...</source>
         <translation>Start to left cursor...</translation>
     </message>
@@ -412,10 +404,6 @@ The field expects a whole number.</translation>
     <message>
         <source>Möchten Sie die Marke %1, %2 Uhr löschen</source>
         <translation>Do you want to delete the mark %1, %2</translation>
-    </message>
-    <message>
-        <source>Möchten Sie die Daten löschen?</source>
-        <translation>Do you want to delete the data?</translation>
     </message>
     <message>
         <source>Puls</source>
@@ -530,10 +518,6 @@ value in the field Upper limit!</translation>
         <translation>File:</translation>
     </message>
     <message>
-        <source>Velodat - Rohdaten</source>
-        <translation>Velodat - Raw data</translation>
-    </message>
-    <message>
         <source>Velodat</source>
         <translation>Velodat</translation>
     </message>
@@ -548,10 +532,6 @@ value in the field Upper limit!</translation>
     <message>
         <source>%1 von %2</source>
         <translation>%1 of %2</translation>
-    </message>
-    <message>
-        <source>Fehler beim Einfügen des Logos!</source>
-        <translation>Error inserting the logo!</translation>
     </message>
     <message>
         <source>Aufzeichnung:</source>
@@ -664,10 +644,6 @@ value in the field Upper limit!</translation>
     <message>
         <source>Gerät</source>
         <translation>Device</translation>
-    </message>
-    <message>
-        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*</source>
-        <translation>Raw data (*.dat)|*.dat|VX8.x raw data (*.daz)|*.daz|All files (*.*)|*.*</translation>
     </message>
     <message>
         <source>Velodat – Hilfe</source>
@@ -870,10 +846,6 @@ value in the field Upper limit!</translation>
         <translation>&amp;About...</translation>
     </message>
     <message>
-        <source>&amp;&amp;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> ist in dieser Version noch nicht verfügbar.</source>
         <translation> is not available in this version yet.</translation>
     </message>
@@ -960,10 +932,6 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.</source>
         <translation>The raw data could not be saved to the file %1.</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 kann nicht gelesen werden: %2.</source>
-        <translation>The file %1 cannot be read: %2.</translation>
     </message>
     <message>
         <source>Optionen</source>
@@ -1070,18 +1038,6 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <translation>Interface</translation>
     </message>
     <message>
-        <source>color: white; background: transparent;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version 2.3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Loading...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Bitte wählen Sie unter „Einstellungen &gt; Schnittstelle...“ die Schnittstelle, an der das Kabel steckt.</source>
         <translation>Please choose the port the cable is plugged into under “Settings &gt; Interface...”.</translation>
     </message>
@@ -1130,10 +1086,6 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <translation>Please check the device, the cable and the port (%1).</translation>
     </message>
     <message>
-        <source>Es wurden keine Daten vom Gerät übertragen.</source>
-        <translation>No data were transferred from the device.</translation>
-    </message>
-    <message>
         <source>TAV4Pro/TAV4000 Firmware aktualisieren</source>
         <translation>Update TAV4Pro/TAV4000 firmware</translation>
     </message>
@@ -1144,14 +1096,6 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>Schließen</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <source>Courier New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>dd.MM.yyyy hh:mm:ss</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>: keine Berechtigung (Gruppe dialout)</source>
@@ -1220,6 +1164,114 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>Starthöhe</source>
         <translation>Start altitude</translation>
+    </message>
+    <message>
+        <source>Weg %1</source>
+        <translation>Distance %1</translation>
+    </message>
+    <message>
+        <source>Kilometerstand %1</source>
+        <translation>Odometer %1</translation>
+    </message>
+    <message>
+        <source>Geschwind.-Mittel %1</source>
+        <translation>Avg. speed %1</translation>
+    </message>
+    <message>
+        <source>von %1 nach %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Skigeschwindigkeit</source>
+        <translation>Ski speed</translation>
+    </message>
+    <message>
+        <source>Steigen</source>
+        <translation>Climb rate</translation>
+    </message>
+    <message>
+        <source>Sinken</source>
+        <translation>Descent rate</translation>
+    </message>
+    <message>
+        <source>Gefälle</source>
+        <translation>Downhill gradient</translation>
+    </message>
+    <message>
+        <source>Weg</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>auf:</source>
+        <translation>up:</translation>
+    </message>
+    <message>
+        <source>ab:</source>
+        <translation>down:</translation>
+    </message>
+    <message>
+        <source>Anzahl:</source>
+        <translation>Count:</translation>
+    </message>
+    <message>
+        <source>Joggen</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Datumsfehler</source>
+        <translation>Date error</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Datum des TAV4 einstellen.</source>
+        <translation>Set the date of the TAV4.</translation>
+    </message>
+    <message>
+        <source>in Ordnung</source>
+        <translation>all right</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht gefunden</source>
+        <translation>file or folder not found</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner, keine Datei</source>
+        <translation>is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)</source>
+        <translation>is not a regular file (a device, FIFO or socket)</translation>
+    </message>
+    <message>
+        <source>Datenträger ist schreibgeschützt</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>keine Berechtigung</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>kein Platz auf dem Datenträger</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>zu groß für eine Datei dieser Art</source>
+        <translation>too large for a file of this kind</translation>
+    </message>
+    <message>
+        <source>&amp;Inhalt	F1</source>
+        <translation>&amp;Contents	F1</translation>
     </message>
 </context>
 </TS>

@@ -68,10 +68,6 @@
         <translation>Cycliste</translation>
     </message>
     <message>
-        <source>Arial</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ungültige Eingabe!
 Im Eingabefeld wird ein ganzzahliger Parameter erwartet.</source>
         <translation>Saisie incorrecte !
@@ -298,10 +294,6 @@ Le champ attend un nombre entier.</translation>
         <translation>Repères oui/non</translation>
     </message>
     <message>
-        <source>QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; border-radius: 3px; padding: 2px; }QToolButton:hover { border-color: #5a7fb8; }QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }QToolButton:disabled { background: #e4e4e4; border-color: #c8c8c8; }QToolButton:checked:disabled { background: #c6d6ee; border: 2px solid #7088ae; }</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Start bis linker Cursor...</source>
         <translation>Du début au curseur gauche...</translation>
     </message>
@@ -412,10 +404,6 @@ Le champ attend un nombre entier.</translation>
     <message>
         <source>Möchten Sie die Marke %1, %2 Uhr löschen</source>
         <translation>Voulez-vous supprimer le repère %1, %2</translation>
-    </message>
-    <message>
-        <source>Möchten Sie die Daten löschen?</source>
-        <translation>Voulez-vous supprimer les données ?</translation>
     </message>
     <message>
         <source>Puls</source>
@@ -530,10 +518,6 @@ valeur du champ Limite haute !</translation>
         <translation>Fichier :</translation>
     </message>
     <message>
-        <source>Velodat - Rohdaten</source>
-        <translation>Velodat - Données brutes</translation>
-    </message>
-    <message>
         <source>Velodat</source>
         <translation>Velodat</translation>
     </message>
@@ -548,10 +532,6 @@ valeur du champ Limite haute !</translation>
     <message>
         <source>%1 von %2</source>
         <translation>%1 sur %2</translation>
-    </message>
-    <message>
-        <source>Fehler beim Einfügen des Logos!</source>
-        <translation>Erreur lors de l'insertion du logo !</translation>
     </message>
     <message>
         <source>Aufzeichnung:</source>
@@ -664,10 +644,6 @@ valeur du champ Limite haute !</translation>
     <message>
         <source>Gerät</source>
         <translation>Appareil</translation>
-    </message>
-    <message>
-        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*</source>
-        <translation>Données brutes (*.dat)|*.dat|Données brutes VX8.x (*.daz)|*.daz|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
         <source>Velodat – Hilfe</source>
@@ -870,10 +846,6 @@ valeur du champ Limite haute !</translation>
         <translation>&amp;À propos...</translation>
     </message>
     <message>
-        <source>&amp;&amp;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> ist in dieser Version noch nicht verfügbar.</source>
         <translation> n'est pas encore disponible dans cette version.</translation>
     </message>
@@ -960,10 +932,6 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.</source>
         <translation>Les données brutes n'ont pas pu être enregistrées dans le fichier %1.</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 kann nicht gelesen werden: %2.</source>
-        <translation>Le fichier %1 ne peut pas être lu : %2.</translation>
     </message>
     <message>
         <source>Optionen</source>
@@ -1070,18 +1038,6 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <translation>Interface</translation>
     </message>
     <message>
-        <source>color: white; background: transparent;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version 2.3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Loading...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Bitte wählen Sie unter „Einstellungen &gt; Schnittstelle...“ die Schnittstelle, an der das Kabel steckt.</source>
         <translation>Veuillez choisir, sous « Paramètres &gt; Interface... », le port sur lequel le câble est branché.</translation>
     </message>
@@ -1130,10 +1086,6 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <translation>Veuillez vérifier l'appareil, le câble et le port (%1).</translation>
     </message>
     <message>
-        <source>Es wurden keine Daten vom Gerät übertragen.</source>
-        <translation>Aucune donnée n'a été transférée depuis l'appareil.</translation>
-    </message>
-    <message>
         <source>TAV4Pro/TAV4000 Firmware aktualisieren</source>
         <translation>Mettre à jour le micrologiciel TAV4Pro/TAV4000</translation>
     </message>
@@ -1144,14 +1096,6 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>Schließen</source>
         <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Courier New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>dd.MM.yyyy hh:mm:ss</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>: keine Berechtigung (Gruppe dialout)</source>
@@ -1220,6 +1164,114 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>Starthöhe</source>
         <translation>Altitude de départ</translation>
+    </message>
+    <message>
+        <source>Weg %1</source>
+        <translation>Distance %1</translation>
+    </message>
+    <message>
+        <source>Kilometerstand %1</source>
+        <translation>Compteur %1</translation>
+    </message>
+    <message>
+        <source>Geschwind.-Mittel %1</source>
+        <translation>Vitesse moy. %1</translation>
+    </message>
+    <message>
+        <source>von %1 nach %2</source>
+        <translation>de %1 à %2</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Skigeschwindigkeit</source>
+        <translation>Vitesse de ski</translation>
+    </message>
+    <message>
+        <source>Steigen</source>
+        <translation>Vitesse ascensionnelle</translation>
+    </message>
+    <message>
+        <source>Sinken</source>
+        <translation>Vitesse de descente</translation>
+    </message>
+    <message>
+        <source>Gefälle</source>
+        <translation>Pente descendante</translation>
+    </message>
+    <message>
+        <source>Weg</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>auf:</source>
+        <translation>montée :</translation>
+    </message>
+    <message>
+        <source>ab:</source>
+        <translation>descente :</translation>
+    </message>
+    <message>
+        <source>Anzahl:</source>
+        <translation>Nombre :</translation>
+    </message>
+    <message>
+        <source>Joggen</source>
+        <translation>Course à pied</translation>
+    </message>
+    <message>
+        <source>Datumsfehler</source>
+        <translation>Erreur de date</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Datum des TAV4 einstellen.</source>
+        <translation>Réglez la date du TAV4.</translation>
+    </message>
+    <message>
+        <source>in Ordnung</source>
+        <translation>correct</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht gefunden</source>
+        <translation>fichier ou dossier introuvable</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner, keine Datei</source>
+        <translation>est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)</source>
+        <translation>n'est pas un fichier ordinaire (périphérique, FIFO ou socket)</translation>
+    </message>
+    <message>
+        <source>Datenträger ist schreibgeschützt</source>
+        <translation>le support est protégé en écriture</translation>
+    </message>
+    <message>
+        <source>keine Berechtigung</source>
+        <translation>autorisation refusée</translation>
+    </message>
+    <message>
+        <source>kein Platz auf dem Datenträger</source>
+        <translation>plus d'espace sur le support</translation>
+    </message>
+    <message>
+        <source>zu groß für eine Datei dieser Art</source>
+        <translation>trop grand pour un fichier de ce type</translation>
+    </message>
+    <message>
+        <source>&amp;Inhalt	F1</source>
+        <translation>&amp;Sommaire	F1</translation>
     </message>
 </context>
 </TS>

@@ -382,7 +382,7 @@ bool TChildTour::saveAs(const QString& path) {
     if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_, &written) != Status::Ok) {
         owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
                        QString(VdText::tr("Die Tour konnte nicht in der Datei %1 gespeichert werden: %2."))
-                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                           .arg(path, coreText(fileFaultTextGerman(written))),
                        QMessageBox::Ok);
         return false;
     }

@@ -12,3 +12,15 @@
 class VdText {
     Q_DECLARE_TR_FUNCTIONS(Velodat)
 };
+
+#include <string>
+
+// A German text of the core in the session's language. A label that carries its unit in
+// brackets ("Höhe [m]") is translated without the unit, which stays as it is.
+inline QString coreText(const std::string& german) {
+    const QString whole = VdText::tr(german.c_str());
+    const auto unitAt = german.find(" [");
+    if (whole != QString::fromStdString(german) || unitAt == std::string::npos)
+        return whole;
+    return VdText::tr(german.substr(0, unitAt).c_str()) + QString::fromStdString(german.substr(unitAt));
+}

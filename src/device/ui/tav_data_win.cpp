@@ -241,7 +241,7 @@ void TTAVDataWin::fillList() {
         put(row, colRecTime, hmsText(e.recTimeS), 0);
         put(row, colDist, qs(u.DistText(e.dist10m).text), e.startDistKm);
         put(row, colRunTime, hmsText(e.runTimeS), e.startRunTimeS);
-        put(row, colMode, qs(e.mode), e.startDescentM);
+        put(row, colMode, coreText(e.mode), e.startDescentM);
     }
     if (current >= 0 && current < sgData->rowCount())
         sgData->selectRow(current);
@@ -285,7 +285,7 @@ bool TTAVDataWin::save(const QString& path, bool remember) {
     if (saveRawFile(path.toStdString(), image_, &written) != Status::Ok) {
         owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
                        QString(VdText::tr("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2."))
-                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+                           .arg(path, coreText(fileFaultTextGerman(written))),
                        QMessageBox::Ok);
         return false;
     }

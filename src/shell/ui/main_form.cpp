@@ -230,7 +230,7 @@ void TMainForm::buildMenus() {
     QMenu* help = menuBar()->addMenu(VdText::tr("&Hilfe"));
     help->setObjectName("HelpMenu");
     // F1 is caught for every window (eventFilter): the menu only names it.
-    addItem(help, "HelpContentsItem", "&Inhalt\tF1", &TMainForm::HelpContents);
+    addItem(help, "HelpContentsItem", VdText::tr("&Inhalt\tF1"), &TMainForm::HelpContents);
     addItem(help, "HelpSearchItem", VdText::tr("&Suchen..."), &TMainForm::HelpSearch);
     addItem(help, "HelpAboutItem", VdText::tr("Inf&o..."), &TMainForm::HelpAbout);
 }
@@ -378,7 +378,7 @@ void TMainForm::updateWindowList() {
         for (qsizetype i = 0; i < subs.size(); ++i) {
             QString caption = subs[i]->windowTitle()
                                   .replace("[*]", subs[i]->isWindowModified() ? "*" : "")
-                                  .replace('&', "VdText::tr("&&")VdText::tr("&&")");
+                                  .replace('&', "&&");
             windowItems_[std::size_t(i)]->setText(QString("&%1 %2").arg(i + 1).arg(caption));
         }
         windowListDirty_ = false;

@@ -70,7 +70,7 @@ void TMainForm::FileExport() {
         message(QMessageBox::Warning, VdText::tr("Achtung"),
                 QString(VdText::tr("Die Tour konnte nicht in die Datei %1 exportiert werden: %2."))
                     .arg(QDir::toNativeSeparators(target),
-                         QString::fromStdString(fileFaultTextGerman(written))),
+                         coreText(fileFaultTextGerman(written))),
                 QMessageBox::Ok);
 }
 

@@ -117,7 +117,7 @@ void TMainForm::fillRecentMenu() {
     for (const std::string& file : settings_.RecentFiles) {
         const QString path = QString::fromStdString(file);
         QAction* item = recentMenu_->addAction(
-            QString("&%1 %2").arg(++n).arg(QDir::toNativeSeparators(path).replace('&', "VdText::tr("&&")VdText::tr("&&")")));
+            QString("&%1 %2").arg(++n).arg(QDir::toNativeSeparators(path).replace('&', "&&")));
         connect(item, &QAction::triggered, this, [this, path] { openFile(path); });
     }
 }

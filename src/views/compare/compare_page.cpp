@@ -92,7 +92,7 @@ void TComparePage::fill(Panel& p, DateTime recStart, const tour::TTourSlot& slot
     p.dist->setText(qs(units.DistText(slot.TotalDist).text));
     p.rider->setText(qs(texts.Rider.Name + ", " + texts.Rider.FirstName));
     p.title->setText(qs(texts.Title));
-    p.places->setText(qs("von " + texts.StartPlace + " nach " + texts.Destination));
+    p.places->setText(VdText::tr("von %1 nach %2").arg(qs(texts.StartPlace), qs(texts.Destination)));
     // Each comparison shows the note anew, never after the lines of the last one.
     p.note->clear();
     for (const std::string& line : texts.Note)

@@ -21,16 +21,12 @@
 #include "tour/scales.h"
 #include "views/diagram/painting.h"
 #include "views/graph/graph_glyphs.h"
+#include "views/print/graph_print_state.h"
 #include "views/ui_text.h"
 
 namespace vd::views {
 
 namespace {
-
-const std::vector<QString> kRangeLabels = {
-    "", VdText::tr("Links:"), VdText::tr("Rechts:"), VdText::tr("Diff:"), VdText::tr("Mittel:"), VdText::tr("Max:"), VdText::tr("Min:")};
-const std::vector<QString> kCompareLabels = {
-    "", VdText::tr("H.Links:"), VdText::tr("U.Links:"), VdText::tr("L.Diff:"), VdText::tr("H.Rechts:"), VdText::tr("U.Rechts:"), VdText::tr("R.Diff:")};
 
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -119,7 +115,7 @@ TGraphPage::TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget
             ch.compareColour, 0, kInfoBarHeight, area.width(), 100, 0x69 | kDgFontHeight,
             DiagramExtras{kRightMargin, graphDecimals(c), nullptr, 10});
         diagrams_[c]->SetPen(kPenCurve, 2, Qt::SolidLine, 0x000000);
-        diagrams_[c]->SetValueLabels(kRangeLabels);
+        diagrams_[c]->SetValueLabels(panelLabels(false));
         diagrams_[c]->SetUnits(&units_);
     }
     // A device without altitude and temperature sensors opens on its heart rate.
@@ -546,7 +542,7 @@ void TGraphPage::setPanelLabels() {
         return;
     compareLabels_ = comparing;
     for (auto& dg : diagrams_)
-        dg->SetValueLabels(comparing ? kCompareLabels : kRangeLabels);
+        dg->SetValueLabels(panelLabels(comparing));
 }
 
 const tour::RangeIndex& TGraphPage::rangeIndex(int c) {

@@ -127,14 +127,14 @@ void TInfoPage::Build() {
     number_->setText(qs(t.number));
     date_->setText(qs(t.date));
     time_->setText(qs(t.time));
-    mode_->setText(qs(t.mode));
+    mode_->setText(coreText(t.mode));
     runTime_->setText(qs(t.runTime));
     calories_->setText(qs(t.calories));
     dist_->setText(qs(t.dist));
-    distCaption_->setText("Weg " + qs(units_.DistUnitText(true)));
+    distCaption_->setText(VdText::tr("Weg %1").arg(qs(units_.DistUnitText(true))));
 
-    const QString captions[5] = {"Kilometerstand " + qs(units_.DistUnitText(true)), VdText::tr("Fahrzeit"),
-                                 "Geschwind.-Mittel " + qs(units_.SpeedUnitText(true)),
+    const QString captions[5] = {VdText::tr("Kilometerstand %1").arg(qs(units_.DistUnitText(true))), VdText::tr("Fahrzeit"),
+                                 VdText::tr("Geschwind.-Mittel %1").arg(qs(units_.SpeedUnitText(true))),
                                  VdText::tr("Höhenmeter auf ") + qs(units_.AltiUnitText(true)),
                                  VdText::tr("Höhenmeter ab ") + qs(units_.AltiUnitText(true))};
     for (int c = 0; c < 5; ++c)

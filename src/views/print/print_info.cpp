@@ -219,7 +219,7 @@ private:
             p_.fillRect(QRect(QPoint(left, y), QPoint(col(2) - 1, y + step_ - 1)), silver);
             const int rowY = y + (step_ - line_) / 2;
             p_.setFont(bold_);
-            clipped(QRect(left + digit_, rowY, 2 * sixth_ - 2 * digit_, line_), qs(row.label));
+            clipped(QRect(left + digit_, rowY, 2 * sixth_ - 2 * digit_, line_), coreText(row.label));
             p_.setFont(normal_);
             const std::string* cells[] = {&row.max, &row.mean, &row.min, &row.range};
             for (int i = 0; i < 4; ++i)

@@ -150,7 +150,7 @@ bool TVX2007DataWin::FillGrid() {
     StringGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < kListColumns; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            auto* item = new QTableWidgetItem(c == lcMode ? coreText(rows[r][c]) : QString::fromStdString(rows[r][c]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             StringGrid->setItem(r, c, item);
         }
