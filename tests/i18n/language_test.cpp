@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -78,6 +80,19 @@ TEST(Language, StartWithoutSettingsFileFollowsTheSystemLocale) {
     auto* file = form.findChild<QMenu*>("FileMenu");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), QString::fromUtf8(expected));
+    // F1 opens the help in the same language.
+    EXPECT_EQ(QFileInfo(helpFolder(VELODAT_BIN_DIR)).fileName(),
+              QString::fromUtf8(qgetenv("VD_EXPECT_HELP_FOLDER")));
+}
+
+// Every help page has its English and French page under the same name, so that F1 finds the
+// page of a window whatever the language.
+TEST(Language, EveryHelpPageInEveryLanguage) {
+    const QDir german(VELODAT_TEST_DATA "/../../docs/help");
+    const QStringList pages = german.entryList({"*.html"}, QDir::Files);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const char* lang : {"en", "fr"})
+        EXPECT_EQ(QDir(german.filePath(lang)).entryList({"*.html"}, QDir::Files), pages) << lang;
 }
 
 } // namespace
