@@ -386,14 +386,6 @@ The field expects a whole number.</translation>
         <translation>End:</translation>
     </message>
     <message>
-        <source>Höhenmeter auf </source>
-        <translation>Ascent </translation>
-    </message>
-    <message>
-        <source>Höhenmeter ab </source>
-        <translation>Descent </translation>
-    </message>
-    <message>
         <source>Marken</source>
         <translation>Marks</translation>
     </message>
@@ -1272,6 +1264,31 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>&amp;Inhalt	F1</source>
         <translation>&amp;Contents	F1</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <comment>first name and surname</comment>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Strecke %1:</source>
+        <translation>Distance %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1:</source>
+        <translation>Ascent %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1:</source>
+        <translation>Descent %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1</source>
+        <translation>Ascent %1</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1</source>
+        <translation>Descent %1</translation>
     </message>
 </context>
 </TS>

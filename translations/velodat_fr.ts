@@ -386,14 +386,6 @@ Le champ attend un nombre entier.</translation>
         <translation>Fin :</translation>
     </message>
     <message>
-        <source>Höhenmeter auf </source>
-        <translation>Dénivelé positif </translation>
-    </message>
-    <message>
-        <source>Höhenmeter ab </source>
-        <translation>Dénivelé négatif </translation>
-    </message>
-    <message>
         <source>Marken</source>
         <translation>Repères</translation>
     </message>
@@ -1272,6 +1264,31 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>&amp;Inhalt	F1</source>
         <translation>&amp;Sommaire	F1</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <comment>first name and surname</comment>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Strecke %1:</source>
+        <translation>Distance %1 :</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1:</source>
+        <translation>Dénivelé positif %1 :</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1:</source>
+        <translation>Dénivelé négatif %1 :</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1</source>
+        <translation>Dénivelé positif %1</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1</source>
+        <translation>Dénivelé négatif %1</translation>
     </message>
 </context>
 </TS>

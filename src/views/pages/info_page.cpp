@@ -135,8 +135,8 @@ void TInfoPage::Build() {
 
     const QString captions[5] = {VdText::tr("Kilometerstand %1").arg(qs(units_.DistUnitText(true))), VdText::tr("Fahrzeit"),
                                  VdText::tr("Geschwind.-Mittel %1").arg(qs(units_.SpeedUnitText(true))),
-                                 VdText::tr("Höhenmeter auf ") + qs(units_.AltiUnitText(true)),
-                                 VdText::tr("Höhenmeter ab ") + qs(units_.AltiUnitText(true))};
+                                 VdText::tr("Höhenmeter auf %1").arg(qs(units_.AltiUnitText(true))),
+                                 VdText::tr("Höhenmeter ab %1").arg(qs(units_.AltiUnitText(true)))};
     for (int c = 0; c < 5; ++c)
         counterCaptions_[c]->setText(captions[c]);
     const bool counters = tour::HasDeviceCounters(tour_);

@@ -39,7 +39,7 @@ PageHeaderContent tourHeaderContent(const TourPrintInput& in) {
         return c;
     }
     c.title = qs(t.Texts.Title);
-    c.first = {{VdText::tr("Name:"), riderText(t.Texts.Rider)},
+    c.first = {{VdText::tr("Name:", "first name and surname"), riderText(t.Texts.Rider)},
                {VdText::tr("Verein:"), qs(t.Texts.Rider.Club)},
                {VdText::tr("Datei:"), qs(t.FileName)}};
     c.second = {{VdText::tr("Start:"), qs(t.Texts.StartPlace)},
