@@ -1290,5 +1290,20 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Höhenmeter ab %1</source>
         <translation>Descent %1</translation>
     </message>
+    <message>
+        <source>Start:</source>
+        <comment>start place</comment>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Ende:</source>
+        <comment>finish place</comment>
+        <translation>Finish:</translation>
+    </message>
+    <message>
+        <source>Zeit:</source>
+        <comment>date and time of the ride</comment>
+        <translation>Date:</translation>
+    </message>
 </context>
 </TS>

@@ -1290,5 +1290,20 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Höhenmeter ab %1</source>
         <translation>Dénivelé négatif %1</translation>
     </message>
+    <message>
+        <source>Start:</source>
+        <comment>start place</comment>
+        <translation>Départ :</translation>
+    </message>
+    <message>
+        <source>Ende:</source>
+        <comment>finish place</comment>
+        <translation>Arrivée :</translation>
+    </message>
+    <message>
+        <source>Zeit:</source>
+        <comment>date and time of the ride</comment>
+        <translation>Date :</translation>
+    </message>
 </context>
 </TS>

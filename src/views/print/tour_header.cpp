@@ -42,9 +42,9 @@ PageHeaderContent tourHeaderContent(const TourPrintInput& in) {
     c.first = {{VdText::tr("Name:", "first name and surname"), riderText(t.Texts.Rider)},
                {VdText::tr("Verein:"), qs(t.Texts.Rider.Club)},
                {VdText::tr("Datei:"), qs(t.FileName)}};
-    c.second = {{VdText::tr("Start:"), qs(t.Texts.StartPlace)},
-                {VdText::tr("Ende:"), qs(t.Texts.Destination)},
-                {VdText::tr("Zeit:"), qs(u.DateText(t.RecStart)) + ", " + qs(u.TimeText(t.RecStart))}};
+    c.second = {{VdText::tr("Start:", "start place"), qs(t.Texts.StartPlace)},
+                {VdText::tr("Ende:", "finish place"), qs(t.Texts.Destination)},
+                {VdText::tr("Zeit:", "date and time of the ride"), qs(u.DateText(t.RecStart)) + ", " + qs(u.TimeText(t.RecStart))}};
     return c;
 }
 
