@@ -49,17 +49,23 @@ TEST(Language, LibrariesGetTheirOwnNumbersAndTheFlasherEnglishForFrench) {
     EXPECT_EQ(flasherLanguageNumber(Language::French), 1);
 }
 
-// The choice survives the settings file; an unknown value written by hand reads as automatic.
+// The choice survives the settings file; an unknown value written by hand reads as automatic; a
+// file that never had a choice gets none, and going back to automatic is kept.
 TEST(Language, KeptInTheSettingsFile) {
     tour::TUnits units;
     platform::IniFile ini;
     Settings s;
+    writeSettings(ini, s, units);
+    EXPECT_EQ(ini.get("OPTIONS", "LANGUAGE", "missing"), "missing");
     s.Language = "fr";
     writeSettings(ini, s, units);
     EXPECT_EQ(ini.get("OPTIONS", "LANGUAGE", "?"), "fr");
     EXPECT_EQ(readSettings(ini, units).Language, "fr");
     ini.set("OPTIONS", "LANGUAGE", "klingon");
     EXPECT_EQ(readSettings(ini, units).Language, "");
+    s.Language.clear();
+    writeSettings(ini, s, units);
+    EXPECT_EQ(ini.get("OPTIONS", "LANGUAGE", "missing"), "");
 }
 
 // Run by ctest under LANG=en_US.UTF-8 and LANG=de_DE.UTF-8 with VD_EXPECT_FILE_MENU set to the

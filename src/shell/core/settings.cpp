@@ -64,7 +64,10 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     ini.set("OPTIONS", "BITMAP", s.LogoName);
     writeInt(ini, "OPTIONS", "RAWFILE", s.RawFile);
     writeInt(ini, "OPTIONS", "FILTER", s.Filter);
-    ini.set("OPTIONS", "LANGUAGE", s.Language);
+    // Written once a language was chosen, so that a file without the choice stays as it was.
+    // (A value never holds a line break, so "\n" tells a missing key.)
+    if (!s.Language.empty() || ini.get("OPTIONS", "LANGUAGE", "\n") != "\n")
+        ini.set("OPTIONS", "LANGUAGE", s.Language);
 
     ini.set("DEVICE", "TSET", "1");
     writeInt(ini, "DEVICE", "MODE", s.DeviceMode);
