@@ -48,7 +48,7 @@ public:
         message(QMessageBox::Warning, VdText::tr("Achtung"),
                 QString(VdText::tr("Die Datei %1 kann nicht gelesen werden: %2."))
                     .arg(QString::fromStdString(shownName(st.path)),
-                         QString::fromStdString(fileFaultTextGerman(st))),
+                         coreText(fileFaultTextGerman(st))),
                 QMessageBox::Ok);
     }
 };

@@ -8,7 +8,6 @@
 
 #include "tour/edit/edit_range.h"
 #include "views/pages/page_host.h"
-#include "views/ui_text.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -38,7 +37,7 @@ public:
     void accept() override;
 
 signals:
-    void helpRequested(int context); // VdText::tr("Hilfe")
+    void helpRequested(int context); // "Hilfe"
 
 private:
     QLineEdit* edit(tour::edit::EditField field) const { return edits_[int(field)]; }

@@ -24,7 +24,6 @@
 #include "views/diagram/info_bar.h"
 #include "views/diagram/slider.h"
 #include "views/graph/graph_channels.h"
-#include "views/ui_text.h"
 
 class QAction;
 class QMenu;
@@ -109,10 +108,10 @@ public:
 
 signals:
     // Popup menu commands for the host's dialogs and operations.
-    void editRequested(vd::tour::edit::CursorStretch stretch);   // VdText::tr("Daten editieren")
-    void deleteRequested(vd::tour::edit::CursorStretch stretch); // VdText::tr("Daten löschen")
-    void setMarkRequested(bool rightCursor);                     // VdText::tr("Marke setzen")
-    void endCompareRequested();                                  // VdText::tr("Vergleich beenden")
+    void editRequested(vd::tour::edit::CursorStretch stretch);   // "Daten editieren"
+    void deleteRequested(vd::tour::edit::CursorStretch stretch); // "Daten löschen"
+    void setMarkRequested(bool rightCursor);                     // "Marke setzen"
+    void endCompareRequested();                                  // "Vergleich beenden"
 
 protected:
     void showEvent(QShowEvent* e) override;
