@@ -99,7 +99,9 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("HelpBrowser");
-    browser_->setSearchPaths({folder_});
+    // The English and French pages sit one folder below the German ones and share their
+    // pictures and notes.
+    browser_->setSearchPaths({folder_, folder_ + "/.."});
     browser_->setOpenExternalLinks(true);
     query_ = new QLineEdit(this);
     query_->setObjectName("HelpQuery");
