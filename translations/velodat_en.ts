@@ -1305,5 +1305,9 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <comment>date and time of the ride</comment>
         <translation>Date:</translation>
     </message>
+    <message>
+        <source>Ziel:</source>
+        <translation>Finish:</translation>
+    </message>
 </context>
 </TS>

@@ -1305,5 +1305,9 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <comment>date and time of the ride</comment>
         <translation>Date :</translation>
     </message>
+    <message>
+        <source>Ziel:</source>
+        <translation>Arrivée :</translation>
+    </message>
 </context>
 </TS>

@@ -22,7 +22,10 @@ constexpr std::uint32_t kRed = 0x0000FF;
 // Width of the value panel: the widest label with nine digits, or a channel's title line.
 int panelWidth(const QFontMetrics& fm, const TourPrintInput& in) {
     int width = 0;
-    for (const char* label : {"Start:", "Ziel:", "Diff:", "Mittel:", "Max:", "Min:"})
+    for (const char* label :
+         {QT_TRANSLATE_NOOP("Velodat", "Start:"), QT_TRANSLATE_NOOP("Velodat", "Ziel:"),
+          QT_TRANSLATE_NOOP("Velodat", "Diff:"), QT_TRANSLATE_NOOP("Velodat", "Mittel:"),
+          QT_TRANSLATE_NOOP("Velodat", "Max:"), QT_TRANSLATE_NOOP("Velodat", "Min:")})
         width = std::max(width, fm.horizontalAdvance(VdText::tr(label)));
     width += fm.horizontalAdvance(QStringLiteral("000000000"));
     for (int c = 0; c < kGraphChannels; ++c)
