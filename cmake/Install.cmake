@@ -36,6 +36,8 @@ endforeach()
 if(VELODAT_GUI)
   install(FILES src/app/ZirkoSport.png DESTINATION ${VELODAT_PROGRAM_DIR})
   install(DIRECTORY docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velodat/help)
+  install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/
+          DESTINATION ${VELODAT_PROGRAM_DIR}/translations FILES_MATCHING PATTERN "*.qm")
   # Language files written by the libraries' builds into the program folder.
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/lang/ DESTINATION ${VELODAT_PROGRAM_DIR}/lang
           OPTIONAL)

@@ -7,14 +7,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
 #include "platform/version_info.h"
+#include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/wheel_icon.h"
 #include "views/print/print_cli.h"
@@ -55,6 +53,18 @@ bool asksForTextOnly(int argc, char** argv) {
     return false;
 }
 
+// The value of --ini before the command line is parsed: the language must be in place before
+// any window, and --print-pdf parses its own options.
+QString iniArgument(const QStringList& args) {
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--ini" && i + 1 < args.size())
+            return args[i + 1];
+        if (args[i].startsWith("--ini="))
+            return args[i].mid(6);
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,11 +80,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setNames();
     QApplication::setWindowIcon(vd::shell::wheelIcon());
-    // The program speaks German: Qt's own dialogs and buttons ("Ja", "Nein", "Abbrechen") too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The windows, Qt's own dialogs and buttons speak the language chosen in the settings file
+    // named by --ini (or the user's), else the system's.
+    vd::shell::applyLanguage(iniArgument(app.arguments()), QCoreApplication::applicationDirPath());
     // Printing straight to PDF has its own options and opens no window.
     if (app.arguments().contains("--print-pdf"))
         return vd::views::runPrintToPdf(app.arguments());

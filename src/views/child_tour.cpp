@@ -32,6 +32,7 @@
 #include "views/pages/table_page.h"
 #include "views/pages/tour_pages.h"
 #include "views/pages/user_page.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -79,15 +80,15 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     if (shell::loadTourFromFile(path.toStdString(), source, data_) == Status::IoError)
         owner_.readFailed(read);
     data_.FileName = path.toStdString();
-    setCaption("Tour - " + path);
+    setCaption(VdText::tr("Tour - ") + path);
     if (vxText) {
         if (number < 0) {
             QString base = QFileInfo(path).completeBaseName();
             data_.FileName = base.toStdString();
-            setCaption("Tour - " + base);
+            setCaption(VdText::tr("Tour - ") + base);
         } else {
             data_.FileName = name.toStdString();
-            setCaption(QString("Tour%1 - %2").arg(number).arg(name));
+            setCaption(QString(VdText::tr("Tour%1 - %2")).arg(number).arg(name));
         }
         data_.TourNumber = number;
     }
@@ -106,11 +107,11 @@ void TChildTour::loadFromImage(const device::TourOrigin& origin, device::ImageVi
         device::buildTourFromImage(image, firstWord, origin, user, owner_.units(), data_);
     // The file name stays that of the raw-data file, so that saving asks for a tour file name.
     data_.FileName = origin.imageName;
-    setCaption(QString("Tour%1 - %2")
+    setCaption(QString(VdText::tr("Tour%1 - %2"))
                    .arg(origin.tourNumber)
                    .arg(QString::fromStdString(origin.imageName)));
     if (build.iniFormatError)
-        owner_.message(QMessageBox::Warning, "Achtung", "Fehlerhaftes Format in der Ini-Datei",
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Fehlerhaftes Format in der Ini-Datei"),
                        QMessageBox::Ok);
     pulsMarkIndex_ = tour::DefaultPulsMarkIndex(data_);
     buildPages();
@@ -121,7 +122,7 @@ void TChildTour::buildPages() {
     graph_->setObjectName("tsGraph");
     graph_->setNamesInDiagram(namesInDiagram());
     graph_->setPulsMark(pulsMarkIndex_);
-    pcTour_->addTab(graph_, "Grafik");
+    pcTour_->addTab(graph_, VdText::tr("Grafik"));
     connect(graph_, &TGraphPage::editRequested, this, &TChildTour::graphEdit);
     connect(graph_, &TGraphPage::deleteRequested, this, &TChildTour::graphDelete);
     connect(graph_, &TGraphPage::setMarkRequested, this, &TChildTour::graphSetMark);
@@ -140,8 +141,8 @@ void TChildTour::buildPages() {
 
     popupTour_ = new QMenu(this);
     popupTour_->setObjectName("PopupMenuTour");
-    popupTour_->addAction("Anhängen", this, &TChildTour::PopupItemAddTourClick);
-    popupTour_->addAction("Vergleichen", this, &TChildTour::PopupItemCmpTourClick);
+    popupTour_->addAction(VdText::tr("Anhängen"), this, &TChildTour::PopupItemAddTourClick);
+    popupTour_->addAction(VdText::tr("Vergleichen"), this, &TChildTour::PopupItemCmpTourClick);
     // The table and the graph image take tours dragged from other windows.
     for (QWidget* target :
          {tourPages_->table()->grid()->viewport(), graph_->findChild<QWidget*>("GraphicImage")}) {
@@ -379,13 +380,13 @@ bool TChildTour::saveAs(const QString& path) {
         return false;
     FileStatus written;
     if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_, &written) != Status::Ok) {
-        owner_.message(QMessageBox::Warning, "Achtung",
-                       QString("Die Tour konnte nicht in der Datei %1 gespeichert werden: %2.")
-                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                       QString(VdText::tr("Die Tour konnte nicht in der Datei %1 gespeichert werden: %2."))
+                           .arg(path, coreText(fileFaultTextGerman(written))),
                        QMessageBox::Ok);
         return false;
     }
-    setCaption("Tour - " + path);
+    setCaption(VdText::tr("Tour - ") + path);
     writeRider();
     return true;
 }
@@ -419,8 +420,8 @@ void TChildTour::closeEvent(QCloseEvent* event) {
 bool TChildTour::FormCloseQuery() {
     if (data_.Saved)
         return true;
-    auto answer = owner_.message(QMessageBox::Warning, "Achtung",
-                                 QString("Möchten Sie die Änderungen der Tour %1 speichern?")
+    auto answer = owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                                 QString(VdText::tr("Möchten Sie die Änderungen der Tour %1 speichern?"))
                                      .arg(QString::fromStdString(data_.FileName)),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)

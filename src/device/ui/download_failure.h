@@ -5,11 +5,12 @@
 #include <QString>
 
 #include "device/ui/device_reader.h"
+#include "views/ui_text.h"
 
 namespace vd::device {
 
 // The first sentence, as the program has always said it.
-inline constexpr const char* kNoDataText = "Es wurden keine Daten vom Gerät übertragen.";
+inline constexpr const char* kNoDataText = QT_TRANSLATE_NOOP("Velodat", "Es wurden keine Daten vom Gerät übertragen.");
 
 // What failed, where and what the user can do: the message without its first sentence. The
 // firmware update's log uses it for a port that does not open.

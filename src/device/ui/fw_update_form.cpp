@@ -13,6 +13,7 @@
 #include "device/ui/log_box.h"
 #include "device/ui/tav4pro_update.h"
 #include "shell/ui/stop_question.h"
+#include "views/ui_text.h"
 
 namespace vd::device {
 
@@ -21,11 +22,11 @@ namespace tp = tav4pro;
 TFormFwUpdate::TFormFwUpdate(QWidget* parent, const QString& libraryDir)
     : QDialog(parent), libraryDir_(libraryDir) {
     setObjectName("FormFwUpdate");
-    setWindowTitle("TAV4Pro/TAV4000 Firmware aktualisieren");
-    btnStart_ = new QPushButton("Start", this);
+    setWindowTitle(VdText::tr("TAV4Pro/TAV4000 Firmware aktualisieren"));
+    btnStart_ = new QPushButton(VdText::tr("Start"), this);
     btnStart_->setObjectName("btnStart");
     btnStart_->setAutoDefault(false);
-    btnClose_ = new QPushButton("Schließen", this);
+    btnClose_ = new QPushButton(VdText::tr("Schließen"), this);
     btnClose_->setObjectName("btnClose");
     btnClose_->setAutoDefault(false);
     memLog_ = new QPlainTextEdit(this);

@@ -11,6 +11,7 @@
 
 #include "device/ui/com_checker.h"
 #include "platform/serial/usb_serial.h"
+#include "views/ui_text.h"
 
 namespace vd::device {
 
@@ -25,7 +26,7 @@ const char* const kUsbRowPrefix = "USB Device";
 QString comRemark(const QString& devicePath, bool noPermission) {
     if (!noPermission)
         return devicePath;
-    return devicePath + QStringLiteral(": keine Berechtigung (Gruppe dialout)");
+    return devicePath + VdText::tr(": keine Berechtigung (Gruppe dialout)");
 }
 
 // Draws a row in the three columns of the header, at the row's top.
@@ -63,12 +64,12 @@ TInterfaceDlg::TInterfaceDlg(QWidget* owner, platform::PortTable ports,
                              UsbDescriptions usbDescriptions)
     : QDialog(owner), usbDescriptions_(std::move(usbDescriptions)) {
     setObjectName("InterfaceDlg");
-    setWindowTitle(QStringLiteral("Schnittstelle"));
+    setWindowTitle(VdText::tr("Schnittstelle"));
     setModal(true);
 
     auto* columns = new QStandardItemModel(0, 3, this);
     columns->setHorizontalHeaderLabels(
-        {QStringLiteral("Port"), QStringLiteral("Status"), QStringLiteral("Bemerkung")});
+        {VdText::tr("Port"), VdText::tr("Status"), VdText::tr("Bemerkung")});
     header_ = new QHeaderView(Qt::Horizontal, this);
     header_->setObjectName("hcPorts");
     header_->setModel(columns);
@@ -93,8 +94,8 @@ TInterfaceDlg::TInterfaceDlg(QWidget* owner, platform::PortTable ports,
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
+    buttons->addButton(VdText::tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    buttons->addButton(VdText::tr("Hilfe"), QDialogButtonBox::HelpRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -23,6 +23,7 @@
 #include "shell/ui/main_host.h"
 #include "tour/units.h"
 #include "views/child_tour.h"
+#include "views/ui_text.h"
 
 namespace vd::device {
 
@@ -75,7 +76,7 @@ TTAVDataWin::TTAVDataWin(shell::TMainHost& owner, const QString& libraryDir, QWi
     topLayout->setContentsMargins(6, 6, 6, 6);
     auto* gesamt = new QGridLayout;
     gesamt->setVerticalSpacing(4);
-    lbGesamt = new QLabel("Gesamt", top);
+    lbGesamt = new QLabel(VdText::tr("Gesamt"), top);
     lbGesamt->setObjectName("lbGesamt");
     lbGesamt->setAlignment(Qt::AlignCenter);
     gesamt->addWidget(lbGesamt, 0, 1);
@@ -150,11 +151,11 @@ bool TTAVDataWin::download(int port, int family) {
     case ReaderResult::Done:
         return true;
     case ReaderResult::LibraryMissing:
-        owner_.message(QMessageBox::Critical, QString(), "DLL Load Error", QMessageBox::Ok);
+        owner_.message(QMessageBox::Critical, QString(), VdText::tr("DLL Load Error"), QMessageBox::Ok);
         return false;
     case ReaderResult::FunctionMissing:
         owner_.message(QMessageBox::Critical, QString(),
-                       QString("Invalid function call in %1").arg(kReaderLibName), QMessageBox::Ok);
+                       QString(VdText::tr("Invalid function call in %1")).arg(kReaderLibName), QMessageBox::Ok);
         return false;
     case ReaderResult::Failed:
         break;
@@ -162,7 +163,7 @@ bool TTAVDataWin::download(int port, int family) {
     // Without this the user would see the progress window vanish and nothing else.
     if (const QString text = downloadFailureText(failure, port, owner_.DataDir());
         !text.isEmpty())
-        owner_.message(QMessageBox::Warning, "Achtung", text, QMessageBox::Ok);
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"), text, QMessageBox::Ok);
     return false;
 }
 
@@ -198,7 +199,7 @@ void TTAVDataWin::fill() {
         sub->resize(sub->width() - width() + listWidth, sub->height());
     else
         resize(listWidth, height());
-    setWindowTitle("Rohdaten - " + FileName());
+    setWindowTitle(VdText::tr("Rohdaten - ") + FileName());
     hasData_ = true;
     show();
     if (QMdiSubWindow* sub = subWindowOf(this))
@@ -208,18 +209,20 @@ void TTAVDataWin::fill() {
 void TTAVDataWin::reportDateIssue(const DateIssue& issue) {
     const bool askDate = issue.kind == DateIssue::SetDeviceDate;
     owner_.message(askDate ? QMessageBox::Warning : QMessageBox::Critical,
-                   qs(dateIssueTitle(issue)), qs(dateIssueText(issue)),
+                   VdText::tr(dateIssueTitle(issue).c_str()), VdText::tr(dateIssueText(issue).c_str()),
                    askDate ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
 }
 
 void TTAVDataWin::setCaptions() {
     const tour::TUnits& u = owner_.units();
-    captionLabels_[totDist]->setText(qs("Kilometerstand " + u.DistUnitText(true) + ":"));
-    captionLabels_[totTime]->setText("Fahrzeit:");
-    captionLabels_[totClimb]->setText(qs("Höhenmeter bergauf " + u.AltiUnitText(true) + ":"));
-    captionLabels_[totDescent]->setText(qs("Höhenmeter bergab " + u.AltiUnitText(true) + ":"));
-    sgData->setHorizontalHeaderLabels({"lfd.", "Datum", "Uhrzeit", "Rec-Zeit",
-                                       qs("Strecke " + u.DistUnitText(true)), "Fahrzeit", "Modus"});
+    captionLabels_[totDist]->setText(VdText::tr("Kilometerstand %1:").arg(qs(u.DistUnitText(true))));
+    captionLabels_[totTime]->setText(VdText::tr("Fahrzeit:"));
+    captionLabels_[totClimb]->setText(VdText::tr("Höhenmeter bergauf %1:").arg(qs(u.AltiUnitText(true))));
+    captionLabels_[totDescent]->setText(VdText::tr("Höhenmeter bergab %1:").arg(qs(u.AltiUnitText(true))));
+    sgData->setHorizontalHeaderLabels({VdText::tr("lfd."), VdText::tr("Datum"), VdText::tr("Uhrzeit"),
+                                       VdText::tr("Rec-Zeit"),
+                                       VdText::tr("Strecke %1").arg(qs(u.DistUnitText(true))),
+                                       VdText::tr("Fahrzeit"), VdText::tr("Modus")});
 }
 
 void TTAVDataWin::fillList() {
@@ -239,7 +242,7 @@ void TTAVDataWin::fillList() {
         put(row, colRecTime, hmsText(e.recTimeS), 0);
         put(row, colDist, qs(u.DistText(e.dist10m).text), e.startDistKm);
         put(row, colRunTime, hmsText(e.runTimeS), e.startRunTimeS);
-        put(row, colMode, qs(e.mode), e.startDescentM);
+        put(row, colMode, coreText(e.mode), e.startDescentM);
     }
     if (current >= 0 && current < sgData->rowCount())
         sgData->selectRow(current);
@@ -281,9 +284,9 @@ bool TTAVDataWin::save(const QString& path, bool remember) {
         return false;
     FileStatus written;
     if (saveRawFile(path.toStdString(), image_, &written) != Status::Ok) {
-        owner_.message(QMessageBox::Warning, "Achtung",
-                       QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2.")
-                           .arg(path, QString::fromStdString(fileFaultTextGerman(written))),
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                       QString(VdText::tr("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2."))
+                           .arg(path, coreText(fileFaultTextGerman(written))),
                        QMessageBox::Ok);
         return false;
     }
@@ -360,7 +363,7 @@ bool TTAVDataWin::FormCloseQuery() {
     if (!onlyInDownloadFile())
         return true;
     const auto answer =
-        owner_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Rohdaten speichern?",
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Möchten Sie die Rohdaten speichern?"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return owner_.FileSaveAs(this);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ini.h"
+#include "shell/core/language.h"
 
 namespace vd::shell {
 
@@ -30,6 +31,7 @@ Settings readSettings(const platform::IniFile& ini, tour::TUnits& units) {
     s.LogoName = ini.get("OPTIONS", "BITMAP", "");
     s.RawFile = readInt(ini, "OPTIONS", "RAWFILE", "0");
     s.Filter = readInt(ini, "OPTIONS", "FILTER", "0");
+    s.Language = languageSetting(ini.get("OPTIONS", "LANGUAGE", ""));
 
     // "TSET" 0: "MODE" and "DEVICE" were never written, so they keep their first-run values.
     if (readInt(ini, "DEVICE", "TSET", "0") != 0) {
@@ -67,6 +69,10 @@ void writeSettings(platform::IniFile& ini, const Settings& s, const tour::TUnits
     ini.set("OPTIONS", "BITMAP", s.LogoName);
     writeInt(ini, "OPTIONS", "RAWFILE", s.RawFile);
     writeInt(ini, "OPTIONS", "FILTER", s.Filter);
+    // Written once a language was chosen, so that a file without the choice stays as it was.
+    // (A value never holds a line break, so "\n" tells a missing key.)
+    if (!s.Language.empty() || ini.get("OPTIONS", "LANGUAGE", "\n") != "\n")
+        ini.set("OPTIONS", "LANGUAGE", s.Language);
 
     ini.set("DEVICE", "TSET", "1");
     writeInt(ini, "DEVICE", "MODE", s.DeviceMode);

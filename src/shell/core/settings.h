@@ -34,6 +34,7 @@ struct Settings {
     std::string LogoName;
     int RawFile = 0; // reference date of a raw file: 0 creation time, 1 modification time
     int Filter = 0;  // filter index of the open dialog
+    std::string Language; // "de", "en", "fr"; empty = follow the system (shell/core/language.h)
     // "DEVICE"
     int DeviceMode = 3; // 0 TAV5, 1 TAV4 family, 2 VX8.x, 3 ask
     int AskDevice = 2;  // last choice in the device dialog

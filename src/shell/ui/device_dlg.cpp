@@ -1,4 +1,5 @@
 #include "shell/ui/device_dlg.h"
+#include "views/ui_text.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -11,11 +12,11 @@ namespace vd::shell {
 
 TDeviceDlg::TDeviceDlg(int askDevice, QWidget* parent) : QDialog(parent) {
     setObjectName("DeviceDlg");
-    setWindowTitle(QStringLiteral("Übertragungsmodus"));
+    setWindowTitle(VdText::tr("Übertragungsmodus"));
     setWindowFlags(windowFlags() | Qt::Tool);
     setModal(true);
 
-    auto* group = new QGroupBox(QStringLiteral("Gerät"), this);
+    auto* group = new QGroupBox(VdText::tr("Gerät"), this);
     group->setObjectName("rdDevice");
     rdDevice_ = new QButtonGroup(this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -32,7 +33,7 @@ TDeviceDlg::TDeviceDlg(int askDevice, QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(VdText::tr("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

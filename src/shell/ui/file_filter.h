@@ -4,14 +4,15 @@
 
 #include <QString>
 #include <QStringList>
+#include "views/ui_text.h"
 
 class QWidget;
 
 namespace vd::shell {
 
 // The filter of the save dialog for memory images and VX archives.
-inline const QString kRawSaveFilter =
-    QStringLiteral("Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*");
+inline const char* const kRawSaveFilter =
+    QT_TRANSLATE_NOOP("Velodat", "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|alle Dateien (*.*)|*.*");
 
 // One Qt name filter per description|pattern pair: "Description (pattern)"; the pattern "*.*"
 // becomes "*", since file names here need not have an extension.

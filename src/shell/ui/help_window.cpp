@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "device/ui/interface_dlg.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -127,22 +128,24 @@ QString helpPageForContext(int context) {
 THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(folder) {
     setObjectName("HelpWindow");
-    setWindowTitle("Velodat – Hilfe");
+    setWindowTitle(VdText::tr("Velodat – Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     browser_ = new HelpBrowser(this);
     browser_->setObjectName("HelpBrowser");
-    browser_->setSearchPaths({folder_});
+    // The English and French pages sit one folder below the German ones and share their
+    // pictures and notes.
+    browser_->setSearchPaths({folder_, folder_ + "/.."});
     browser_->setOpenExternalLinks(true);
     query_ = new QLineEdit(this);
     query_->setObjectName("HelpQuery");
-    query_->setPlaceholderText("Suchbegriff");
+    query_->setPlaceholderText(VdText::tr("Suchbegriff"));
     query_->setClearButtonEnabled(true);
     results_ = new QListWidget(this);
     results_->setObjectName("HelpResults");
 
-    auto* contents = new QPushButton("&Inhalt", this);
-    auto* back = new QPushButton("&Zurück", this);
-    auto* forward = new QPushButton("&Vor", this);
+    auto* contents = new QPushButton(VdText::tr("&Inhalt"), this);
+    auto* back = new QPushButton(VdText::tr("&Zurück"), this);
+    auto* forward = new QPushButton(VdText::tr("&Vor"), this);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] { showPage("index.html"); });
@@ -172,7 +175,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel("&Suchen:", side);
+    auto* label = new QLabel(VdText::tr("&Suchen:"), side);
     label->setBuddy(query_);
     sideLayout->addWidget(label);
     sideLayout->addWidget(query_);

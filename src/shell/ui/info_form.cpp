@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "platform/version_info.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -22,9 +23,9 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
 } // namespace
 
 QString versionLine(int major, int minor, int build, bool prerelease) {
-    QString line = QString("Version %1.%2 (Build %3)").arg(major).arg(minor).arg(build);
+    QString line = QString(VdText::tr("Version %1.%2 (Build %3)")).arg(major).arg(minor).arg(build);
     if (prerelease)
-        line += ", Prerelease";
+        line += VdText::tr(", Prerelease");
     return line;
 }
 
@@ -32,7 +33,7 @@ TInfoForm::TInfoForm(const QString& iniDir, const QString& dataDir, QWidget* par
                      const QString& programFile)
     : QDialog(parent) {
     setObjectName("InfoForm");
-    setWindowTitle("Information");
+    setWindowTitle(VdText::tr("Information"));
     auto* grid = new QGridLayout(this);
 
     auto* icon = namedLabel("ProgramIcon", QString(), this);
@@ -47,7 +48,7 @@ TInfoForm::TInfoForm(const QString& iniDir, const QString& dataDir, QWidget* par
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     product->setFont(big);
-    auto* copyrightPrefix = namedLabel("CopyrightPrefix", "Copyright:", this);
+    auto* copyrightPrefix = namedLabel("CopyrightPrefix", VdText::tr("Copyright:"), this);
     auto* copyright = namedLabel("Copyright", QString(), this);
     auto* version = namedLabel("Version", QString(), this);
 
@@ -66,16 +67,16 @@ TInfoForm::TInfoForm(const QString& iniDir, const QString& dataDir, QWidget* par
     grid->addWidget(copyright, 1, 2);
     grid->addWidget(version, 2, 1, 1, 2);
 
-    grid->addWidget(namedLabel("Support1", "Unterstützung: support@zirko-sport.example", this), 3,
+    grid->addWidget(namedLabel("Support1", VdText::tr("Unterstützung: support@zirko-sport.example"), this), 3,
                     1, 1, 2);
-    grid->addWidget(namedLabel("Support2", "Telefon: +49 000 000000 (Mo–Fr 9–16 Uhr)", this), 4, 1,
+    grid->addWidget(namedLabel("Support2", VdText::tr("Telefon: +49 000 000000 (Mo–Fr 9–16 Uhr)"), this), 4, 1,
                     1, 2);
 
     auto* folders = new QPlainTextEdit(this);
     folders->setObjectName("memFolders");
     folders->setReadOnly(true);
-    folders->setPlainText(QStringList{"Verzeichnis für Ini-Datei:", iniDir, QString(),
-                                      "Verzeichnis für Daten-Dateien:", dataDir}
+    folders->setPlainText(QStringList{VdText::tr("Verzeichnis für Ini-Datei:"), iniDir, QString(),
+                                      VdText::tr("Verzeichnis für Daten-Dateien:"), dataDir}
                               .join('\n'));
     folders->setMinimumWidth(380);
     folders->setFixedHeight(110);

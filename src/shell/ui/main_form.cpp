@@ -32,6 +32,7 @@
 #include "platform/serial/port_settings.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
+#include "shell/ui/language_setup.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
 #include "shell/ui/splash.h"
@@ -43,16 +44,13 @@
 #include "views/print/graph_print_state.h"
 #include "views/print/tour_print.h"
 #include "vx/ui/vx_data_win.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
 namespace {
 
 const char* const kBackgroundName = "ZirkoSport.png";
-
-QString helpFolder(const QString& programDir) {
-    return QString::fromStdString(platform::helpDir(programDir.toStdString()));
-}
 
 // The theme offers no printer symbol everywhere: a small one of our own.
 QIcon printerIcon() {
@@ -165,79 +163,80 @@ QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& captio
 }
 
 void TMainForm::buildMenus() {
-    QMenu* file = menuBar()->addMenu("&Datei");
+    QMenu* file = menuBar()->addMenu(VdText::tr("&Datei"));
     file->setObjectName("FileMenu");
     QAction* connectItem =
-        addItem(file, "FileConnectItem", "&Verbinden...", &TMainForm::FileConnect);
-    connectItem->setStatusTip("Verbinden");
-    QAction* openItem = addItem(file, "FileOpenItem", "Ö&ffnen...", &TMainForm::FileOpen);
+        addItem(file, "FileConnectItem", VdText::tr("&Verbinden..."), &TMainForm::FileConnect);
+    connectItem->setStatusTip(VdText::tr("Verbinden"));
+    QAction* openItem = addItem(file, "FileOpenItem", VdText::tr("Ö&ffnen..."), &TMainForm::FileOpen);
     openItem->setShortcut(QKeySequence::Open);
-    openItem->setStatusTip("Öffnen");
-    QAction* bookItem = addItem(file, "FileBookItem", tr("&Tourenbuch..."), &TMainForm::FileBook);
-    bookItem->setStatusTip(tr("Tourenbuch: alle Fahrten mit Summen je Woche, Monat und Jahr"));
+    openItem->setStatusTip(VdText::tr("Öffnen"));
+    QAction* bookItem =
+        addItem(file, "FileBookItem", VdText::tr("&Tourenbuch..."), &TMainForm::FileBook);
+    bookItem->setStatusTip(VdText::tr("Tourenbuch: alle Fahrten mit Summen je Woche, Monat und Jahr"));
     bookItem->setShortcut(Qt::CTRL | Qt::Key_B);
-    fileSaveItem_ = addItem(file, "FileSaveItem", "&Speichern", &TMainForm::FileSave);
-    fileSaveItem_->setStatusTip("Speichern");
+    fileSaveItem_ = addItem(file, "FileSaveItem", VdText::tr("&Speichern"), &TMainForm::FileSave);
+    fileSaveItem_->setStatusTip(VdText::tr("Speichern"));
     fileSaveItem_->setShortcut(QKeySequence::Save);
-    fileSaveAsItem_ = addItem(file, "FileSaveAsItem", "Speichern &unter...", nullptr);
+    fileSaveAsItem_ = addItem(file, "FileSaveAsItem", VdText::tr("Speichern &unter..."), nullptr);
     connect(fileSaveAsItem_, &QAction::triggered, this, [this] { FileSaveAs(nullptr); });
-    fileExportItem_ = addItem(file, "FileExportItem", "E&xportieren...", &TMainForm::FileExport);
-    fileExportItem_->setStatusTip("Tour für andere Trainingsprogramme exportieren");
+    fileExportItem_ = addItem(file, "FileExportItem", VdText::tr("E&xportieren..."), &TMainForm::FileExport);
+    fileExportItem_->setStatusTip(VdText::tr("Tour für andere Trainingsprogramme exportieren"));
     file->addSeparator();
-    QMenu* firmware = file->addMenu("Firmware aktualisieren");
+    QMenu* firmware = file->addMenu(VdText::tr("Firmware aktualisieren"));
     firmware->menuAction()->setObjectName("mnuFirmware");
-    addItem(firmware, "FileTAV4ProFwUpdate", "TAV4Pro/TAV4000 Firmware aktualisieren...",
+    addItem(firmware, "FileTAV4ProFwUpdate", VdText::tr("TAV4Pro/TAV4000 Firmware aktualisieren..."),
             &TMainForm::FileTAV4ProFwUpdateClick);
-    QAction* tav5Fw = addItem(firmware, "FileTAV5ProFwUpdate", "TAV5 Firmware aktualisieren...",
+    QAction* tav5Fw = addItem(firmware, "FileTAV5ProFwUpdate", VdText::tr("TAV5 Firmware aktualisieren..."),
                               &TMainForm::FileTAV5ProFwUpdateClick);
     tav5Fw->setVisible(platform::libraryExists(programDir_.toStdString(), "ZirkoFirmFlash.dll"));
-    addItem(file, "mnuVXServ", "VX8.x Service...", &TMainForm::mnuVXServClick);
+    addItem(file, "mnuVXServ", VdText::tr("VX8.x Service..."), &TMainForm::mnuVXServClick);
     QAction* tav5Serv =
-        addItem(file, "mnuTAV5Serv", "TAV5 Service...", &TMainForm::mnuTAV5ServClick);
+        addItem(file, "mnuTAV5Serv", VdText::tr("TAV5 Service..."), &TMainForm::mnuTAV5ServClick);
     tav5Serv->setVisible(platform::libraryExists(programDir_.toStdString(), "ZirkoTAV5Setup.dll"));
     file->addSeparator();
-    filePrintItem_ = addItem(file, "FilePrintItem", "&Drucken...", &TMainForm::FilePrint);
-    filePrintItem_->setStatusTip("Drucken");
+    filePrintItem_ = addItem(file, "FilePrintItem", VdText::tr("&Drucken..."), &TMainForm::FilePrint);
+    filePrintItem_->setStatusTip(VdText::tr("Drucken"));
     filePrintItem_->setShortcut(QKeySequence::Print);
-    addItem(file, "FilePrintSetupItem", "Drucker&einrichtung...", &TMainForm::FilePrintSetup);
+    addItem(file, "FilePrintSetupItem", VdText::tr("Drucker&einrichtung..."), &TMainForm::FilePrintSetup);
     file->addSeparator();
-    recentMenu_ = file->addMenu("&Zuletzt geöffnet");
+    recentMenu_ = file->addMenu(VdText::tr("&Zuletzt geöffnet"));
     recentMenu_->setObjectName("RecentMenu");
     connect(file, &QMenu::aboutToShow, this, [this] {
         recentMenu_->setEnabled(!settings_.RecentFiles.empty());
     });
     connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::fillRecentMenu);
     file->addSeparator();
-    QAction* exitItem = addItem(file, "FileExitItem", "&Beenden", nullptr);
+    QAction* exitItem = addItem(file, "FileExitItem", VdText::tr("&Beenden"), nullptr);
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* view = menuBar()->addMenu("&Ansicht");
+    QMenu* view = menuBar()->addMenu(VdText::tr("&Ansicht"));
     view->setObjectName("ViewMenu");
-    viewToolPanelItem_ = addItem(view, "ViewItemToolPanel", "Mauspallette", nullptr);
+    viewToolPanelItem_ = addItem(view, "ViewItemToolPanel", VdText::tr("Mauspallette"), nullptr);
     viewToolPanelItem_->setCheckable(true);
     viewToolPanelItem_->setChecked(true);
     viewToolPanelItem_->setShortcut(Qt::Key_F10);
 
-    QMenu* tour = menuBar()->addMenu("&Tour");
+    QMenu* tour = menuBar()->addMenu(VdText::tr("&Tour"));
     tour->setObjectName("TourMenu");
-    tourEditItem_ = addItem(tour, "TourEditItem", "Daten &editieren...", &TMainForm::TourEditieren);
-    tourClearItem_ = addItem(tour, "TourClearItem", "Daten &löschen...", &TMainForm::TourClearData);
+    tourEditItem_ = addItem(tour, "TourEditItem", VdText::tr("Daten &editieren..."), &TMainForm::TourEditieren);
+    tourClearItem_ = addItem(tour, "TourClearItem", VdText::tr("Daten &löschen..."), &TMainForm::TourClearData);
     tourCancelCompareItem_ =
-        addItem(tour, "TourCancelCompareItem", "Vergleich &beenden", &TMainForm::TourCancelCompare);
+        addItem(tour, "TourCancelCompareItem", VdText::tr("Vergleich &beenden"), &TMainForm::TourCancelCompare);
 
-    QMenu* set = menuBar()->addMenu("&Einstellungen");
+    QMenu* set = menuBar()->addMenu(VdText::tr("&Einstellungen"));
     set->setObjectName("SetMenu");
-    addItem(set, "SetInterfaceItem", "&Schnittstelle...", &TMainForm::SetInterfaceItemClick);
-    addItem(set, "SetOptionenItem", "&Optionen...", &TMainForm::SetOptionsItemClick);
+    addItem(set, "SetInterfaceItem", VdText::tr("&Schnittstelle..."), &TMainForm::SetInterfaceItemClick);
+    addItem(set, "SetOptionenItem", VdText::tr("&Optionen..."), &TMainForm::SetOptionsItemClick);
 
-    windowMenu_ = menuBar()->addMenu("&Fenster");
+    windowMenu_ = menuBar()->addMenu(VdText::tr("&Fenster"));
     windowMenu_->setObjectName("WindowMenu");
-    QAction* tile = addItem(windowMenu_, "WindowTileItem", "&Nebeneinander", nullptr);
+    QAction* tile = addItem(windowMenu_, "WindowTileItem", VdText::tr("&Nebeneinander"), nullptr);
     connect(tile, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::tile);
-    QAction* cascade = addItem(windowMenu_, "WindowCascadeItem", "Ü&bereinander", nullptr);
+    QAction* cascade = addItem(windowMenu_, "WindowCascadeItem", VdText::tr("Ü&bereinander"), nullptr);
     connect(cascade, &QAction::triggered, static_cast<TMdiClient*>(mdi_), &TMdiClient::cascade);
     // Minimised children line up along the bottom edge.
-    QAction* arrange = addItem(windowMenu_, "WindowArrangeItem", "&Symbole anordnen", nullptr);
+    QAction* arrange = addItem(windowMenu_, "WindowArrangeItem", VdText::tr("&Symbole anordnen"), nullptr);
     connect(arrange, &QAction::triggered, this, [this] {
         int x = 0;
         for (QMdiSubWindow* sub : mdi_->subWindowList()) {
@@ -247,21 +246,21 @@ void TMainForm::buildMenus() {
             x += sub->width();
         }
     });
-    closeItem_ = addItem(windowMenu_, "WindowCloseItem", "S&chließen", nullptr);
+    closeItem_ = addItem(windowMenu_, "WindowCloseItem", VdText::tr("S&chließen"), nullptr);
     closeItem_->setShortcut(QKeySequence::Close);
     connect(closeItem_, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::idleUpdate);
 
-    QMenu* help = menuBar()->addMenu("&Hilfe");
+    QMenu* help = menuBar()->addMenu(VdText::tr("&Hilfe"));
     help->setObjectName("HelpMenu");
     // F1 is caught for every window (eventFilter): the menu only names it.
-    addItem(help, "HelpContentsItem", "&Inhalt\tF1", &TMainForm::HelpContents);
-    addItem(help, "HelpSearchItem", "&Suchen...", &TMainForm::HelpSearch);
-    addItem(help, "HelpAboutItem", "Inf&o...", &TMainForm::HelpAbout);
+    addItem(help, "HelpContentsItem", VdText::tr("&Inhalt\tF1"), &TMainForm::HelpContents);
+    addItem(help, "HelpSearchItem", VdText::tr("&Suchen..."), &TMainForm::HelpSearch);
+    addItem(help, "HelpAboutItem", VdText::tr("Inf&o..."), &TMainForm::HelpAbout);
 }
 
 void TMainForm::buildToolBar() {
-    speedBar_ = addToolBar("Mauspallette");
+    speedBar_ = addToolBar(VdText::tr("Mauspallette"));
     speedBar_->setObjectName("SpeedBar");
     speedBar_->setMovable(false);
     struct Button {
@@ -415,8 +414,8 @@ void TMainForm::updateWindowList() {
 }
 
 void TMainForm::notAvailable(const QString& what) {
-    message(QMessageBox::Information, "Velodat",
-            what + " ist in dieser Version noch nicht verfügbar.", QMessageBox::Ok);
+    message(QMessageBox::Information, VdText::tr("Velodat"),
+            what + VdText::tr(" ist in dieser Version noch nicht verfügbar."), QMessageBox::Ok);
 }
 
 void TMainForm::FilePrint() {
@@ -432,11 +431,11 @@ void TMainForm::FilePrint() {
 void TMainForm::printList(const std::function<bool(QPrinter&)>& print) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Drucken");
+    dialog.setWindowTitle(VdText::tr("Drucken"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!print(printer))
-        message(QMessageBox::Warning, "Achtung", "Der Druck konnte nicht gestartet werden.",
+        message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Der Druck konnte nicht gestartet werden."),
                 QMessageBox::Ok);
 }
 

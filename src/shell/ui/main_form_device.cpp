@@ -11,6 +11,7 @@
 #include "shell/ui/main_form.h"
 #include "shell/ui/mdi_client.h"
 #include "views/child_tour.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -58,9 +59,9 @@ void TMainForm::dropDevice(device::TTAVDataWin* win) {
 }
 
 bool TMainForm::replaceDataConfirmed() {
-    return message(QMessageBox::Warning, "Achtung",
-                   "Es sind bereits Daten geladen. Diese Daten werden nach dem\n"
-                   "Vorgang gelöscht.\nMöchten Sie den Vorgang fortsetzen?",
+    return message(QMessageBox::Warning, VdText::tr("Achtung"),
+                   VdText::tr("Es sind bereits Daten geladen. Diese Daten werden nach dem\n"
+                   "Vorgang gelöscht.\nMöchten Sie den Vorgang fortsetzen?"),
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
@@ -104,8 +105,8 @@ void TMainForm::download(int deviceChoice) {
 }
 
 bool TMainForm::saveDeviceAs(device::TTAVDataWin* win) {
-    const QString target = askSaveName(this, "Rohdaten speichern unter", dataFolder(), "dat",
-                                       kRawSaveFilter, kRawFilterIndex);
+    const QString target = askSaveName(this, VdText::tr("Rohdaten speichern unter"), dataFolder(), "dat",
+                                       VdText::tr(kRawSaveFilter), kRawFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     // A write that failed counts as not saved, so that closing keeps the window.
     if (saveConfirmed_)

@@ -9,6 +9,7 @@
 #include "shell/ui/main_form.h"
 #include "tour/files/export.h"
 #include "views/child_tour.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 namespace {
@@ -20,9 +21,9 @@ struct ExportFormat {
 };
 const std::array<ExportFormat, 3> kFormats = {{
     // The table keeps the local clock time the device recorded.
-    {"csv", "CSV-Tabelle (*.csv)", [](const tour::TTourData& t, const TimeZone&) { return tour::TourCsv(t); }},
-    {"tcx", "Training Center XML (*.tcx)", tour::TourTcx},
-    {"fit", "FIT-Aktivität (*.fit)", tour::TourFit},
+    {"csv", QT_TRANSLATE_NOOP("Velodat", "CSV-Tabelle (*.csv)"), [](const tour::TTourData& t, const TimeZone&) { return tour::TourCsv(t); }},
+    {"tcx", QT_TRANSLATE_NOOP("Velodat", "Training Center XML (*.tcx)"), tour::TourTcx},
+    {"fit", QT_TRANSLATE_NOOP("Velodat", "FIT-Aktivität (*.fit)"), tour::TourFit},
 }};
 
 const ExportFormat* formatOfSuffix(const QString& suffix) {
@@ -34,7 +35,7 @@ const ExportFormat* formatOfSuffix(const QString& suffix) {
 
 const ExportFormat& formatOfFilter(const QString& filter) {
     for (const ExportFormat& f : kFormats)
-        if (filter == QString::fromUtf8(f.filter))
+        if (filter == VdText::tr(f.filter))
             return f;
     return kFormats.back();
 }
@@ -47,8 +48,8 @@ void TMainForm::FileExport() {
         return;
     const std::optional<TimeZone> zone = TimeZone::chosen(settings_.TimeZone);
     if (!zone) {
-        message(QMessageBox::Warning, "Achtung",
-                QString("Die Zeitzone \"%1\" (Eintrag TIMEZONE im Abschnitt REGION der Datei %2) ist "
+        message(QMessageBox::Warning, VdText::tr("Achtung"),
+                VdText::tr("Die Zeitzone \"%1\" (Eintrag TIMEZONE im Abschnitt REGION der Datei %2) ist "
                         "unbekannt, daher wird nicht exportiert. Tragen Sie einen Namen wie "
                         "Europe/Berlin ein oder löschen Sie den Eintrag, um die Zeitzone des "
                         "Computers zu verwenden.")
@@ -56,11 +57,11 @@ void TMainForm::FileExport() {
                 QMessageBox::Ok);
         return;
     }
-    QFileDialog dialog(this, "Tour exportieren", dataDir_);
+    QFileDialog dialog(this, VdText::tr("Tour exportieren"), dataDir_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const ExportFormat& f : kFormats)
-        filters << QString::fromUtf8(f.filter);
+        filters << VdText::tr(f.filter);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.back());
     dialog.setDefaultSuffix(kFormats.back().suffix);
@@ -79,10 +80,10 @@ void TMainForm::FileExport() {
         format = &formatOfFilter(dialog.selectedNameFilter());
     if (const FileStatus written = writeFile(target.toStdString(), format->write(tour->data(), *zone));
         !written.ok())
-        message(QMessageBox::Warning, "Achtung",
-                QString("Die Tour konnte nicht in die Datei %1 exportiert werden: %2.")
+        message(QMessageBox::Warning, VdText::tr("Achtung"),
+                QString(VdText::tr("Die Tour konnte nicht in die Datei %1 exportiert werden: %2."))
                     .arg(QDir::toNativeSeparators(target),
-                         QString::fromStdString(fileFaultTextGerman(written))),
+                         coreText(fileFaultTextGerman(written))),
                 QMessageBox::Ok);
 }
 

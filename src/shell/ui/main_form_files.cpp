@@ -17,16 +17,17 @@
 #include "shell/ui/main_form.h"
 #include "views/child_tour.h"
 #include "vx/ui/vx_data_win.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
 namespace {
 
 const char* const kOpenFilter =
-    "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
-const char* const kFirmwareFilter = "Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*";
+    QT_TRANSLATE_NOOP("Velodat", "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*");
+const char* const kFirmwareFilter = QT_TRANSLATE_NOOP("Velodat", "Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*");
 const char* const kTav4ProFirmwareFolderKey = "TAV4PROFIRMWARE";
-const char* const kTourFilter = "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*";
+const char* const kTourFilter = QT_TRANSLATE_NOOP("Velodat", "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*");
 constexpr int kTourFilterIndex = 3;
 
 } // namespace
@@ -54,12 +55,12 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
 void TMainForm::unknownKind(const QString& path) {
     const QFileInfo info(path);
     const QString what = info.isFile() && info.isReadable()
-                             ? QString("Die Datei %1 ist keine Datei, die Velodat kennt.")
-                             : QString("Die Datei %1 kann nicht gelesen werden.");
-    message(QMessageBox::Warning, "Achtung",
+                             ? QString(VdText::tr("Die Datei %1 ist keine Datei, die Velodat kennt."))
+                             : QString(VdText::tr("Die Datei %1 kann nicht gelesen werden."));
+    message(QMessageBox::Warning, VdText::tr("Achtung"),
             what.arg(QDir::toNativeSeparators(path)) +
-                "\n\nVelodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten "
-                "(*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.",
+                VdText::tr("\n\nVelodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten "
+                "(*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt."),
             QMessageBox::Ok);
 }
 
@@ -82,11 +83,11 @@ views::TChildTour* TMainForm::placeTour(views::TChildTour* tour) {
 
 void TMainForm::FileOpen() {
     const QString last = QString::fromStdString(settings_.OpenDir);
-    QFileDialog dialog(this, "Öffnen",
+    QFileDialog dialog(this, VdText::tr("Öffnen"),
                        !last.isEmpty() && QFileInfo(last).isDir() ? last : dataFolder());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("dat");
-    const QStringList filters = qtNameFilters(kOpenFilter);
+    const QStringList filters = qtNameFilters(VdText::tr(kOpenFilter));
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filterAt(filters, settings_.Filter));
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -151,7 +152,7 @@ bool TMainForm::FileSaveAs(QWidget* sender) {
     if (!tour)
         return false;
     const QString target =
-        askSaveName(this, "Tour speichern unter", dataFolder(), "tur", kTourFilter, kTourFilterIndex);
+        askSaveName(this, VdText::tr("Tour speichern unter"), dataFolder(), "tur", VdText::tr(kTourFilter), kTourFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     // A save that failed counts as not done, so that closing keeps the unsaved tour.
     if (saveConfirmed_)
@@ -191,10 +192,10 @@ void TMainForm::FileTAV4ProFwUpdateClick() {
     // the user last took a firmware file from.
     const QString start = QFile::decodeName(QByteArray::fromStdString(platform::lastFolder(
         kTav4ProFirmwareFolderKey, QFile::encodeName(dataDir_).toStdString())));
-    QFileDialog dialog(this, "Firmwaredaten aus Datei laden", start);
+    QFileDialog dialog(this, VdText::tr("Firmwaredaten aus Datei laden"), start);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("txt");
-    dialog.setNameFilters(qtNameFilters(kFirmwareFilter));
+    dialog.setNameFilters(qtNameFilters(VdText::tr(kFirmwareFilter)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     platform::rememberFolder(kTav4ProFirmwareFolderKey,

@@ -7,7 +7,9 @@
 #include <array>
 
 #include "platform/library_exports.h"
+#include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -16,7 +18,6 @@ namespace {
 const char* const kVxLibName = "ZirkoVXImport.dll";
 const char* const kSetupLibName = "ZirkoTAV5Setup.dll";
 const char* const kFlashLibName = "ZirkoFirmFlash.dll";
-constexpr std::int32_t kGerman = 1;
 
 // The text a library left in a result buffer; the last byte is forced to end it.
 template <std::size_t N> QString resultPath(std::array<char, N>& buffer) {
@@ -27,7 +28,7 @@ template <std::size_t N> QString resultPath(std::array<char, N>& buffer) {
 } // namespace
 
 void TMainForm::libraryError(const char* dllName) {
-    message(QMessageBox::Critical, QString(), QString("Invalid function call in %1").arg(dllName),
+    message(QMessageBox::Critical, QString(), QString(VdText::tr("Invalid function call in %1")).arg(dllName),
             QMessageBox::Ok);
 }
 
@@ -56,7 +57,7 @@ void TMainForm::importVX() {
     std::array<char, 500> buffer{};
     const QByteArray folder = QDir::toNativeSeparators(dataFolder()).toLocal8Bit();
     if (importFn(static_cast<QWidget*>(this), folder.constData(), buffer.data(), hostRect(),
-                 kGerman) == 0)
+                 importLanguageNumber(sessionLanguage())) == 0)
         return;
     const QString archive = resultPath(buffer);
     if (!archive.isEmpty() && QFileInfo::exists(archive))
@@ -73,7 +74,7 @@ void TMainForm::mnuVXServClick() {
     std::array<char, 1000> buffer{};
     const QByteArray folder = QDir::toNativeSeparators(dataFolder()).toLocal8Bit();
     if (connectFn(static_cast<QWidget*>(this), folder.constData(), buffer.data(), hostRect(),
-                  kGerman) == 0)
+                  importLanguageNumber(sessionLanguage())) == 0)
         return;
     const QString recording = resultPath(buffer);
     if (recording.isEmpty() || !QFileInfo::exists(recording))
@@ -102,7 +103,7 @@ void TMainForm::mnuTAV5ServClick() {
     auto setupFn = lib.function<platform::SetupTAV5Fn>("SetupTAV5");
     if (!setupFn)
         return libraryError(kSetupLibName);
-    std::int32_t language = kGerman;
+    std::int32_t language = setupLanguageNumber(sessionLanguage());
     const QByteArray folder = QDir::toNativeSeparators(iniDir_).toLocal8Bit();
     setupFn(static_cast<QWidget*>(this), settings_.Baud, std::int16_t(settings_.ComPort),
             folder.constData(), hostRect(), &language);
@@ -111,23 +112,24 @@ void TMainForm::mnuTAV5ServClick() {
 void TMainForm::FileTAV5ProFwUpdateClick() {
     platform::Library lib(programDir_.toStdString(), kFlashLibName);
     if (!lib.loaded()) {
-        message(QMessageBox::Critical, QString(), "DLL Load Error", QMessageBox::Ok);
+        message(QMessageBox::Critical, QString(), VdText::tr("DLL Load Error"), QMessageBox::Ok);
         return;
     }
     // The flasher's open dialog starts here (or where the user last was); the program's folder
     // is read-only once installed.
     const QByteArray folder = QDir::toNativeSeparators(dataDir_).toLocal8Bit();
     const platform::HostRect rect = hostRect();
+    const auto language = std::uint8_t(flasherLanguageNumber(sessionLanguage()));
     if (settings_.ComPort == -1) {
         auto updateFn = lib.function<platform::UpdateTav5ViaUSBFn>("UpdateTav5ViaUSB");
         if (!updateFn)
             return libraryError(kFlashLibName);
-        updateFn(static_cast<QWidget*>(this), folder.constData(), "", &rect, 0, settings_.Baud);
+        updateFn(static_cast<QWidget*>(this), folder.constData(), "", &rect, language, settings_.Baud);
     } else {
         auto updateFn = lib.function<platform::UpdateTav5Fn>("UpdateTav5");
         if (!updateFn)
             return libraryError(kFlashLibName);
-        updateFn(static_cast<QWidget*>(this), folder.constData(), settings_.ComPort, &rect, 0,
+        updateFn(static_cast<QWidget*>(this), folder.constData(), settings_.ComPort, &rect, language,
                  settings_.Baud);
     }
 }

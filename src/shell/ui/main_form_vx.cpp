@@ -9,6 +9,7 @@
 #include "shell/ui/main_form.h"
 #include "shell/ui/mdi_client.h"
 #include "vx/ui/vx_data_win.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -65,8 +66,8 @@ void TMainForm::openVxArchive(const QString& path) {
 }
 
 bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
-    const QString target = askSaveName(this, "Rohdaten speichern unter", dataFolder(), "daz",
-                                       kRawSaveFilter, kArchiveFilterIndex);
+    const QString target = askSaveName(this, VdText::tr("Rohdaten speichern unter"), dataFolder(), "daz",
+                                       VdText::tr(kRawSaveFilter), kArchiveFilterIndex);
     saveConfirmed_ = !target.isEmpty();
     if (!saveConfirmed_)
         return false;
@@ -74,8 +75,8 @@ bool TMainForm::saveVxAs(vx::TVX2007DataWin* win) {
     // instead of leaving the user to believe the archive was kept.
     if (!win->CopyTo(target)) {
         message(
-            QMessageBox::Warning, "Achtung",
-            QString("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.").arg(target),
+            QMessageBox::Warning, VdText::tr("Achtung"),
+            QString(VdText::tr("Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.")).arg(target),
             QMessageBox::Ok);
         saveConfirmed_ = false;
     }

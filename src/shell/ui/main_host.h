@@ -7,6 +7,7 @@
 
 #include "common/file_io.h"
 #include "shell/core/settings.h"
+#include "views/ui_text.h"
 
 class QWidget;
 
@@ -44,10 +45,10 @@ public:
 
     // Tells that a file could not be read, naming it and the reason.
     void readFailed(const FileStatus& st) {
-        message(QMessageBox::Warning, "Achtung",
-                QString("Die Datei %1 kann nicht gelesen werden: %2.")
+        message(QMessageBox::Warning, VdText::tr("Achtung"),
+                QString(VdText::tr("Die Datei %1 kann nicht gelesen werden: %2."))
                     .arg(QString::fromStdString(shownName(st.path)),
-                         QString::fromStdString(fileFaultTextGerman(st))),
+                         coreText(fileFaultTextGerman(st))),
                 QMessageBox::Ok);
     }
 };

@@ -11,7 +11,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "platform/serial/port_table.h"
+#include "views/ui_text.h"
 
 namespace vd::shell {
 
@@ -19,6 +24,8 @@ namespace {
 
 const char* const kDefaultBackupName = "connect.bak";
 const char* const kHelpContextProperty = "helpContext";
+// The language list's entries in order: automatic, German, English, French.
+const std::string kLanguageSettings[] = {"", "de", "en", "fr"};
 
 QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent) {
     auto* box = new QCheckBox(caption, parent);
@@ -71,25 +78,25 @@ void takeUnit(const QComboBox* list, int current, tour::TUnits& units,
 TOptionsDlg::TOptionsDlg(Settings& settings, tour::TUnits& units, bool shiftDown, QWidget* parent)
     : QDialog(parent), settings_(settings), units_(units), comPort_(settings.ComPort) {
     setObjectName("OptionsDlg");
-    setWindowTitle(QStringLiteral("Optionen"));
+    setWindowTitle(VdText::tr("Optionen"));
     setModal(true);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl");
     // All page tabs stay in sight: the dialog grows to the width of the tab row.
     pages_->setUsesScrollButtons(false);
-    pages_->addTab(tabBackup_ = buildBackupPage(), QStringLiteral("Backup"));
-    pages_->addTab(tabDrucken_ = buildPrintPage(), QStringLiteral("Drucken"));
-    pages_->addTab(tabAllgemein_ = buildGeneralPage(), QStringLiteral("Allgemein"));
-    pages_->addTab(tabRegion_ = buildRegionPage(), QStringLiteral("Einheiten"));
-    pages_->addTab(tabDevice_ = buildDevicePage(shiftDown), QStringLiteral("Gerät"));
+    pages_->addTab(tabBackup_ = buildBackupPage(), VdText::tr("Backup"));
+    pages_->addTab(tabDrucken_ = buildPrintPage(), VdText::tr("Drucken"));
+    pages_->addTab(tabAllgemein_ = buildGeneralPage(), VdText::tr("Allgemein"));
+    pages_->addTab(tabRegion_ = buildRegionPage(), VdText::tr("Einheiten"));
+    pages_->addTab(tabDevice_ = buildDevicePage(shiftDown), VdText::tr("Gerät"));
     pages_->setCurrentWidget(shiftDown ? tabDevice_ : tabRegion_);
 
     buttons_ = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    buttons_->button(QDialogButtonBox::Help)->setText(QStringLiteral("Hilfe"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(VdText::tr("Abbrechen"));
+    buttons_->button(QDialogButtonBox::Help)->setText(VdText::tr("Hilfe"));
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons_, &QDialogButtonBox::helpRequested, this,
@@ -108,11 +115,11 @@ TOptionsDlg::TOptionsDlg(Settings& settings, tour::TUnits& units, bool shiftDown
 QWidget* TOptionsDlg::buildBackupPage() {
     QWidget* w = page("TabBackup", 60);
     cbConnectBackup_ =
-        checkBox("cbConnectBackup", QStringLiteral("Sicherungs&kopie nach dem Daten lesen"), w);
+        checkBox("cbConnectBackup", VdText::tr("Sicherungs&kopie nach dem Daten lesen"), w);
     edConnectBackupName_ = new QLineEdit(w);
     edConnectBackupName_->setObjectName("edConnectBackupName");
     stConnectBackupName_ =
-        caption("stConnectBackupName", QStringLiteral("&Dateiname der Sicherungskopie"),
+        caption("stConnectBackupName", VdText::tr("&Dateiname der Sicherungskopie"),
                 edConnectBackupName_, w);
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(cbConnectBackup_);
@@ -124,13 +131,13 @@ QWidget* TOptionsDlg::buildBackupPage() {
 
 QWidget* TOptionsDlg::buildPrintPage() {
     QWidget* w = page("TabDrucken", 61);
-    cbPrintQuer_ = checkBox("cbPrintQuer", QStringLiteral("Grafik im &Querformat drucken"), w);
-    cbPrintBlackWhite_ = checkBox("cbPrintBlackWhite", QStringLiteral("&Schwarzweißdruck"), w);
+    cbPrintQuer_ = checkBox("cbPrintQuer", VdText::tr("Grafik im &Querformat drucken"), w);
+    cbPrintBlackWhite_ = checkBox("cbPrintBlackWhite", VdText::tr("&Schwarzweißdruck"), w);
     cbPrintLogo_ =
-        checkBox("cbPrintLogo", QStringLiteral("&Logo als Bitmap im Schriftkopf einfügen"), w);
+        checkBox("cbPrintLogo", VdText::tr("&Logo als Bitmap im Schriftkopf einfügen"), w);
     edLogoName_ = new QLineEdit(w);
     edLogoName_->setObjectName("edLogoName");
-    stLogoName_ = caption("stLogoName", QStringLiteral("&Dateiname des Logos"), edLogoName_, w);
+    stLogoName_ = caption("stLogoName", VdText::tr("&Dateiname des Logos"), edLogoName_, w);
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(cbPrintQuer_);
     layout->addWidget(cbPrintBlackWhite_);
@@ -144,9 +151,23 @@ QWidget* TOptionsDlg::buildPrintPage() {
 QWidget* TOptionsDlg::buildGeneralPage() {
     QWidget* w = page("TabAllgemein", 62);
     cbBoldDgrName_ =
-        checkBox("cbBoldDgrName", QStringLiteral("kein Bezeichner &innerhalb des Diagramms"), w);
+        checkBox("cbBoldDgrName", VdText::tr("kein Bezeichner &innerhalb des Diagramms"), w);
+    // The language names stay in their own language, so that anyone finds theirs.
+    cboLanguage_ = dropDown("cboLanguage",
+                            {VdText::tr("Automatisch"), QStringLiteral("Deutsch"),
+                             QStringLiteral("English"), QStringLiteral("Français")},
+                            w);
+    auto* language = new QFormLayout;
+    language->addRow(caption("lblLanguage", QStringLiteral("&Sprache / Language / Langue"),
+                             cboLanguage_, w),
+                     cboLanguage_);
+    auto* restartNote = new QLabel(VdText::tr("Die Sprache wechselt beim nächsten Start."), w);
+    restartNote->setObjectName("lblLanguageNote");
+    restartNote->setWordWrap(true);
+    language->addRow(restartNote);
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(cbBoldDgrName_);
+    layout->addLayout(language);
     layout->addStretch();
     return w;
 }
@@ -154,22 +175,22 @@ QWidget* TOptionsDlg::buildGeneralPage() {
 QWidget* TOptionsDlg::buildRegionPage() {
     QWidget* w = page("TabRegion", 63);
     cbAltiUnit_ =
-        dropDown("cbAltiUnit", {QStringLiteral("m; m/min"), QStringLiteral("feet; feet/min")}, w);
+        dropDown("cbAltiUnit", {VdText::tr("m; m/min"), VdText::tr("feet; feet/min")}, w);
     cbDistUnit_ =
-        dropDown("cbDistUnit", {QStringLiteral("km; km/h"), QStringLiteral("miles; mph")}, w);
+        dropDown("cbDistUnit", {VdText::tr("km; km/h"), VdText::tr("miles; mph")}, w);
     cbTempUnit_ = dropDown("cbTempUnit", {QStringLiteral("°C"), QStringLiteral("°F")}, w);
     cbDateTimeFormat_ =
         dropDown("cbDateTimeFormat",
-                 {QStringLiteral("24h; tt.mm,jjjj "), QStringLiteral("12h; mm/dd/yyyy")}, w);
+                 {VdText::tr("24h; tt.mm,jjjj "), VdText::tr("12h; mm/dd/yyyy")}, w);
     auto* layout = new QFormLayout(w);
-    layout->addRow(caption("lblAltiUnit", QStringLiteral("Einheit Höhe"), cbAltiUnit_, w),
+    layout->addRow(caption("lblAltiUnit", VdText::tr("Einheit Höhe"), cbAltiUnit_, w),
                    cbAltiUnit_);
-    layout->addRow(caption("lblDistUnit", QStringLiteral("Einheit Weg"), cbDistUnit_, w),
+    layout->addRow(caption("lblDistUnit", VdText::tr("Einheit Weg"), cbDistUnit_, w),
                    cbDistUnit_);
-    layout->addRow(caption("lblTempUnit", QStringLiteral("Einheit Temperatur"), cbTempUnit_, w),
+    layout->addRow(caption("lblTempUnit", VdText::tr("Einheit Temperatur"), cbTempUnit_, w),
                    cbTempUnit_);
     layout->addRow(
-        caption("lblDateTimeFormat", QStringLiteral("Format Datum/Uhrzeit"), cbDateTimeFormat_, w),
+        caption("lblDateTimeFormat", VdText::tr("Format Datum/Uhrzeit"), cbDateTimeFormat_, w),
         cbDateTimeFormat_);
     return w;
 }
@@ -178,13 +199,13 @@ QWidget* TOptionsDlg::buildDevicePage(bool shiftDown) {
     QWidget* w = page("TabDevice", 0);
     cboTavMode_ = dropDown("cboTavMode",
                            {QStringLiteral("TAV5"), QStringLiteral("TAV4(Pro)/TAV4000/VX4xyM"),
-                            QStringLiteral("VX8.x"), QStringLiteral("Bestätigen")},
+                            QStringLiteral("VX8.x"), VdText::tr("Bestätigen")},
                            w);
     cboBaud_ = dropDown("cboBaud", {QStringLiteral("4800"), QStringLiteral("9600")}, w);
-    lblBaud_ = caption("lblBaud", QStringLiteral("Baud (TAV5)"), cboBaud_, w);
+    lblBaud_ = caption("lblBaud", VdText::tr("Baud (TAV5)"), cboBaud_, w);
     lblPort_ = new QLabel(w);
     lblPort_->setObjectName("lblPort");
-    btnInterface_ = new QPushButton(QStringLiteral("&Schnittstelle..."), w);
+    btnInterface_ = new QPushButton(VdText::tr("&Schnittstelle..."), w);
     btnInterface_->setObjectName("btnInterface");
     btnInterface_->setAutoDefault(false);
     connect(btnInterface_, &QPushButton::clicked, this, &TOptionsDlg::chooseInterface);
@@ -192,8 +213,8 @@ QWidget* TOptionsDlg::buildDevicePage(bool shiftDown) {
     portRow->addWidget(lblPort_, 1);
     portRow->addWidget(btnInterface_);
     auto* layout = new QFormLayout(w);
-    layout->addRow(caption("lblTavMode", QStringLiteral("Modus"), cboTavMode_, w), cboTavMode_);
-    layout->addRow(caption("lblInterface", QStringLiteral("Schnittstelle"), btnInterface_, w),
+    layout->addRow(caption("lblTavMode", VdText::tr("Modus"), cboTavMode_, w), cboTavMode_);
+    layout->addRow(caption("lblInterface", VdText::tr("Schnittstelle"), btnInterface_, w),
                    portRow);
     layout->addRow(lblBaud_, cboBaud_);
     // The baud rate is a service setting, offered only with Shift held down.
@@ -211,6 +232,10 @@ void TOptionsDlg::fill() {
     cbPrintLogo_->setChecked(flags & kOptPrintLogo);
     edLogoName_->setText(QString::fromStdString(settings_.LogoName));
     cbBoldDgrName_->setChecked(!(flags & kOptNamesInDiagram));
+    cboLanguage_->setCurrentIndex(int(std::find(std::begin(kLanguageSettings),
+                                                std::end(kLanguageSettings), settings_.Language) -
+                                      std::begin(kLanguageSettings)) %
+                                  int(std::size(kLanguageSettings)));
     showField(stConnectBackupName_, edConnectBackupName_, cbConnectBackup_->isChecked());
     showField(stLogoName_, edLogoName_, cbPrintLogo_->isChecked());
 
@@ -287,6 +312,7 @@ void TOptionsDlg::takeOver() {
     settings_.Flags = flags;
     settings_.BackupName = edConnectBackupName_->text().toStdString();
     settings_.LogoName = edLogoName_->text().toStdString();
+    settings_.Language = kLanguageSettings[std::size_t(std::max(0, cboLanguage_->currentIndex()))];
 
     takeUnit(cbAltiUnit_, units_.AltiUnit(), units_, &tour::TUnits::SetAltiUnit);
     takeUnit(cbDistUnit_, units_.DistUnit(), units_, &tour::TUnits::SetDistUnit);

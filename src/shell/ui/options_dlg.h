@@ -83,6 +83,7 @@ private:
     QLabel* stLogoName_;
     QLineEdit* edLogoName_;
     QCheckBox* cbBoldDgrName_;
+    QComboBox* cboLanguage_;
     QComboBox* cbAltiUnit_;
     QComboBox* cbDistUnit_;
     QComboBox* cbTempUnit_;

@@ -1,4 +1,5 @@
 #include "shell/ui/splash.h"
+#include "views/ui_text.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,7 +33,7 @@ TSplash::TSplash(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 40, 32, 24);
-    auto* name = label("Velodat", 36, true, this);
+    auto* name = label(VdText::tr("Velodat"), 36, true, this);
     name->setObjectName("lblProduct");
     auto* version = label("Version 2.3", 14, false, this);
     version->setObjectName("lblVersion");

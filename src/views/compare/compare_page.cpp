@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include "views/pages/value_label.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -22,10 +23,10 @@ QString qs(const std::string& s) {
 
 TComparePage::TComparePage(QWidget* parent) : QWidget(parent) {
     setObjectName("tsCompare");
-    setWindowTitle("Vergleich");
+    setWindowTitle(VdText::tr("Vergleich"));
     new QHBoxLayout(this);
-    panels_[0] = makePanel(0, "Haupttour:");
-    panels_[1] = makePanel(1, "Untertour:");
+    panels_[0] = makePanel(0, VdText::tr("Haupttour:"));
+    panels_[1] = makePanel(1, VdText::tr("Untertour:"));
 }
 
 TComparePage::Panel TComparePage::makePanel(int side, const QString& caption) {
@@ -59,9 +60,9 @@ TComparePage::Panel TComparePage::makePanel(int side, const QString& caption) {
     head->setFont(bold);
     grid->addWidget(head, 0, 0, 1, 2);
     const std::pair<QLabel*, QLabel*> rows[] = {
-        {new QLabel("Datum", frame), p.date},       {new QLabel("Uhrzeit", frame), p.time},
-        {new QLabel("Fahrzeit", frame), p.runTime}, {p.distCaption, p.dist},
-        {new QLabel("Sportler", frame), p.rider},
+        {new QLabel(VdText::tr("Datum"), frame), p.date},       {new QLabel(VdText::tr("Uhrzeit"), frame), p.time},
+        {new QLabel(VdText::tr("Fahrzeit"), frame), p.runTime}, {p.distCaption, p.dist},
+        {new QLabel(VdText::tr("Sportler"), frame), p.rider},
     };
     int row = 1;
     for (auto [label, value] : rows) {
@@ -91,7 +92,7 @@ void TComparePage::fill(Panel& p, DateTime recStart, const tour::TTourSlot& slot
     p.dist->setText(qs(units.DistText(slot.TotalDist).text));
     p.rider->setText(qs(texts.Rider.Name + ", " + texts.Rider.FirstName));
     p.title->setText(qs(texts.Title));
-    p.places->setText(qs("von " + texts.StartPlace + " nach " + texts.Destination));
+    p.places->setText(VdText::tr("von %1 nach %2").arg(qs(texts.StartPlace), qs(texts.Destination)));
     // Each comparison shows the note anew, never after the lines of the last one.
     p.note->clear();
     for (const std::string& line : texts.Note)

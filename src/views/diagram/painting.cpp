@@ -1,4 +1,5 @@
 #include "views/diagram/painting.h"
+#include "views/ui_text.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -25,7 +26,7 @@ void paintRaisedPanel(QPainter& p, const QRect& r) {
 }
 
 QFont arialFont(int height, bool bold) {
-    QFont f(QStringLiteral("Arial"));
+    QFont f("Arial");
     f.setStyleHint(QFont::SansSerif);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "views/pages/field_check.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -19,7 +20,7 @@ namespace ed = tour::edit;
 namespace {
 
 constexpr const char* kInvalidInput =
-    "Ungültige Eingabe!\nIm Eingabefeld wird ein ganzzahliger Parameter erwartet.";
+    QT_TRANSLATE_NOOP("Velodat", "Ungültige Eingabe!\nIm Eingabefeld wird ein ganzzahliger Parameter erwartet.");
 
 struct FieldRow {
     const char* edit;
@@ -51,16 +52,16 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
                              const tour::TUnits& units, TPageHost& host)
     : QDialog(owner), range_(range), units_(units), host_(host) {
     setObjectName("EditTourForm");
-    setWindowTitle("Tour editieren");
+    setWindowTitle(VdText::tr("Tour editieren"));
     if (auto fields = ed::InitialEditFields(tour, range, units)) {
         valid_ = true;
         initial_ = current_ = *fields;
     }
 
     auto* grid = new QGridLayout;
-    const std::pair<const char*, const char*> info[] = {{"Datensatz:", "lbValRecord"},
-                                                        {"Zeitstempel:", "lbValStamp"},
-                                                        {"Kilometerstand:", "lbValDist"}};
+    const std::pair<QString, const char*> info[] = {{VdText::tr("Datensatz:"), "lbValRecord"},
+                                                        {VdText::tr("Zeitstempel:"), "lbValStamp"},
+                                                        {VdText::tr("Kilometerstand:"), "lbValDist"}};
     int row = 0;
     for (auto [caption, name] : info) {
         auto* value = new QLabel(this);
@@ -69,10 +70,10 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
         grid->addWidget(value, row++, 1);
     }
     const QString captions[] = {
-        qs("Höhe " + units.AltiUnitText(true) + ":"),
-        QString("&%1 [%2]:").arg("Herzfrequenz", "bpm"),
-        QString("&%1 [%2]:").arg("Trittfrequenz", "RPM"),
-        qs("Temperatur " + units.TempUnitText(true) + ":"),
+        VdText::tr("Höhe %1:").arg(qs(units.AltiUnitText(true))),
+        QString("&%1 [%2]:").arg(VdText::tr("Herzfrequenz"), "bpm"),
+        QString("&%1 [%2]:").arg(VdText::tr("Trittfrequenz"), "RPM"),
+        VdText::tr("Temperatur %1:").arg(qs(units.TempUnitText(true))),
     };
     for (ed::EditField f : kFields) {
         const FieldRow& r = kRows[int(f)];
@@ -81,7 +82,7 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
         e->setMaxLength(r.maxLength);
         auto* label = new QLabel(captions[int(f)], this);
         label->setBuddy(e);
-        auto* box = new QCheckBox("in markierten Bereich übernehmen", this);
+        auto* box = new QCheckBox(VdText::tr("in markierten Bereich übernehmen"), this);
         box->setObjectName(r.box);
         edits_[int(f)] = e;
         boxes_[int(f)] = box;
@@ -94,11 +95,11 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
     for (ed::EditField f : {ed::EditField::Cad, ed::EditField::Temp})
         edit(f)->setEnabled(current(f) != ed::kEmptyField);
 
-    auto* mode = new QGroupBox(QString("Editiermodus für %1").arg("Höhe"), this);
+    auto* mode = new QGroupBox(QString(VdText::tr("Editiermodus für %1")).arg(VdText::tr("Höhe")), this);
     mode->setObjectName("rgEditMode");
-    rbChangeItem_ = new QRadioButton("nachfolgende Werte &nicht verändern", mode);
+    rbChangeItem_ = new QRadioButton(VdText::tr("nachfolgende Werte &nicht verändern"), mode);
     rbChangeItem_->setObjectName("rbChangeItem");
-    rbChangeAll_ = new QRadioButton("alle nach&folgenden Werte anpassen", mode);
+    rbChangeAll_ = new QRadioButton(VdText::tr("alle nach&folgenden Werte anpassen"), mode);
     rbChangeAll_->setObjectName("rbChangeAll");
     rbChangeItem_->setChecked(true);
     auto* modeLayout = new QVBoxLayout(mode);
@@ -107,8 +108,8 @@ TEditTourForm::TEditTourForm(QWidget* owner, const ed::TRange& range, const tour
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton("Hilfe", QDialogButtonBox::HelpRole);
+    QPushButton* cancel = buttons->addButton(VdText::tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(VdText::tr("Hilfe"), QDialogButtonBox::HelpRole);
     ok->setObjectName("btnOK");
     cancel->setObjectName("btnCancel");
     help->setObjectName("btnHelp");
@@ -146,7 +147,7 @@ bool TEditTourForm::ExitIntEdit(ed::EditField field) {
     const auto value = ed::CheckEditField(field, e->text().toStdString(), units_);
     pendingError_ = !value;
     if (!value) {
-        host_.message(QMessageBox::Warning, "Achtung", kInvalidInput, QMessageBox::Ok);
+        host_.message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr(kInvalidInput), QMessageBox::Ok);
         refocus(e);
         return false;
     }

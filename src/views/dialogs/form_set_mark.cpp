@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tour/eval/mark_rows.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -27,15 +28,15 @@ constexpr const char* kNames[] = {"lbDate", "lbClock", "lbTime", "lbDist", "lbAl
 TFormSetMark::TFormSetMark(QWidget* owner, const tour::TUnits& units)
     : QDialog(owner), units_(units), Edit1(new QLineEdit(this)) {
     setObjectName("FormSetMark");
-    setWindowTitle("Marke setzen");
+    setWindowTitle(VdText::tr("Marke setzen"));
     Edit1->setObjectName("Edit1");
     const QString captions[] = {
-        "Datum:",
-        "Uhrzeit:",
-        "Zeit:",
-        qs("Weg " + units.DistUnitText(true) + ":"),
-        qs("Höhe " + units.AltiUnitText(true) + ":"),
-        "Herzfrequenz [bpm]:",
+        VdText::tr("Datum:"),
+        VdText::tr("Uhrzeit:"),
+        VdText::tr("Zeit:"),
+        VdText::tr("Weg %1:").arg(qs(units.DistUnitText(true))),
+        VdText::tr("Höhe %1:").arg(qs(units.AltiUnitText(true))),
+        VdText::tr("Herzfrequenz [bpm]:"),
     };
     auto* form = new QFormLayout;
     for (int i = 0; i < 6; ++i) {
@@ -44,11 +45,11 @@ TFormSetMark::TFormSetMark(QWidget* owner, const tour::TUnits& units)
         values_[i]->setMinimumWidth(120);
         form->addRow(captions[i], values_[i]);
     }
-    form->addRow("Bezeichnung:", Edit1);
+    form->addRow(VdText::tr("Bezeichnung:"), Edit1);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
+    buttons->addButton(VdText::tr("Abbrechen"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,20 +1,21 @@
 #include "views/graph/graph_channels.h"
 
 #include "tour/channels.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
 namespace {
 constexpr std::uint32_t kGray = 0x808080;
 constexpr GraphChannel kTable[kGraphChannels] = {
-    {"Höhe", 0xFF0000, kGray, "btnGraphAlti", "Höhe ein/aus", 50},
-    {"Steigung", 0x000080, kGray, "btnGraphSteig", "Steigung ein/aus", 1},
-    {"Herzfreq.", 0x000000, kGray, "btnGraphPuls", "Herzfrequenz ein/aus", 10},
-    {"Geschwind.", 0x00FF00, kGray, "btnGraphSpeed", "Geschwindikeit ein/aus", 10},
-    {"Skigeschw.", 0x00FF00, kGray, "btnGraphSkiSpeed", "Skigeschwindigkeit ein/aus", 10},
-    {"Leistung", 0xFFFF00, kGray, "btnGraphPower", "Leistung ein/aus", 50},
-    {"Trittfreq.", 0x0000FF, kGray, "btnGraphCad", "Trittfrequenz ein/aus", 10},
-    {"Temperatur", 0xFF00FF, kGray, "btnGraphTemp", "Temperatur ein/aus", 10},
+    {QT_TRANSLATE_NOOP("Velodat", "Höhe"), 0xFF0000, kGray, "btnGraphAlti", QT_TRANSLATE_NOOP("Velodat", "Höhe ein/aus"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Steigung"), 0x000080, kGray, "btnGraphSteig", QT_TRANSLATE_NOOP("Velodat", "Steigung ein/aus"), 1},
+    {QT_TRANSLATE_NOOP("Velodat", "Herzfreq."), 0x000000, kGray, "btnGraphPuls", QT_TRANSLATE_NOOP("Velodat", "Herzfrequenz ein/aus"), 10},
+    {QT_TRANSLATE_NOOP("Velodat", "Geschwind."), 0x00FF00, kGray, "btnGraphSpeed", QT_TRANSLATE_NOOP("Velodat", "Geschwindikeit ein/aus"), 10},
+    {QT_TRANSLATE_NOOP("Velodat", "Skigeschw."), 0x00FF00, kGray, "btnGraphSkiSpeed", QT_TRANSLATE_NOOP("Velodat", "Skigeschwindigkeit ein/aus"), 10},
+    {QT_TRANSLATE_NOOP("Velodat", "Leistung"), 0xFFFF00, kGray, "btnGraphPower", QT_TRANSLATE_NOOP("Velodat", "Leistung ein/aus"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Trittfreq."), 0x0000FF, kGray, "btnGraphCad", QT_TRANSLATE_NOOP("Velodat", "Trittfrequenz ein/aus"), 10},
+    {QT_TRANSLATE_NOOP("Velodat", "Temperatur"), 0xFF00FF, kGray, "btnGraphTemp", QT_TRANSLATE_NOOP("Velodat", "Temperatur ein/aus"), 10},
 };
 } // namespace
 
@@ -23,7 +24,7 @@ const GraphChannel& graphChannel(int channel) {
 }
 
 QString graphName(int channel) {
-    return QString::fromUtf8(tour::channelInfo(channel).text);
+    return VdText::tr(tour::channelInfo(channel).text);
 }
 
 int graphDecimals(int channel) {
@@ -40,7 +41,7 @@ QString graphUnit(int channel, const tour::TUnits& units) {
     case tour::chTemp:
         return QString::fromStdString(units.TempUnitText());
     default:
-        return QString::fromUtf8(tour::channelInfo(channel).unit);
+        return VdText::tr(tour::channelInfo(channel).unit);
     }
 }
 

@@ -21,15 +21,12 @@
 #include "tour/scales.h"
 #include "views/diagram/painting.h"
 #include "views/graph/graph_glyphs.h"
+#include "views/print/graph_print_state.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
 namespace {
-
-const std::vector<QString> kRangeLabels = {
-    "", "Links:", "Rechts:", "Diff:", "Mittel:", "Max:", "Min:"};
-const std::vector<QString> kCompareLabels = {
-    "", "H.Links:", "U.Links:", "L.Diff:", "H.Rechts:", "U.Rechts:", "R.Diff:"};
 
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -89,7 +86,7 @@ TGraphPage::TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget
     : QWidget(parent), tour_(tour), units_(units),
       image_(kImageWidth, kImageHeight, QImage::Format_RGB32) {
     setObjectName("tsGraphic");
-    setWindowTitle("Grafik");
+    setWindowTitle(VdText::tr("Grafik"));
     image_.fill(Qt::white);
     // The flag's silver pixels are transparent.
     markFlag_ = markFlagImage().convertToFormat(QImage::Format_ARGB32);
@@ -114,11 +111,11 @@ TGraphPage::TGraphPage(tour::TTourData& tour, const tour::TUnits& units, QWidget
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = graphChannel(c);
         diagrams_[c] = std::make_unique<TDiagramm>(
-            graphName(c), QString::fromUtf8(ch.shortName), graphUnit(c, units_), ch.curveColour,
+            graphName(c), VdText::tr(ch.shortName), graphUnit(c, units_), ch.curveColour,
             ch.compareColour, 0, kInfoBarHeight, area.width(), 100, 0x69 | kDgFontHeight,
             DiagramExtras{kRightMargin, graphDecimals(c), nullptr, 10});
         diagrams_[c]->SetPen(kPenCurve, 2, Qt::SolidLine, 0x000000);
-        diagrams_[c]->SetValueLabels(kRangeLabels);
+        diagrams_[c]->SetValueLabels(panelLabels(false));
         diagrams_[c]->SetUnits(&units_);
     }
     // A device without altitude and temperature sensors opens on its heart rate.
@@ -142,7 +139,7 @@ void TGraphPage::buildButtons() {
     speedGroup->setExclusive(false);
     for (int c = 0; c < kGraphChannels; ++c) {
         const GraphChannel& ch = graphChannel(c);
-        QToolButton* b = toolButton(QString::fromUtf8(ch.hint), ch.button,
+        QToolButton* b = toolButton(VdText::tr(ch.hint), ch.button,
                                     graphGlyph(GraphGlyph(c), ch.curveColour), this);
         connect(b, &QToolButton::clicked, this,
                 [this, c](bool down) { ClickGraphButton(c, down); });
@@ -151,11 +148,13 @@ void TGraphPage::buildButtons() {
     }
     bar->addSpacing(12);
     const char* axisNames[] = {"btnGraphDist", "btnGraphTime", "btnGraphWatch"};
-    const char* axisHints[] = {"Weg-Achse", "Zeit-Achse", "Uhrzeit-Achse"};
+    const char* axisHints[] = {QT_TRANSLATE_NOOP("Velodat", "Weg-Achse"),
+                               QT_TRANSLATE_NOOP("Velodat", "Zeit-Achse"),
+                               QT_TRANSLATE_NOOP("Velodat", "Uhrzeit-Achse")};
     const GraphGlyph axisGlyphs[] = {GraphGlyph::Dist, GraphGlyph::Time, GraphGlyph::Watch};
     auto* axisGroup = new QButtonGroup(this);
     for (int a = 0; a < 3; ++a) {
-        QToolButton* b = toolButton(QString::fromUtf8(axisHints[a]), axisNames[a],
+        QToolButton* b = toolButton(VdText::tr(axisHints[a]), axisNames[a],
                                     graphGlyph(axisGlyphs[a]), this);
         axisGroup->addButton(b);
         connect(b, &QToolButton::clicked, this, [this, a] { ClickXAchsenButton(Axis(a)); });
@@ -163,8 +162,8 @@ void TGraphPage::buildButtons() {
         bar->addWidget(b);
     }
     bar->addSpacing(12);
-    zoomOut_ = toolButton("Zoom out", "btnGraphZoomOut", graphGlyph(GraphGlyph::ZoomOut), this);
-    zoomIn_ = toolButton("Zoom in", "btnGraphZoomIn", graphGlyph(GraphGlyph::ZoomIn), this);
+    zoomOut_ = toolButton(VdText::tr("Zoom out"), "btnGraphZoomOut", graphGlyph(GraphGlyph::ZoomOut), this);
+    zoomIn_ = toolButton(VdText::tr("Zoom in"), "btnGraphZoomIn", graphGlyph(GraphGlyph::ZoomIn), this);
     for (QToolButton* b : {zoomOut_, zoomIn_}) {
         b->setCheckable(false);
         bar->addWidget(b);
@@ -174,20 +173,20 @@ void TGraphPage::buildButtons() {
     zoomOut_->setEnabled(false);
     bar->addSpacing(12);
     markButton_ =
-        toolButton("Marken ein/aus", "btnGraphMarke", graphGlyph(GraphGlyph::Marke), this);
+        toolButton(VdText::tr("Marken ein/aus"), "btnGraphMarke", graphGlyph(GraphGlyph::Marke), this);
     connect(markButton_, &QToolButton::clicked, this, &TGraphPage::btnGraphMarkeClick);
     bar->addWidget(markButton_);
     bar->addStretch();
 
     // A pressed button is told from a released one at a glance, whatever the style: blue and
     // framed against light grey.
-    setStyleSheet("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
+    setStyleSheet(QStringLiteral("QToolButton { background: #f2f2f2; border: 1px solid #a0a0a0; "
                   "border-radius: 3px; padding: 2px; }"
                   "QToolButton:hover { border-color: #5a7fb8; }"
                   "QToolButton:checked { background: #a8c4ec; border: 2px solid #24487f; }"
                   "QToolButton:disabled { background: #e4e4e4; border-color: #c8c8c8; }"
                   "QToolButton:checked:disabled { background: #c6d6ee; "
-                  "border: 2px solid #7088ae; }");
+                  "border: 2px solid #7088ae; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -200,25 +199,25 @@ void TGraphPage::buildPopup() {
     popup_ = new QMenu(this);
     popup_->setObjectName("PopupMenuGraphic");
     const std::pair<const char*, CursorStretch> stretches[] = {
-        {"Start bis linker Cursor...", CursorStretch::StartToLeft},
-        {"linker bis rechter Cursor...", CursorStretch::LeftToRight},
-        {"rechter Cursor bis Ende...", CursorStretch::RightToEnd},
+        {QT_TRANSLATE_NOOP("Velodat", "Start bis linker Cursor..."), CursorStretch::StartToLeft},
+        {QT_TRANSLATE_NOOP("Velodat", "linker bis rechter Cursor..."), CursorStretch::LeftToRight},
+        {QT_TRANSLATE_NOOP("Velodat", "rechter Cursor bis Ende..."), CursorStretch::RightToEnd},
     };
-    editMenu_ = popup_->addMenu("Daten editieren");
-    deleteMenu_ = popup_->addMenu("Daten löschen");
+    editMenu_ = popup_->addMenu(VdText::tr("Daten editieren"));
+    deleteMenu_ = popup_->addMenu(VdText::tr("Daten löschen"));
     for (auto [text, stretch] : stretches) {
-        connect(editMenu_->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+        connect(editMenu_->addAction(VdText::tr(text)), &QAction::triggered, this,
                 [this, stretch = stretch] { emit editRequested(stretch); });
-        connect(deleteMenu_->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+        connect(deleteMenu_->addAction(VdText::tr(text)), &QAction::triggered, this,
                 [this, stretch = stretch] { emit deleteRequested(stretch); });
     }
-    markMenu_ = popup_->addMenu("Marke setzen");
-    connect(markMenu_->addAction("am linken Cursor..."), &QAction::triggered, this,
+    markMenu_ = popup_->addMenu(VdText::tr("Marke setzen"));
+    connect(markMenu_->addAction(VdText::tr("am linken Cursor...")), &QAction::triggered, this,
             [this] { emit setMarkRequested(false); });
-    connect(markMenu_->addAction("am rechten Cursor..."), &QAction::triggered, this,
+    connect(markMenu_->addAction(VdText::tr("am rechten Cursor...")), &QAction::triggered, this,
             [this] { emit setMarkRequested(true); });
     popup_->addSeparator();
-    endCompare_ = popup_->addAction("Vergleich beenden");
+    endCompare_ = popup_->addAction(VdText::tr("Vergleich beenden"));
     connect(endCompare_, &QAction::triggered, this, &TGraphPage::endCompareRequested);
     updatePopup();
 }
@@ -543,7 +542,7 @@ void TGraphPage::setPanelLabels() {
         return;
     compareLabels_ = comparing;
     for (auto& dg : diagrams_)
-        dg->SetValueLabels(comparing ? kCompareLabels : kRangeLabels);
+        dg->SetValueLabels(panelLabels(comparing));
 }
 
 const tour::RangeIndex& TGraphPage::rangeIndex(int c) {
@@ -766,7 +765,7 @@ QString TGraphPage::markHint(QPoint pos) const {
     if (i == pulsMark_) {
         const QString unit = graphUnit(tour::chPuls, units_);
         auto whole = [](float v) { return tour::hasValue(v) && std::isfinite(v) ? int(v) : 0; };
-        hint += ": " + QString("Ausgangspuls=%1 %2; Erholungspuls=%3 %4")
+        hint += ": " + QString(VdText::tr("Ausgangspuls=%1 %2; Erholungspuls=%3 %4"))
                            .arg(whole(mark.Puls))
                            .arg(unit)
                            .arg(whole(mark.RecPuls))

@@ -1,4 +1,5 @@
 #include "views/pages/evaluation_page.h"
+#include "views/ui_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,10 +32,10 @@ QString channelName(int channel) {
 TEvaluationPage::TEvaluationPage(tour::TTourData& tour, const tour::TUnits& units, QWidget* parent)
     : QWidget(parent), tour_(tour), units_(units) {
     setObjectName("tsEvaluation");
-    setWindowTitle("Auswertung");
+    setWindowTitle(VdText::tr("Auswertung"));
     cbEvaluation_ = new QComboBox(this);
     cbEvaluation_->setObjectName("cbEvaluation");
-    cbEvaluation_->addItems({"Haupttour", "Untertour", "Vergleich Haupttour - Untertour"});
+    cbEvaluation_->addItems({VdText::tr("Haupttour"), VdText::tr("Untertour"), VdText::tr("Vergleich Haupttour - Untertour")});
     connect(cbEvaluation_, &QComboBox::currentIndexChanged, this,
             &TEvaluationPage::cbEvaluationChange);
 
@@ -48,7 +49,7 @@ TEvaluationPage::TEvaluationPage(tour::TTourData& tour, const tour::TUnits& unit
         group.box = new QGroupBox(this);
         auto* form = new QGridLayout(group.box);
         for (int i = 0; i < int(g.lines.size()); ++i) {
-            form->addWidget(new QLabel(QString::fromStdString(g.lines[i].label), group.box), i, 0);
+            form->addWidget(new QLabel(coreText(g.lines[i].label), group.box), i, 0);
             auto* value = new QLabel(group.box);
             value->setObjectName("stEvalVal" + figureName(g.lines[i].label) + channelName(channel));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -93,7 +94,7 @@ void TEvaluationPage::Refresh(unsigned flags) {
         if (!tour::EvaluationGroupSelected(channel, flags))
             continue;
         const tour::EvalGroup g = tour::EvaluationGroup(tour_, channel, mode(), units_);
-        group.box->setTitle(QString::fromStdString(g.heading));
+        group.box->setTitle(coreText(g.heading));
         for (std::size_t i = 0; i < g.lines.size() && i < group.values.size(); ++i)
             group.values[i]->setText(QString::fromStdString(g.lines[i].text));
     }

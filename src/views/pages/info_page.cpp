@@ -10,6 +10,7 @@
 
 #include "tour/eval/info_values.h"
 #include "views/pages/value_label.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -36,7 +37,7 @@ TInfoPage::TInfoPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
                      QWidget* parent)
     : QWidget(parent), tour_(tour), units_(units), host_(host) {
     setObjectName("psInfo");
-    setWindowTitle("Info");
+    setWindowTitle(VdText::tr("Info"));
 
     auto* head = new QFrame(this);
     head->setFrameShape(QFrame::StyledPanel);
@@ -50,9 +51,9 @@ TInfoPage::TInfoPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     dist_ = valueLabel("lbInfoDist", head, kValueWidth);
     distCaption_ = new QLabel(head);
     const std::pair<QString, QLabel*> left[] = {
-        {"Nummer", number_}, {"Datum", date_}, {"Uhrzeit", time_}, {"Modus", mode_}};
-    const std::pair<QLabel*, QLabel*> right[] = {{new QLabel("Fahrzeit", head), runTime_},
-                                                 {new QLabel("Kalorien [kcal]", head), calories_},
+        {VdText::tr("Nummer"), number_}, {VdText::tr("Datum"), date_}, {VdText::tr("Uhrzeit"), time_}, {VdText::tr("Modus"), mode_}};
+    const std::pair<QLabel*, QLabel*> right[] = {{new QLabel(VdText::tr("Fahrzeit"), head), runTime_},
+                                                 {new QLabel(VdText::tr("Kalorien [kcal]"), head), calories_},
                                                  {distCaption_, dist_}};
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(left[i].first, head), i, 0);
@@ -77,10 +78,10 @@ TInfoPage::TInfoPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     destination_ = lineEdit("edInfoValDestName", 50, texts);
     memo_ = new QPlainTextEdit(texts);
     memo_->setObjectName("Memo");
-    const std::pair<QString, QWidget*> fields[] = {{"&Titel", title_},
-                                                   {"&Startort", startPlace_},
-                                                   {"&Zielort", destination_},
-                                                   {"&Notiz", memo_}};
+    const std::pair<QString, QWidget*> fields[] = {{VdText::tr("&Titel"), title_},
+                                                   {VdText::tr("&Startort"), startPlace_},
+                                                   {VdText::tr("&Zielort"), destination_},
+                                                   {VdText::tr("&Notiz"), memo_}};
     for (const auto& [caption, field] : fields) {
         auto* label = new QLabel(caption, texts);
         label->setBuddy(field);
@@ -105,7 +106,7 @@ void TInfoPage::buildCounters(QWidget* panel) {
         counterCaptions_[c]->setAlignment(Qt::AlignCenter);
         grid->addWidget(counterCaptions_[c], 0, c + 1);
     }
-    const char* rowNames[2] = {"Start:", "Ende:"};
+    const QString rowNames[2] = {VdText::tr("Start:"), VdText::tr("Ende:")};
     const char* names[2][5] = {
         {"lbInfoStartDist", "lbInfoStartRunTime", "lbInfoStartSpeed", "lbInfoStartUp",
          "lbInfoStartDown"},
@@ -126,16 +127,16 @@ void TInfoPage::Build() {
     number_->setText(qs(t.number));
     date_->setText(qs(t.date));
     time_->setText(qs(t.time));
-    mode_->setText(qs(t.mode));
+    mode_->setText(coreText(t.mode));
     runTime_->setText(qs(t.runTime));
     calories_->setText(qs(t.calories));
     dist_->setText(qs(t.dist));
-    distCaption_->setText("Weg " + qs(units_.DistUnitText(true)));
+    distCaption_->setText(VdText::tr("Weg %1").arg(qs(units_.DistUnitText(true))));
 
-    const QString captions[5] = {"Kilometerstand " + qs(units_.DistUnitText(true)), "Fahrzeit",
-                                 "Geschwind.-Mittel " + qs(units_.SpeedUnitText(true)),
-                                 "Höhenmeter auf " + qs(units_.AltiUnitText(true)),
-                                 "Höhenmeter ab " + qs(units_.AltiUnitText(true))};
+    const QString captions[5] = {VdText::tr("Kilometerstand %1").arg(qs(units_.DistUnitText(true))), VdText::tr("Fahrzeit"),
+                                 VdText::tr("Geschwind.-Mittel %1").arg(qs(units_.SpeedUnitText(true))),
+                                 VdText::tr("Höhenmeter auf %1").arg(qs(units_.AltiUnitText(true))),
+                                 VdText::tr("Höhenmeter ab %1").arg(qs(units_.AltiUnitText(true)))};
     for (int c = 0; c < 5; ++c)
         counterCaptions_[c]->setText(captions[c]);
     const bool counters = tour::HasDeviceCounters(tour_);

@@ -9,6 +9,7 @@
 #include "tour/edit/marks.h"
 #include "tour/eval/mark_rows.h"
 #include "views/pages/mark_table_model.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -17,7 +18,7 @@ TMarkPage::TMarkPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     : QWidget(parent), tour_(tour), host_(host), model_(new TMarkTableModel(tour, units, this)),
       sgMark_(new QTableView(this)), popup_(new QMenu(this)) {
     setObjectName("tsMark");
-    setWindowTitle("Marken");
+    setWindowTitle(VdText::tr("Marken"));
     sgMark_->setObjectName("sgMark");
     sgMark_->setModel(model_);
     sgMark_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -31,7 +32,7 @@ TMarkPage::TMarkPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     sgMark_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     popup_->setObjectName("PopupMenuMarke");
-    popup_->addAction("Marke löschen...", this, &TMarkPage::ItemMarkDeleteClick);
+    popup_->addAction(VdText::tr("Marke löschen..."), this, &TMarkPage::ItemMarkDeleteClick);
     connect(sgMark_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(sgMark_->viewport()->mapToGlobal(pos)); });
     connect(model_, &TMarkTableModel::renamed, this, &TMarkPage::renamed);
@@ -67,8 +68,8 @@ void TMarkPage::ItemMarkDeleteClick() {
         return;
     const QString name = model_->index(row, tour::mcName).data().toString();
     const QString clock = model_->index(row, tour::mcClock).data().toString();
-    if (host_.message(QMessageBox::Warning, "Achtung",
-                      QString("Möchten Sie die Marke %1, %2 Uhr löschen").arg(name, clock),
+    if (host_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                      QString(VdText::tr("Möchten Sie die Marke %1, %2 Uhr löschen")).arg(name, clock),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     const tour::edit::EditResult result = tour::edit::DeleteMark(tour_, row);

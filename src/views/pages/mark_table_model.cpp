@@ -1,3 +1,4 @@
+#include "views/ui_text.h"
 #include "views/pages/mark_table_model.h"
 
 #include "tour/edit/marks.h"
@@ -41,7 +42,7 @@ QVariant TMarkTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(tour::MarkHeaderText(0, section, units_)) + '\n' +
+        return coreText(tour::MarkHeaderText(0, section, units_)) + '\n' +
                QString::fromStdString(tour::MarkHeaderText(1, section, units_));
     return {};
 }

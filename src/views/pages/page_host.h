@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "tour/edit/edit_result.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -38,7 +39,7 @@ public:
 
     // The question before a stretch of samples is deleted; true only for Yes.
     bool confirmDelete() {
-        return message(QMessageBox::Warning, "Achtung", "Möchten Sie die Daten löschen?",
+        return message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Möchten Sie die Daten löschen?"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
                QMessageBox::Yes;
     }

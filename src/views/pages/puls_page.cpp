@@ -22,6 +22,7 @@
 #include "views/pages/field_check.h"
 #include "views/pages/up_down.h"
 #include "views/pages/value_label.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -71,7 +72,7 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     : QWidget(parent), tour_(tour), units_(units), host_(host),
       base_(kImageWidth, kImageHeight, QImage::Format_RGB32), image_(base_) {
     setObjectName("tsPuls");
-    setWindowTitle("Puls");
+    setWindowTitle(VdText::tr("Puls"));
     base_.fill(Qt::white);
     image_.fill(Qt::white);
 
@@ -86,8 +87,8 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     udOtg_->setObjectName("udPulsOtg");
     udUtg_ = new TUpDown(limits);
     udUtg_->setObjectName("udPulsUtg");
-    const std::pair<const char*, std::pair<QLineEdit*, TUpDown*>> rows[] = {
-        {"Obergrenze:", {edOtg_, udOtg_}}, {"Untergrenze:", {edUtg_, udUtg_}}};
+    const std::pair<QString, std::pair<QLineEdit*, TUpDown*>> rows[] = {
+        {VdText::tr("Obergrenze:"), {edOtg_, udOtg_}}, {VdText::tr("Untergrenze:"), {edUtg_, udUtg_}}};
     for (int r = 0; r < 2; ++r) {
         auto [edit, ud] = rows[r].second;
         edit->setMaxLength(3);
@@ -101,9 +102,9 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     // Zone table.
     auto* zone = new QGroupBox(this);
     auto* zg = new QGridLayout(zone);
-    zg->addWidget(new QLabel("Zeit", zone), 0, 1, Qt::AlignCenter);
-    zg->addWidget(new QLabel("Anteil", zone), 0, 2, Qt::AlignCenter);
-    const char* zoneRows[3] = {"innerhalb:", "oberhalb:", "unterhalb:"};
+    zg->addWidget(new QLabel(VdText::tr("Zeit"), zone), 0, 1, Qt::AlignCenter);
+    zg->addWidget(new QLabel(VdText::tr("Anteil"), zone), 0, 2, Qt::AlignCenter);
+    const QString zoneRows[3] = {VdText::tr("innerhalb:"), VdText::tr("oberhalb:"), VdText::tr("unterhalb:")};
     const char* names[3][2] = {{"lbPulsTimeIn", "lbPulsShareIn"},
                                {"lbPulsTimeAbove", "lbPulsShareAbove"},
                                {"lbPulsTimeBelow", "lbPulsShareBelow"}};
@@ -123,16 +124,16 @@ TPulsPage::TPulsPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     cbPulsMarke_ = new QComboBox(erholung);
     cbPulsMarke_->setObjectName("cbPulsMarke");
     cbPulsMarke_->setMinimumWidth(140);
-    auto* markCaption = new QLabel("Erholungspuls ab &Marke", erholung);
+    auto* markCaption = new QLabel(VdText::tr("Erholungspuls ab &Marke"), erholung);
     markCaption->setBuddy(cbPulsMarke_);
     startPuls_ = valueLabel("lbPulsValStart", erholung, kCellWidth);
     recPuls_ = valueLabel("lbPulsValRec", erholung, kCellWidth);
     const QString unit = "bpm";
     eg->addWidget(markCaption, 0, 0);
     eg->addWidget(cbPulsMarke_, 0, 1);
-    eg->addWidget(new QLabel(QString("Ausgangspuls [%1]:").arg(unit), erholung), 1, 0);
+    eg->addWidget(new QLabel(QString(VdText::tr("Ausgangspuls [%1]:")).arg(unit), erholung), 1, 0);
     eg->addWidget(startPuls_, 1, 1);
-    eg->addWidget(new QLabel(QString("Erholungspuls [%1]:").arg(unit), erholung), 2, 0);
+    eg->addWidget(new QLabel(QString(VdText::tr("Erholungspuls [%1]:")).arg(unit), erholung), 2, 0);
     eg->addWidget(recPuls_, 2, 1);
 
     auto* controls = new QHBoxLayout;
@@ -185,7 +186,7 @@ void TPulsPage::drawDiagram() {
     const int w = area.width(), h = area.height();
     TInfoBar bar(w, kBarHeight);
     const GraphChannel& ch = graphChannel(tour::chPuls);
-    diagram_ = std::make_unique<TDiagramm>(graphName(tour::chPuls), QString::fromUtf8(ch.shortName),
+    diagram_ = std::make_unique<TDiagramm>(graphName(tour::chPuls), VdText::tr(ch.shortName),
                                            graphUnit(tour::chPuls, units_), ch.curveColour,
                                            ch.compareColour, 0, kBarHeight, w, h - kBarHeight, 0x69,
                                            DiagramExtras{kRightMargin, -1, nullptr, 10});
@@ -254,14 +255,14 @@ bool TPulsPage::checkLimit(bool upper) {
     if (in.error != tour::LimitError::None) {
         QString msg;
         if (in.error == tour::LimitError::Malformed)
-            msg = upper ? "Die Eingabe im Feld Obergrenze ist fehlerhaft!"
-                        : "Die Eingabe im Feld Untergrenze ist fehlerhaft!";
+            msg = upper ? VdText::tr("Die Eingabe im Feld Obergrenze ist fehlerhaft!")
+                        : VdText::tr("Die Eingabe im Feld Untergrenze ist fehlerhaft!");
         else
-            msg = upper ? "Der Wert im Feld Obergrenze muß größer sein als der\n"
-                          "Wert im Feld Untergrenze!"
-                        : "Der Wert im Feld Untergrenze muß kleiner sein als der\n"
-                          "Wert im Feld Obergrenze!";
-        host_.message(QMessageBox::Warning, "Achtung", msg, QMessageBox::Ok);
+            msg = upper ? VdText::tr("Der Wert im Feld Obergrenze muß größer sein als der\n"
+                          "Wert im Feld Untergrenze!")
+                        : VdText::tr("Der Wert im Feld Untergrenze muß kleiner sein als der\n"
+                          "Wert im Feld Obergrenze!");
+        host_.message(QMessageBox::Warning, VdText::tr("Achtung"), msg, QMessageBox::Ok);
         edit->setText(QString::number(upper ? tour_.PulsOtg : tour_.PulsUtg));
         refocus(edit);
         host_.pendingError = true;

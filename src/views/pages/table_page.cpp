@@ -10,6 +10,7 @@
 #include "tour/edit/delete_stretch.h"
 #include "tour/grid_text.h"
 #include "views/pages/tour_table_model.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -19,7 +20,7 @@ TTablePage::TTablePage(tour::TTourData& tour, const tour::TUnits& units, TPageHo
       model_(new TTourTableModel(tour, 0, units, this)), sgData_(new QTableView(this)),
       popup_(new QMenu(this)) {
     setObjectName("tsTable");
-    setWindowTitle("Tabelle");
+    setWindowTitle(VdText::tr("Tabelle"));
     sgData_->setObjectName("sgData");
     sgData_->setModel(model_);
     sgData_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,11 +37,11 @@ TTablePage::TTablePage(tour::TTourData& tour, const tour::TUnits& units, TPageHo
     sgData_->installEventFilter(this);
 
     popup_->setObjectName("PopupMenuTable");
-    popup_->addAction("Daten editieren...", this, &TTablePage::ItemTableEditClick);
-    popup_->addAction("Daten löschen...", this, &TTablePage::ItemTableDeleteClick);
+    popup_->addAction(VdText::tr("Daten editieren..."), this, &TTablePage::ItemTableEditClick);
+    popup_->addAction(VdText::tr("Daten löschen..."), this, &TTablePage::ItemTableDeleteClick);
     popup_->addSeparator();
     cancelCompare_ =
-        popup_->addAction("Vergleich beenden", this, [this] { host_.endCompareRequested(); });
+        popup_->addAction(VdText::tr("Vergleich beenden"), this, [this] { host_.endCompareRequested(); });
     connect(sgData_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         cancelCompare_->setEnabled(tour_.comparing());
         popup_->popup(sgData_->viewport()->mapToGlobal(pos));

@@ -1,3 +1,4 @@
+#include "views/ui_text.h"
 #include "views/pages/tour_table_model.h"
 
 #include "tour/grid_text.h"
@@ -45,7 +46,7 @@ QVariant TTourTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(tour::GridHeaderText(0, section, units_)) + '\n' +
+        return coreText(tour::GridHeaderText(0, section, units_)) + '\n' +
                QString::fromStdString(tour::GridHeaderText(1, section, units_));
     return {};
 }

@@ -8,6 +8,7 @@
 #include "tour/derived/calculate.h"
 #include "tour/eval/puls_limits.h"
 #include "views/pages/field_check.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -30,7 +31,7 @@ TUserPage::TUserPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
                      QWidget* parent)
     : QWidget(parent), tour_(tour), units_(units), host_(host) {
     setObjectName("tsUser");
-    setWindowTitle("Sportler");
+    setWindowTitle(VdText::tr("Sportler"));
     name_ = lineEdit("edUserName", 50, this);
     firstName_ = lineEdit("edUserFirstname", 50, this);
     birthday_ = lineEdit("edUserBirthday", 10, this);
@@ -41,15 +42,15 @@ TUserPage::TUserPage(tour::TTourData& tour, const tour::TUnits& units, TPageHost
     matWeight_ = lineEdit("edUserMatWeight", 5, this);
 
     auto* form = new QFormLayout;
-    const std::pair<const char*, QLineEdit*> rows[] = {{"Name:", name_},
-                                                       {"Vorname:", firstName_},
-                                                       {"Geburtstag:", birthday_},
-                                                       {"Körpergewicht [kg]:", bodyWeight_},
-                                                       {"Verein:", club_},
-                                                       {"Material:", material_},
-                                                       {"Materialgewicht [kg]:", matWeight_}};
+    const std::pair<QString, QLineEdit*> rows[] = {{VdText::tr("Name:"), name_},
+                                                       {VdText::tr("Vorname:"), firstName_},
+                                                       {VdText::tr("Geburtstag:"), birthday_},
+                                                       {VdText::tr("Körpergewicht [kg]:"), bodyWeight_},
+                                                       {VdText::tr("Verein:"), club_},
+                                                       {VdText::tr("Material:"), material_},
+                                                       {VdText::tr("Materialgewicht [kg]:"), matWeight_}};
     for (const auto& [caption, edit] : rows)
-        form->addRow(QString::fromUtf8(caption), edit);
+        form->addRow(caption, edit);
     for (QLineEdit* e : {bodyWeight_, matWeight_, birthday_})
         e->setMaximumWidth(100);
     auto* layout = new QVBoxLayout(this);
@@ -102,9 +103,9 @@ bool TUserPage::ChangeIntEdit(QLineEdit* field) {
         return true;
     const std::optional<int> v = tour::ParseWholeNumber(field->text().toStdString());
     if (!v) {
-        host_.message(QMessageBox::Warning, "Achtung",
-                      "Ungültige Eingabe!\nIm Eingabefeld wird ein ganzzahliger Parameter "
-                      "erwartet.",
+        host_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                      VdText::tr("Ungültige Eingabe!\nIm Eingabefeld wird ein ganzzahliger Parameter "
+                      "erwartet."),
                       QMessageBox::Ok);
         refocus(field);
         host_.pendingError = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "views/graph/graph_page.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -49,8 +50,8 @@ GraphPrintState graphPrintState(const TGraphPage& page, const tour::TTourData& t
 
 std::vector<QString> panelLabels(bool comparing) {
     if (comparing)
-        return {"", "H.Links:", "U.Links:", "L.Diff:", "H.Rechts:", "U.Rechts:", "R.Diff:"};
-    return {"", "Links:", "Rechts:", "Diff:", "Mittel:", "Max:", "Min:"};
+        return {"", VdText::tr("H.Links:"), VdText::tr("U.Links:"), VdText::tr("L.Diff:"), VdText::tr("H.Rechts:"), VdText::tr("U.Rechts:"), VdText::tr("R.Diff:")};
+    return {"", VdText::tr("Links:"), VdText::tr("Rechts:"), VdText::tr("Diff:"), VdText::tr("Mittel:"), VdText::tr("Max:"), VdText::tr("Min:")};
 }
 
 std::array<float, 7> panelValues(const tour::TTourData& tour, const GraphPrintState& state,

@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "tour/eval/evaluation.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 

@@ -9,6 +9,7 @@
 #include "shell/core/settings.h"
 #include "views/diagram/painting.h"
 #include "views/print/print_layout.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -117,7 +118,7 @@ int listRowsPerPage(int bodyLines, const ListPrintStyle& style) {
 
 bool printList(QPrinter& printer, const ListPrintStyle& style, const ListPrint& in) {
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(kListDocName);
+    printer.setDocName(VdText::tr(kListDocName));
     // The pages are repeated here, in the order the dialog asked for.
     const int copies = printer.copyCount();
     const bool collate = printer.collateCopies();
@@ -130,8 +131,8 @@ bool printList(QPrinter& printer, const ListPrintStyle& style, const ListPrint& 
                        {bool(in.flags & shell::kOptPrintLogo), in.logoName}, in.message);
     const ListGeometry g = geometry(&printer, header.body(), style, in);
     PageHeaderContent content;
-    content.title = QStringLiteral("Rohdaten");
-    content.first = {{QStringLiteral("Datei:"), in.fileName}};
+    content.title = VdText::tr("Rohdaten");
+    content.first = {{VdText::tr("Datei:"), in.fileName}};
 
     printSheets(printer, header, content, g.pages, copies, collate, [&](int page) {
         p.save();

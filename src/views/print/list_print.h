@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "views/print/page_header.h"
+#include "views/ui_text.h"
 
 class QPrinter;
 
@@ -41,7 +42,7 @@ struct ListPrint {
     PrintMessageSink message;
 };
 
-inline const QString kListDocName = QStringLiteral("Velodat - Rohdaten");
+inline const char* const kListDocName = QT_TRANSLATE_NOOP("Velodat", "Velodat - Rohdaten");
 
 // Rows of the list on a page whose body holds bodyLines table lines: the caption band and the
 // frame lines are taken off. At least one.

@@ -9,6 +9,7 @@
 
 #include "views/diagram/painting.h"
 #include "views/print/print_logo.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -49,9 +50,9 @@ TPageHeader::TPageHeader(QPainter& painter, const PageRect& area, bool landscape
         user_ = loadUserLogo(logo.path);
         if (user_.isNull()) {
             if (sink)
-                sink(QStringLiteral("Achtung"), kLogoError);
+                sink(VdText::tr("Achtung"), VdText::tr(kLogoError));
             else
-                QMessageBox::warning(nullptr, QStringLiteral("Achtung"), kLogoError);
+                QMessageBox::warning(nullptr, VdText::tr("Achtung"), VdText::tr(kLogoError));
         }
     }
 }
@@ -128,7 +129,7 @@ int TPageHeader::draw(const PageHeaderContent& content) {
     const QFont product = font14(dev, true), title = font14(dev, false);
     p_.setFont(product);
     const int textTop = (band - p_.fontMetrics().height()) / 2;
-    textOut(p_, logoBox.right() + 1 + w_, textTop, QStringLiteral("Velodat"));
+    textOut(p_, logoBox.right() + 1 + w_, textTop, VdText::tr("Velodat"));
     p_.setFont(title);
     const int titleWidth = p_.fontMetrics().horizontalAdvance(content.title);
     const int titleLeft = std::max(logoBox.right() + 1 + w_, (width - titleWidth) / 2);
@@ -138,8 +139,8 @@ int TPageHeader::draw(const PageHeaderContent& content) {
 
     // Text cells: two blocks and the page cell, separated by lines.
     const QFontMetrics fm(font8(dev, true), dev);
-    const int pageWidth = std::max(fm.horizontalAdvance(QStringLiteral("Seite:")),
-                                   fm.horizontalAdvance(QStringLiteral("0000 von 0000"))) +
+    const int pageWidth = std::max(fm.horizontalAdvance(VdText::tr("Seite:")),
+                                   fm.horizontalAdvance(VdText::tr("0000 von 0000"))) +
                           2 * w_;
     const int pageLeft = width - kFrame - pageWidth;
     const int middle = kFrame + (pageLeft - kFrame) / 2;
@@ -153,7 +154,7 @@ int TPageHeader::draw(const PageHeaderContent& content) {
     const int rowTop = 2 * S_ + s_ * 3 / 8;
     p_.setFont(font8(dev, true));
     drawCellText(QRect(pageLeft + w_, rowTop, pageWidth - 2 * w_, rowStep),
-                 QStringLiteral("Seite:"));
+                 VdText::tr("Seite:"));
     pageCell_ = QRect(pageLeft + w_, rowTop + rowStep, pageWidth - 2 * w_, rowStep);
 
     QPen frame(Qt::black, kFrame);
@@ -170,7 +171,7 @@ void TPageHeader::drawFooter(int page, int count) {
     enterHeader();
     p_.setPen(Qt::black);
     p_.setFont(font8(p_.device(), true));
-    const QString text = QStringLiteral("%1 von %2").arg(page).arg(count);
+    const QString text = VdText::tr("%1 von %2").arg(page).arg(count);
     // Centred in the page cell.
     const int width = p_.fontMetrics().horizontalAdvance(text);
     const QRect cell = pageCell_;

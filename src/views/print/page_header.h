@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "views/print/print_layout.h"
+#include "views/ui_text.h"
 
 class QPrinter;
 
@@ -44,7 +45,7 @@ struct HeaderLogo {
     QString path;
 };
 
-inline const QString kLogoError = QString::fromUtf8("Fehler beim Einfügen des Logos!");
+inline const char* const kLogoError = QT_TRANSLATE_NOOP("Velodat", "Fehler beim Einfügen des Logos!");
 
 class TPageHeader {
 public:

@@ -9,6 +9,7 @@
 #include "tour/scales.h"
 #include "views/print/graph_print_state.h"
 #include "views/print/print_parts.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -21,13 +22,16 @@ constexpr std::uint32_t kRed = 0x0000FF;
 // Width of the value panel: the widest label with nine digits, or a channel's title line.
 int panelWidth(const QFontMetrics& fm, const TourPrintInput& in) {
     int width = 0;
-    for (const char* label : {"Start:", "Ziel:", "Diff:", "Mittel:", "Max:", "Min:"})
-        width = std::max(width, fm.horizontalAdvance(QString::fromUtf8(label)));
+    for (const char* label :
+         {QT_TRANSLATE_NOOP("Velodat", "Start:"), QT_TRANSLATE_NOOP("Velodat", "Ziel:"),
+          QT_TRANSLATE_NOOP("Velodat", "Diff:"), QT_TRANSLATE_NOOP("Velodat", "Mittel:"),
+          QT_TRANSLATE_NOOP("Velodat", "Max:"), QT_TRANSLATE_NOOP("Velodat", "Min:")})
+        width = std::max(width, fm.horizontalAdvance(VdText::tr(label)));
     width += fm.horizontalAdvance(QStringLiteral("000000000"));
     for (int c = 0; c < kGraphChannels; ++c)
         if (in.graph.shown[c])
             width = std::max(width, fm.horizontalAdvance(
-                                        QString::fromUtf8(graphChannel(c).shortName) + "[" +
+                                        VdText::tr(graphChannel(c).shortName) + "[" +
                                         graphUnit(c, *in.units) + "]" + "00 "));
     return width;
 }
@@ -73,7 +77,7 @@ void printGraphic(QPainter& p, TPageHeader& header, const TourPrintInput& in) {
         const bool last = i + 1 == channels.size();
         const GraphChannel& ch = graphChannel(c);
         auto dg = std::make_unique<TDiagramm>(
-            graphName(c), QString::fromUtf8(ch.shortName), graphUnit(c, units), ch.curveColour,
+            graphName(c), VdText::tr(ch.shortName), graphUnit(c, units), ch.curveColour,
             ch.compareColour, body.left, y, body.width, heights[i], kPrintCreateFlags,
             DiagramExtras{rightMargin, graphDecimals(c), &p, 0});
         dg->SetPen(kPenCurve, 4, Qt::SolidLine, 0x000000);

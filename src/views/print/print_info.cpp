@@ -8,6 +8,7 @@
 #include "views/diagram/painting.h"
 #include "views/print/info_stats.h"
 #include "views/print/print_parts.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
@@ -44,38 +45,38 @@ std::vector<InfoLine> infoLines(const TourPrintInput& in) {
     const QString dUnit = qs(u.DistUnitText(true)), aUnit = qs(u.AltiUnitText(true));
 
     std::vector<InfoLine> lines = {
-        {"Aufzeichnung:", when(t.RecStart), o ? when(o->RecStart) : ""},
-        {"Titel:", qs(t.Texts.Title), o ? qs(o->Texts.Title) : ""},
-        {"Startort:", qs(t.Texts.StartPlace), o ? qs(o->Texts.StartPlace) : ""},
-        {"Zielort:", qs(t.Texts.Destination), o ? qs(o->Texts.Destination) : ""},
-        {"Name:", name(t.Texts.Rider), o ? name(o->Texts.Rider) : ""},
-        {"Geburtstag:", qs(t.Texts.Rider.Birthday), o ? qs(o->Texts.Rider.Birthday) : ""},
-        {"Verein:", qs(t.Texts.Rider.Club), o ? qs(o->Texts.Rider.Club) : ""},
-        {QString::fromUtf8("Körpergewicht [kg]:"), QString::number(t.BodyWeight),
+        {VdText::tr("Aufzeichnung:"), when(t.RecStart), o ? when(o->RecStart) : ""},
+        {VdText::tr("Titel:"), qs(t.Texts.Title), o ? qs(o->Texts.Title) : ""},
+        {VdText::tr("Startort:"), qs(t.Texts.StartPlace), o ? qs(o->Texts.StartPlace) : ""},
+        {VdText::tr("Zielort:"), qs(t.Texts.Destination), o ? qs(o->Texts.Destination) : ""},
+        {VdText::tr("Name:", "first name and surname"), name(t.Texts.Rider), o ? name(o->Texts.Rider) : ""},
+        {VdText::tr("Geburtstag:"), qs(t.Texts.Rider.Birthday), o ? qs(o->Texts.Rider.Birthday) : ""},
+        {VdText::tr("Verein:"), qs(t.Texts.Rider.Club), o ? qs(o->Texts.Rider.Club) : ""},
+        {VdText::tr("Körpergewicht [kg]:"), QString::number(t.BodyWeight),
          o ? QString::number(o->BodyWeight) : ""},
-        {"Material:", qs(t.Texts.Rider.Material), o ? qs(o->Texts.Rider.Material) : ""},
-        {"Materialgewicht [kg]:", QString::number(t.MatWeight),
+        {VdText::tr("Material:"), qs(t.Texts.Rider.Material), o ? qs(o->Texts.Rider.Material) : ""},
+        {VdText::tr("Materialgewicht [kg]:"), QString::number(t.MatWeight),
          o ? QString::number(o->MatWeight) : ""},
-        {"Gesamtgewicht [kg]:", QString::number(t.BodyWeight + t.MatWeight),
+        {VdText::tr("Gesamtgewicht [kg]:"), QString::number(t.BodyWeight + t.MatWeight),
          o ? QString::number(o->BodyWeight + o->MatWeight) : ""},
-        {"Fahrzeit:", duration(s0.RunTime), o ? duration(s1.RunTime) : ""},
-        {"Strecke " + dUnit + ":", dist(s0.TotalDist), o ? dist(s1.TotalDist) : ""},
-        {QString::fromUtf8("Höhenmeter auf ") + aUnit + ":", qs(u.AltiText(s0.UpAlti).text),
+        {VdText::tr("Fahrzeit:"), duration(s0.RunTime), o ? duration(s1.RunTime) : ""},
+        {VdText::tr("Strecke %1:").arg(dUnit), dist(s0.TotalDist), o ? dist(s1.TotalDist) : ""},
+        {VdText::tr("Höhenmeter auf %1:").arg(aUnit), qs(u.AltiText(s0.UpAlti).text),
          o ? qs(u.AltiText(s1.UpAlti).text) : ""},
-        {QString::fromUtf8("Höhenmeter ab ") + aUnit + ":", qs(u.AltiText(s0.DownAlti).text),
+        {VdText::tr("Höhenmeter ab %1:").arg(aUnit), qs(u.AltiText(s0.DownAlti).text),
          o ? qs(u.AltiText(s1.DownAlti).text) : ""},
-        {"Anzahl Steigen:", QString::number(s0.CountSteigen),
+        {VdText::tr("Anzahl Steigen:"), QString::number(s0.CountSteigen),
          o ? QString::number(s1.CountSteigen) : ""},
-        {"Anzahl Sinken:", QString::number(s0.CountSinken),
+        {VdText::tr("Anzahl Sinken:"), QString::number(s0.CountSinken),
          o ? QString::number(s1.CountSinken) : ""},
-        {QString("obere Pulsgrenze [%1]:").arg(bpm), QString::number(t.PulsOtg),
+        {QString(VdText::tr("obere Pulsgrenze [%1]:")).arg(bpm), QString::number(t.PulsOtg),
          o ? QString::number(o->PulsOtg) : ""},
-        {QString("untere Pulsgrenze [%1]:").arg(bpm), QString::number(t.PulsUtg),
+        {QString(VdText::tr("untere Pulsgrenze [%1]:")).arg(bpm), QString::number(t.PulsUtg),
          o ? QString::number(o->PulsUtg) : ""},
-        {"Training innerhalb:", zoneText(zone.inside), o ? qs(o->ZoneLines[0]) : ""},
-        {"Training oberhalb:", zoneText(zone.above), o ? qs(o->ZoneLines[1]) : ""},
-        {"Training unterhalb:", zoneText(zone.below), o ? qs(o->ZoneLines[2]) : ""},
-        {"Kalorien:", QString::number(s0.Calories) + " kcal",
+        {VdText::tr("Training innerhalb:"), zoneText(zone.inside), o ? qs(o->ZoneLines[0]) : ""},
+        {VdText::tr("Training oberhalb:"), zoneText(zone.above), o ? qs(o->ZoneLines[1]) : ""},
+        {VdText::tr("Training unterhalb:"), zoneText(zone.below), o ? qs(o->ZoneLines[2]) : ""},
+        {VdText::tr("Kalorien:"), QString::number(s0.Calories) + " kcal",
          o ? QString::number(s1.Calories) + " kcal" : ""},
     };
     return lines;
@@ -93,9 +94,9 @@ std::vector<InfoLine> recoveryLines(const TourPrintInput& in) {
     const QString at = duration(m.Time) + "; " + qs(u.DistText(m.Dist).text) + " " +
                        qs(u.DistUnitText()) + "; " + qs(m.Name);
     const tour::RecoveryTexts r = tour::RecoveryTextsOf(m);
-    return {{"Erholung bei:", at, ""},
-            {"Startpuls [bpm]:", qs(r.start), ""},
-            {"Erholungspuls [bpm]:", qs(r.recovery), ""}};
+    return {{VdText::tr("Erholung bei:"), at, ""},
+            {VdText::tr("Startpuls [bpm]:"), qs(r.start), ""},
+            {VdText::tr("Erholungspuls [bpm]:"), qs(r.recovery), ""}};
 }
 
 class InfoPrinter {
@@ -118,8 +119,8 @@ public:
         const bool comparing = t.comparing() && in_.compare;
         if (comparing) {
             p_.setFont(bold_);
-            text(col(2), y, "Haupttour:");
-            text(col(4), y, "Untertour:");
+            text(col(2), y, VdText::tr("Haupttour:"));
+            text(col(4), y, VdText::tr("Untertour:"));
             y += step_;
         }
         for (const InfoLine& l : infoLines(in_))
@@ -208,16 +209,17 @@ private:
         const int textY = y + (step_ - line_) / 2;
         if (comparing)
             clipped(QRect(left + digit_, textY, 2 * sixth_ - 2 * digit_, line_),
-                    "Differenz (Haupttour-Untertour)");
-        const char* heads[] = {"Maximum", "Mittelwert", "Minimum", "Differenz"};
+                    VdText::tr("Differenz (Haupttour-Untertour)"));
+        const QString heads[] = {VdText::tr("Maximum"), VdText::tr("Mittelwert"), VdText::tr("Minimum"),
+                                VdText::tr("Differenz")};
         for (int i = 0; i < 4; ++i)
-            rightAligned(i, textY, QString::fromUtf8(heads[i]));
+            rightAligned(i, textY, heads[i]);
         y += step_;
         for (const StatRow& row : statisticsRows(*in_.tour, *in_.units, comparing)) {
             p_.fillRect(QRect(QPoint(left, y), QPoint(col(2) - 1, y + step_ - 1)), silver);
             const int rowY = y + (step_ - line_) / 2;
             p_.setFont(bold_);
-            clipped(QRect(left + digit_, rowY, 2 * sixth_ - 2 * digit_, line_), qs(row.label));
+            clipped(QRect(left + digit_, rowY, 2 * sixth_ - 2 * digit_, line_), coreText(row.label));
             p_.setFont(normal_);
             const std::string* cells[] = {&row.max, &row.mean, &row.min, &row.range};
             for (int i = 0; i < 4; ++i)

@@ -1,6 +1,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "views/ui_text.h"
 #include "tour/grid_text.h"
 #include "views/diagram/painting.h"
 #include "views/print/print_parts.h"
@@ -60,7 +61,7 @@ void drawTablePage(QPainter& p, const TableGeometry& g, const TourPrintInput& in
     for (int col = 0; col < tour::kGridColumns; ++col)
         for (int row = 0; row < 2; ++row)
             drawCentred(p, cellRect(g, col, y + g.line / 2 + row * g.line),
-                        QString::fromStdString(tour::GridHeaderText(row, col, units)));
+                        coreText(tour::GridHeaderText(row, col, units)));
     y += 3 * g.line;
     p.fillRect(cellRect(g, 0, y).adjusted(0, 0, 0, -g.line / 2), silver);
     y += g.line / 2;

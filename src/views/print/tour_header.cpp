@@ -1,4 +1,5 @@
 #include "views/print/print_parts.h"
+#include "views/ui_text.h"
 
 #include <QStringList>
 
@@ -31,19 +32,19 @@ PageHeaderContent tourHeaderContent(const TourPrintInput& in) {
     const tour::TUnits& u = *in.units;
     PageHeaderContent c;
     if (t.comparing() && in.compare) {
-        c.title = QStringLiteral("Vergleich");
-        c.first = {{"Haupttour:", qs(t.FileName)}, {"Untertour:", qs(in.compare->FileName)}};
+        c.title = VdText::tr("Vergleich");
+        c.first = {{VdText::tr("Haupttour:"), qs(t.FileName)}, {VdText::tr("Untertour:"), qs(in.compare->FileName)}};
         c.second = {{"", tourLine(u, t.RecStart, t.Texts)},
                     {"", tourLine(u, in.compare->RecStart, in.compare->Texts)}};
         return c;
     }
     c.title = qs(t.Texts.Title);
-    c.first = {{"Name:", riderText(t.Texts.Rider)},
-               {"Verein:", qs(t.Texts.Rider.Club)},
-               {"Datei:", qs(t.FileName)}};
-    c.second = {{"Start:", qs(t.Texts.StartPlace)},
-                {"Ende:", qs(t.Texts.Destination)},
-                {"Zeit:", qs(u.DateText(t.RecStart)) + ", " + qs(u.TimeText(t.RecStart))}};
+    c.first = {{VdText::tr("Name:", "first name and surname"), riderText(t.Texts.Rider)},
+               {VdText::tr("Verein:"), qs(t.Texts.Rider.Club)},
+               {VdText::tr("Datei:"), qs(t.FileName)}};
+    c.second = {{VdText::tr("Start:", "start place"), qs(t.Texts.StartPlace)},
+                {VdText::tr("Ende:", "finish place"), qs(t.Texts.Destination)},
+                {VdText::tr("Zeit:", "date and time of the ride"), qs(u.DateText(t.RecStart)) + ", " + qs(u.TimeText(t.RecStart))}};
     return c;
 }
 

@@ -10,19 +10,20 @@
 
 #include "shell/core/settings.h"
 #include "views/print/print_parts.h"
+#include "views/ui_text.h"
 
 namespace vd::views {
 
 QString printDocumentTitle(PrintKind kind) {
     switch (kind) {
     case PrintKind::Graphic:
-        return QStringLiteral("Velodat - Grafikausdruck");
+        return VdText::tr("Velodat - Grafikausdruck");
     case PrintKind::Table:
-        return QStringLiteral("Velodat - Tabellenausdruck");
+        return VdText::tr("Velodat - Tabellenausdruck");
     case PrintKind::Info:
         break;
     }
-    return QStringLiteral("Velodat - Informationen");
+    return VdText::tr("Velodat - Informationen");
 }
 
 bool printTour(QPrinter& printer, const TourPrintInput& in) {
@@ -60,7 +61,7 @@ bool printTour(QPrinter& printer, const TourPrintInput& in) {
 
 bool printTourWithDialog(QWidget* parent, QPrinter& printer, const TourPrintInput& in) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setWindowTitle(VdText::tr("Drucken"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return printTour(printer, in);

@@ -24,6 +24,7 @@
 #include "views/print/list_print.h"
 #include "vx/core/archive.h"
 #include "vx/core/list_rows.h"
+#include "views/ui_text.h"
 
 namespace vd::vx {
 namespace {
@@ -45,14 +46,14 @@ struct ColumnSpec {
     int width;
 };
 constexpr std::array<ColumnSpec, kListColumns> kColumns = {{
-    {"lfd.", 30},
-    {"Name", 0},
-    {"Datum", 70},
-    {"Uhrzeit", 50},
-    {"Rec-Zeit", 70},
-    {"Strecke", 70},
-    {"Starthöhe", 50},
-    {"Modus", 70},
+    {QT_TRANSLATE_NOOP("Velodat", "lfd."), 30},
+    {QT_TRANSLATE_NOOP("Velodat", "Name"), 0},
+    {QT_TRANSLATE_NOOP("Velodat", "Datum"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Uhrzeit"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Rec-Zeit"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Strecke"), 70},
+    {QT_TRANSLATE_NOOP("Velodat", "Starthöhe"), 50},
+    {QT_TRANSLATE_NOOP("Velodat", "Modus"), 70},
 }};
 
 // The printed list: the captions in a band of one line, the cells right-aligned, a line of room
@@ -104,8 +105,8 @@ bool TVX2007DataWin::ShowFile(const QString& path) {
     setWindowTitle(path);
     if (!FillGrid())
         return false;
-    Panel1->setText(QString(" VX8.x ") + "Rohdaten");
-    setWindowTitle(QString("Rohdaten") + " - " + path);
+    Panel1->setText(QString(" VX8.x ") + VdText::tr("Rohdaten"));
+    setWindowTitle(QString(VdText::tr("Rohdaten")) + " - " + path);
     hasData_ = true;
     return true;
 }
@@ -144,7 +145,7 @@ bool TVX2007DataWin::FillGrid() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tour::TUnits& units = host_.units();
     for (int c = 0; c < kListColumns; ++c) {
-        QString caption = QString::fromUtf8(kColumns[c].caption);
+        QString caption = VdText::tr(kColumns[c].caption);
         if (c == lcDist)
             caption += " " + QString::fromStdString(units.DistUnitText(true));
         auto* item = new QTableWidgetItem(caption);
@@ -155,7 +156,7 @@ bool TVX2007DataWin::FillGrid() {
     StringGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < kListColumns; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            auto* item = new QTableWidgetItem(c == lcMode ? coreText(rows[r][c]) : QString::fromStdString(rows[r][c]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             StringGrid->setItem(r, c, item);
         }
@@ -234,7 +235,7 @@ bool TVX2007DataWin::print(QPrinter& printer) {
 bool TVX2007DataWin::FormCloseQuery() {
     if (!fileName_.isEmpty())
         return true;
-    switch (host_.message(QMessageBox::Warning, "Achtung", "Möchten Sie die Rohdaten speichern?",
+    switch (host_.message(QMessageBox::Warning, VdText::tr("Achtung"), VdText::tr("Möchten Sie die Rohdaten speichern?"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::No:
         return true;

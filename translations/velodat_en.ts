@@ -1,0 +1,1313 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de_DE">
+<context>
+    <name>Velodat</name>
+    <message>
+        <source>Tour - </source>
+        <translation>Ride - </translation>
+    </message>
+    <message>
+        <source>Tour%1 - %2</source>
+        <translation>Ride%1 - %2</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Fehlerhaftes Format in der Ini-Datei</source>
+        <translation>Invalid format in the settings file</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Anhängen</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>Vergleichen</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Die Tour konnte nicht in der Datei %1 gespeichert werden: %2.</source>
+        <translation>The ride could not be saved to the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen der Tour %1 speichern?</source>
+        <translation>Do you want to save the changes to the ride %1?</translation>
+    </message>
+    <message>
+        <source>Vergleich</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Haupttour:</source>
+        <translation>Main ride:</translation>
+    </message>
+    <message>
+        <source>Untertour:</source>
+        <translation>Second ride:</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>Fahrzeit</source>
+        <translation>Riding time</translation>
+    </message>
+    <message>
+        <source>Sportler</source>
+        <translation>Rider</translation>
+    </message>
+    <message>
+        <source>Ungültige Eingabe!
+Im Eingabefeld wird ein ganzzahliger Parameter erwartet.</source>
+        <translation>Invalid input!
+The field expects a whole number.</translation>
+    </message>
+    <message>
+        <source>Tour editieren</source>
+        <translation>Edit ride</translation>
+    </message>
+    <message>
+        <source>Datensatz:</source>
+        <translation>Record:</translation>
+    </message>
+    <message>
+        <source>Zeitstempel:</source>
+        <translation>Time stamp:</translation>
+    </message>
+    <message>
+        <source>Kilometerstand:</source>
+        <translation>Odometer:</translation>
+    </message>
+    <message>
+        <source>Höhe %1:</source>
+        <translation>Altitude %1:</translation>
+    </message>
+    <message>
+        <source>Herzfrequenz</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <source>Trittfrequenz</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <source>Temperatur %1:</source>
+        <translation>Temperature %1:</translation>
+    </message>
+    <message>
+        <source>in markierten Bereich übernehmen</source>
+        <translation>apply to the selected stretch</translation>
+    </message>
+    <message>
+        <source>Editiermodus für %1</source>
+        <translation>Editing mode for %1</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>nachfolgende Werte &amp;nicht verändern</source>
+        <translation>do &amp;not change the following values</translation>
+    </message>
+    <message>
+        <source>alle nach&amp;folgenden Werte anpassen</source>
+        <translation>adjust all &amp;following values</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Marke setzen</source>
+        <translation>Set mark</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Uhrzeit:</source>
+        <translation>Time of day:</translation>
+    </message>
+    <message>
+        <source>Zeit:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Weg %1:</source>
+        <translation>Distance %1:</translation>
+    </message>
+    <message>
+        <source>Herzfrequenz [bpm]:</source>
+        <translation>Heart rate [bpm]:</translation>
+    </message>
+    <message>
+        <source>Bezeichnung:</source>
+        <translation>Label:</translation>
+    </message>
+    <message>
+        <source>Höhe ein/aus</source>
+        <translation>Altitude on/off</translation>
+    </message>
+    <message>
+        <source>Steigung</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Steigung ein/aus</source>
+        <translation>Gradient on/off</translation>
+    </message>
+    <message>
+        <source>Herzfreq.</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <source>Herzfrequenz ein/aus</source>
+        <translation>Heart rate on/off</translation>
+    </message>
+    <message>
+        <source>Geschwind.</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Geschwindikeit ein/aus</source>
+        <translation>Speed on/off</translation>
+    </message>
+    <message>
+        <source>Skigeschw.</source>
+        <translation>Ski speed</translation>
+    </message>
+    <message>
+        <source>Skigeschwindigkeit ein/aus</source>
+        <translation>Ski speed on/off</translation>
+    </message>
+    <message>
+        <source>Leistung</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Leistung ein/aus</source>
+        <translation>Power on/off</translation>
+    </message>
+    <message>
+        <source>Trittfreq.</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <source>Trittfrequenz ein/aus</source>
+        <translation>Cadence on/off</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Temperatur ein/aus</source>
+        <translation>Temperature on/off</translation>
+    </message>
+    <message>
+        <source>Links:</source>
+        <translation>Left:</translation>
+    </message>
+    <message>
+        <source>Rechts:</source>
+        <translation>Right:</translation>
+    </message>
+    <message>
+        <source>Diff:</source>
+        <translation>Diff:</translation>
+    </message>
+    <message>
+        <source>Mittel:</source>
+        <translation>Avg:</translation>
+    </message>
+    <message>
+        <source>Max:</source>
+        <translation>Max:</translation>
+    </message>
+    <message>
+        <source>Min:</source>
+        <translation>Min:</translation>
+    </message>
+    <message>
+        <source>H.Links:</source>
+        <translation>M.Left:</translation>
+    </message>
+    <message>
+        <source>U.Links:</source>
+        <translation>S.Left:</translation>
+    </message>
+    <message>
+        <source>L.Diff:</source>
+        <translation>L.Diff:</translation>
+    </message>
+    <message>
+        <source>H.Rechts:</source>
+        <translation>M.Right:</translation>
+    </message>
+    <message>
+        <source>U.Rechts:</source>
+        <translation>S.Right:</translation>
+    </message>
+    <message>
+        <source>R.Diff:</source>
+        <translation>R.Diff:</translation>
+    </message>
+    <message>
+        <source>Weg-Achse</source>
+        <translation>Distance axis</translation>
+    </message>
+    <message>
+        <source>Zeit-Achse</source>
+        <translation>Time axis</translation>
+    </message>
+    <message>
+        <source>Uhrzeit-Achse</source>
+        <translation>Time-of-day axis</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Marken ein/aus</source>
+        <translation>Marks on/off</translation>
+    </message>
+    <message>
+        <source>Start bis linker Cursor...</source>
+        <translation>Start to left cursor...</translation>
+    </message>
+    <message>
+        <source>linker bis rechter Cursor...</source>
+        <translation>Left to right cursor...</translation>
+    </message>
+    <message>
+        <source>rechter Cursor bis Ende...</source>
+        <translation>Right cursor to end...</translation>
+    </message>
+    <message>
+        <source>Daten editieren</source>
+        <translation>Edit data</translation>
+    </message>
+    <message>
+        <source>Daten löschen</source>
+        <translation>Delete data</translation>
+    </message>
+    <message>
+        <source>am linken Cursor...</source>
+        <translation>at the left cursor...</translation>
+    </message>
+    <message>
+        <source>am rechten Cursor...</source>
+        <translation>at the right cursor...</translation>
+    </message>
+    <message>
+        <source>Vergleich beenden</source>
+        <translation>End comparison</translation>
+    </message>
+    <message>
+        <source>Ausgangspuls=%1 %2; Erholungspuls=%3 %4</source>
+        <translation>Start heart rate=%1 %2; recovery heart rate=%3 %4</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>Haupttour</source>
+        <translation>Main ride</translation>
+    </message>
+    <message>
+        <source>Untertour</source>
+        <translation>Second ride</translation>
+    </message>
+    <message>
+        <source>Vergleich Haupttour - Untertour</source>
+        <translation>Comparison main ride - second ride</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Modus</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Kalorien [kcal]</source>
+        <translation>Calories [kcal]</translation>
+    </message>
+    <message>
+        <source>&amp;Titel</source>
+        <translation>&amp;Title</translation>
+    </message>
+    <message>
+        <source>&amp;Startort</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Zielort</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>&amp;Notiz</source>
+        <translation>&amp;Note</translation>
+    </message>
+    <message>
+        <source>Start:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Ende:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Marken</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Marke löschen...</source>
+        <translation>Delete mark...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Marke %1, %2 Uhr löschen</source>
+        <translation>Do you want to delete the mark %1, %2</translation>
+    </message>
+    <message>
+        <source>Puls</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <source>Obergrenze:</source>
+        <translation>Upper limit:</translation>
+    </message>
+    <message>
+        <source>Untergrenze:</source>
+        <translation>Lower limit:</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>innerhalb:</source>
+        <translation>inside:</translation>
+    </message>
+    <message>
+        <source>oberhalb:</source>
+        <translation>above:</translation>
+    </message>
+    <message>
+        <source>unterhalb:</source>
+        <translation>below:</translation>
+    </message>
+    <message>
+        <source>Erholungspuls ab &amp;Marke</source>
+        <translation>Recovery heart rate from &amp;mark</translation>
+    </message>
+    <message>
+        <source>Ausgangspuls [%1]:</source>
+        <translation>Start heart rate [%1]:</translation>
+    </message>
+    <message>
+        <source>Erholungspuls [%1]:</source>
+        <translation>Recovery heart rate [%1]:</translation>
+    </message>
+    <message>
+        <source>Die Eingabe im Feld Obergrenze ist fehlerhaft!</source>
+        <translation>The entry in the field Upper limit is invalid!</translation>
+    </message>
+    <message>
+        <source>Die Eingabe im Feld Untergrenze ist fehlerhaft!</source>
+        <translation>The entry in the field Lower limit is invalid!</translation>
+    </message>
+    <message>
+        <source>Der Wert im Feld Obergrenze muß größer sein als der
+Wert im Feld Untergrenze!</source>
+        <translation>The value in the field Upper limit must be greater than the
+value in the field Lower limit!</translation>
+    </message>
+    <message>
+        <source>Der Wert im Feld Untergrenze muß kleiner sein als der
+Wert im Feld Obergrenze!</source>
+        <translation>The value in the field Lower limit must be less than the
+value in the field Upper limit!</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Daten editieren...</source>
+        <translation>Edit data...</translation>
+    </message>
+    <message>
+        <source>Daten löschen...</source>
+        <translation>Delete data...</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Surname:</translation>
+    </message>
+    <message>
+        <source>Vorname:</source>
+        <translation>First name:</translation>
+    </message>
+    <message>
+        <source>Geburtstag:</source>
+        <translation>Date of birth:</translation>
+    </message>
+    <message>
+        <source>Körpergewicht [kg]:</source>
+        <translation>Body weight [kg]:</translation>
+    </message>
+    <message>
+        <source>Verein:</source>
+        <translation>Club:</translation>
+    </message>
+    <message>
+        <source>Material:</source>
+        <translation>Bike:</translation>
+    </message>
+    <message>
+        <source>Materialgewicht [kg]:</source>
+        <translation>Bike weight [kg]:</translation>
+    </message>
+    <message>
+        <source>Rohdaten</source>
+        <translation>Raw data</translation>
+    </message>
+    <message>
+        <source>Datei:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Velodat</source>
+        <translation>Velodat</translation>
+    </message>
+    <message>
+        <source>Seite:</source>
+        <translation>Page:</translation>
+    </message>
+    <message>
+        <source>0000 von 0000</source>
+        <translation>0000 of 0000</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Aufzeichnung:</source>
+        <translation>Recording:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Startort:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Zielort:</source>
+        <translation>Finish:</translation>
+    </message>
+    <message>
+        <source>Gesamtgewicht [kg]:</source>
+        <translation>Total weight [kg]:</translation>
+    </message>
+    <message>
+        <source>Fahrzeit:</source>
+        <translation>Riding time:</translation>
+    </message>
+    <message>
+        <source>Anzahl Steigen:</source>
+        <translation>Number of climbs:</translation>
+    </message>
+    <message>
+        <source>Anzahl Sinken:</source>
+        <translation>Number of descents:</translation>
+    </message>
+    <message>
+        <source>obere Pulsgrenze [%1]:</source>
+        <translation>upper heart rate limit [%1]:</translation>
+    </message>
+    <message>
+        <source>untere Pulsgrenze [%1]:</source>
+        <translation>lower heart rate limit [%1]:</translation>
+    </message>
+    <message>
+        <source>Training innerhalb:</source>
+        <translation>Training inside:</translation>
+    </message>
+    <message>
+        <source>Training oberhalb:</source>
+        <translation>Training above:</translation>
+    </message>
+    <message>
+        <source>Training unterhalb:</source>
+        <translation>Training below:</translation>
+    </message>
+    <message>
+        <source>Kalorien:</source>
+        <translation>Calories:</translation>
+    </message>
+    <message>
+        <source>Erholung bei:</source>
+        <translation>Recovery at:</translation>
+    </message>
+    <message>
+        <source>Startpuls [bpm]:</source>
+        <translation>Start heart rate [bpm]:</translation>
+    </message>
+    <message>
+        <source>Erholungspuls [bpm]:</source>
+        <translation>Recovery heart rate [bpm]:</translation>
+    </message>
+    <message>
+        <source>Differenz (Haupttour-Untertour)</source>
+        <translation>Difference (main ride - second ride)</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Differenz</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Velodat - Grafikausdruck</source>
+        <translation>Velodat - Graph printout</translation>
+    </message>
+    <message>
+        <source>Velodat - Tabellenausdruck</source>
+        <translation>Velodat - Table printout</translation>
+    </message>
+    <message>
+        <source>Velodat - Informationen</source>
+        <translation>Velodat - Information</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Übertragungsmodus</source>
+        <translation>Transfer mode</translation>
+    </message>
+    <message>
+        <source>Gerät</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Velodat – Hilfe</source>
+        <translation>Velodat – Help</translation>
+    </message>
+    <message>
+        <source>Suchbegriff</source>
+        <translation>Search term</translation>
+    </message>
+    <message>
+        <source>&amp;Inhalt</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>&amp;Zurück</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Vor</source>
+        <translation>&amp;Forward</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen:</source>
+        <translation>&amp;Search:</translation>
+    </message>
+    <message>
+        <source>Version %1.%2 (Build %3)</source>
+        <translation>Version %1.%2 (build %3)</translation>
+    </message>
+    <message>
+        <source>, Prerelease</source>
+        <translation>, pre-release</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Copyright:</source>
+        <translation>Copyright:</translation>
+    </message>
+    <message>
+        <source>Unterstützung: support@zirko-sport.example</source>
+        <translation>Support: support@zirko-sport.example</translation>
+    </message>
+    <message>
+        <source>Telefon: +49 000 000000 (Mo–Fr 9–16 Uhr)</source>
+        <translation>Phone: +49 000 000000 (Mon–Fri 9 am–4 pm CET)</translation>
+    </message>
+    <message>
+        <source>Verzeichnis für Ini-Datei:</source>
+        <translation>Folder of the settings file:</translation>
+    </message>
+    <message>
+        <source>Verzeichnis für Daten-Dateien:</source>
+        <translation>Folder of the data files:</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Verbinden...</source>
+        <translation>&amp;Connect...</translation>
+    </message>
+    <message>
+        <source>Verbinden</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;unter...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>E&amp;xportieren...</source>
+        <translation>E&amp;xport...</translation>
+    </message>
+    <message>
+        <source>Tour für andere Trainingsprogramme exportieren</source>
+        <translation>Export the ride for other training programs</translation>
+    </message>
+    <message>
+        <source>Firmware aktualisieren</source>
+        <translation>Update firmware</translation>
+    </message>
+    <message>
+        <source>TAV4Pro/TAV4000 Firmware aktualisieren...</source>
+        <translation>Update TAV4Pro/TAV4000 firmware...</translation>
+    </message>
+    <message>
+        <source>TAV5 Firmware aktualisieren...</source>
+        <translation>Update TAV5 firmware...</translation>
+    </message>
+    <message>
+        <source>VX8.x Service...</source>
+        <translation>VX8.x service...</translation>
+    </message>
+    <message>
+        <source>TAV5 Service...</source>
+        <translation>TAV5 service...</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Drucker&amp;einrichtung...</source>
+        <translation>Print &amp;setup...</translation>
+    </message>
+    <message>
+        <source>&amp;Zuletzt geöffnet</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Mauspallette</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>&amp;Tour</source>
+        <translation>&amp;Ride</translation>
+    </message>
+    <message>
+        <source>Daten &amp;editieren...</source>
+        <translation>&amp;Edit data...</translation>
+    </message>
+    <message>
+        <source>Daten &amp;löschen...</source>
+        <translation>&amp;Delete data...</translation>
+    </message>
+    <message>
+        <source>Vergleich &amp;beenden</source>
+        <translation>&amp;End comparison</translation>
+    </message>
+    <message>
+        <source>&amp;Einstellungen</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Schnittstelle...</source>
+        <translation>&amp;Interface...</translation>
+    </message>
+    <message>
+        <source>&amp;Optionen...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>&amp;Fenster</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>&amp;Nebeneinander</source>
+        <translation>&amp;Tile</translation>
+    </message>
+    <message>
+        <source>Ü&amp;bereinander</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>&amp;Symbole anordnen</source>
+        <translation>&amp;Arrange icons</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen...</source>
+        <translation>&amp;Search...</translation>
+    </message>
+    <message>
+        <source>Inf&amp;o...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source> ist in dieser Version noch nicht verfügbar.</source>
+        <translation> is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Der Druck konnte nicht gestartet werden.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Es sind bereits Daten geladen. Diese Daten werden nach dem
+Vorgang gelöscht.
+Möchten Sie den Vorgang fortsetzen?</source>
+        <translation>Data are already loaded. They will be discarded after
+this operation.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Rohdaten speichern unter</source>
+        <translation>Save raw data as</translation>
+    </message>
+    <message>
+        <source>CSV-Tabelle (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Training Center XML (*.tcx)</source>
+        <translation>Training Center XML (*.tcx)</translation>
+    </message>
+    <message>
+        <source>FIT-Aktivität (*.fit)</source>
+        <translation>FIT activity (*.fit)</translation>
+    </message>
+    <message>
+        <source>Tour exportieren</source>
+        <translation>Export ride</translation>
+    </message>
+    <message>
+        <source>Die Tour konnte nicht in die Datei %1 exportiert werden: %2.</source>
+        <translation>The ride could not be exported to the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*</source>
+        <translation>Raw data (*.dat)|*.dat|VX8.x raw data (*.daz)|*.daz|Ride (*.tur)|*.tur|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*</source>
+        <translation>Text files (*.txt)|*.txt|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*</source>
+        <translation>Ride (*.tur)|*.tur|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Datei, die Velodat kennt.</source>
+        <translation>The file %1 is not a file Velodat knows.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden.</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>
+
+Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.</source>
+        <translation>
+
+Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.daz) and VX8.x text files (*.txt); it recognises them by their content.</translation>
+    </message>
+    <message>
+        <source>Tour speichern unter</source>
+        <translation>Save ride as</translation>
+    </message>
+    <message>
+        <source>Firmwaredaten aus Datei laden</source>
+        <translation>Load firmware from file</translation>
+    </message>
+    <message>
+        <source>Invalid function call in %1</source>
+        <translation>Invalid function call in %1</translation>
+    </message>
+    <message>
+        <source>DLL Load Error</source>
+        <translation>Library load error</translation>
+    </message>
+    <message>
+        <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.</source>
+        <translation>The raw data could not be saved to the file %1.</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Einheiten</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>Sicherungs&amp;kopie nach dem Daten lesen</source>
+        <translation>Back&amp;up copy after reading data</translation>
+    </message>
+    <message>
+        <source>&amp;Dateiname der Sicherungskopie</source>
+        <translation>&amp;File name of the backup copy</translation>
+    </message>
+    <message>
+        <source>Grafik im &amp;Querformat drucken</source>
+        <translation>Print graph in &amp;landscape</translation>
+    </message>
+    <message>
+        <source>&amp;Schwarzweißdruck</source>
+        <translation>&amp;Black-and-white printing</translation>
+    </message>
+    <message>
+        <source>&amp;Logo als Bitmap im Schriftkopf einfügen</source>
+        <translation>Insert &amp;logo bitmap in the page header</translation>
+    </message>
+    <message>
+        <source>&amp;Dateiname des Logos</source>
+        <translation>&amp;File name of the logo</translation>
+    </message>
+    <message>
+        <source>kein Bezeichner &amp;innerhalb des Diagramms</source>
+        <translation>no label &amp;inside the diagram</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Die Sprache wechselt beim nächsten Start.</source>
+        <translation>The language changes at the next start.</translation>
+    </message>
+    <message>
+        <source>m; m/min</source>
+        <translation>m; m/min</translation>
+    </message>
+    <message>
+        <source>feet; feet/min</source>
+        <translation>feet; feet/min</translation>
+    </message>
+    <message>
+        <source>km; km/h</source>
+        <translation>km; km/h</translation>
+    </message>
+    <message>
+        <source>miles; mph</source>
+        <translation>miles; mph</translation>
+    </message>
+    <message>
+        <source>24h; tt.mm,jjjj </source>
+        <translation>24h; dd.mm.yyyy </translation>
+    </message>
+    <message>
+        <source>12h; mm/dd/yyyy</source>
+        <translation>12h; mm/dd/yyyy</translation>
+    </message>
+    <message>
+        <source>Einheit Höhe</source>
+        <translation>Altitude unit</translation>
+    </message>
+    <message>
+        <source>Einheit Weg</source>
+        <translation>Distance unit</translation>
+    </message>
+    <message>
+        <source>Einheit Temperatur</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>Format Datum/Uhrzeit</source>
+        <translation>Date/time format</translation>
+    </message>
+    <message>
+        <source>Bestätigen</source>
+        <translation>Ask</translation>
+    </message>
+    <message>
+        <source>Baud (TAV5)</source>
+        <translation>Baud (TAV5)</translation>
+    </message>
+    <message>
+        <source>Schnittstelle</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie unter „Einstellungen &gt; Schnittstelle...“ die Schnittstelle, an der das Kabel steckt.</source>
+        <translation>Please choose the port the cable is plugged into under “Settings &gt; Interface...”.</translation>
+    </message>
+    <message>
+        <source>das USB-Kabel</source>
+        <translation>the USB cable</translation>
+    </message>
+    <message>
+        <source>Es ist kein USB-Kabel angeschlossen. Bitte stecken Sie das Kabel ein oder wählen Sie unter „Einstellungen &gt; Schnittstelle...“ eine andere Schnittstelle.</source>
+        <translation>No USB cable is connected. Please plug in the cable or choose another port under “Settings &gt; Interface...”.</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle %1 gibt es auf diesem Rechner nicht. </source>
+        <translation>The port %1 does not exist on this computer. </translation>
+    </message>
+    <message>
+        <source>Sie haben keine Berechtigung für %1. Bitte nehmen Sie Ihr Benutzerkonto in die Gruppe „dialout“ auf (sudo usermod -aG dialout $USER) und melden Sie sich neu an.</source>
+        <translation>You have no permission for %1. Please add your user account to the group “dialout” (sudo usermod -aG dialout $USER) and log in again.</translation>
+    </message>
+    <message>
+        <source>%1 wird von einem anderen Programm benutzt. Bitte beenden Sie dieses Programm und versuchen Sie es erneut.</source>
+        <translation>%1 is in use by another program. Please close that program and try again.</translation>
+    </message>
+    <message>
+        <source>Das Gerät an %1 antwortet nicht. Bitte prüfen Sie, ob das Gerät eingeschaltet und das Kabel an Gerät und Rechner fest eingesteckt ist.</source>
+        <translation>The device on %1 does not answer. Please check that the device is switched on and the cable is firmly plugged into the device and the computer.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung über %1 ist während der Übertragung abgebrochen. Bitte prüfen Sie das Kabel und starten Sie die Übertragung erneut.</source>
+        <translation>The connection over %1 broke off during the transfer. Please check the cable and start the transfer again.</translation>
+    </message>
+    <message>
+        <source>Die Antworten des Geräts an %1 kamen fehlerhaft an. Bitte prüfen Sie das Kabel und versuchen Sie es erneut.</source>
+        <translation>The answers of the device on %1 arrived garbled. Please check the cable and try again.</translation>
+    </message>
+    <message>
+        <source>Das Gerät an %1 gehört nicht zur gewählten Geräteart. Bitte wählen Sie unter „Einstellungen &gt; Optionen...“ den passenden Modus.</source>
+        <translation>The device on %1 is not of the chosen kind. Please choose the matching mode under “Settings &gt; Options...”.</translation>
+    </message>
+    <message>
+        <source>Die Datei „connect.dat“ konnte im Datenordner %1 nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner beschreibbar ist und genug Platz bietet.</source>
+        <translation>The file “connect.dat” could not be written in the data folder %1. Please check that the folder is writable and has enough room.</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie Gerät, Kabel und Schnittstelle (%1).</source>
+        <translation>Please check the device, the cable and the port (%1).</translation>
+    </message>
+    <message>
+        <source>TAV4Pro/TAV4000 Firmware aktualisieren</source>
+        <translation>Update TAV4Pro/TAV4000 firmware</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>: keine Berechtigung (Gruppe dialout)</source>
+        <translation>: no permission (group dialout)</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Gesamt</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Rohdaten - </source>
+        <translation>Raw data - </translation>
+    </message>
+    <message>
+        <source>Kilometerstand %1:</source>
+        <translation>Odometer %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter bergauf %1:</source>
+        <translation>Ascent %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter bergab %1:</source>
+        <translation>Descent %1:</translation>
+    </message>
+    <message>
+        <source>lfd.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Rec-Zeit</source>
+        <translation>Rec. time</translation>
+    </message>
+    <message>
+        <source>Strecke %1</source>
+        <translation>Distance %1</translation>
+    </message>
+    <message>
+        <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2.</source>
+        <translation>The raw data could not be saved to the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Rohdaten speichern?</source>
+        <translation>Do you want to save the raw data?</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Strecke</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Starthöhe</source>
+        <translation>Start altitude</translation>
+    </message>
+    <message>
+        <source>Weg %1</source>
+        <translation>Distance %1</translation>
+    </message>
+    <message>
+        <source>Kilometerstand %1</source>
+        <translation>Odometer %1</translation>
+    </message>
+    <message>
+        <source>Geschwind.-Mittel %1</source>
+        <translation>Avg. speed %1</translation>
+    </message>
+    <message>
+        <source>von %1 nach %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Skigeschwindigkeit</source>
+        <translation>Ski speed</translation>
+    </message>
+    <message>
+        <source>Steigen</source>
+        <translation>Climb rate</translation>
+    </message>
+    <message>
+        <source>Sinken</source>
+        <translation>Descent rate</translation>
+    </message>
+    <message>
+        <source>Gefälle</source>
+        <translation>Downhill gradient</translation>
+    </message>
+    <message>
+        <source>Weg</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>auf:</source>
+        <translation>up:</translation>
+    </message>
+    <message>
+        <source>ab:</source>
+        <translation>down:</translation>
+    </message>
+    <message>
+        <source>Anzahl:</source>
+        <translation>Count:</translation>
+    </message>
+    <message>
+        <source>Joggen</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Datumsfehler</source>
+        <translation>Date error</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Datum des TAV4 einstellen.</source>
+        <translation>Set the date of the TAV4.</translation>
+    </message>
+    <message>
+        <source>in Ordnung</source>
+        <translation>all right</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht gefunden</source>
+        <translation>file or folder not found</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner, keine Datei</source>
+        <translation>is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)</source>
+        <translation>is not a regular file (a device, FIFO or socket)</translation>
+    </message>
+    <message>
+        <source>Datenträger ist schreibgeschützt</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>keine Berechtigung</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>kein Platz auf dem Datenträger</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>zu groß für eine Datei dieser Art</source>
+        <translation>too large for a file of this kind</translation>
+    </message>
+    <message>
+        <source>&amp;Inhalt	F1</source>
+        <translation>&amp;Contents	F1</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <comment>first name and surname</comment>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Strecke %1:</source>
+        <translation>Distance %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1:</source>
+        <translation>Ascent %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1:</source>
+        <translation>Descent %1:</translation>
+    </message>
+    <message>
+        <source>Höhenmeter auf %1</source>
+        <translation>Ascent %1</translation>
+    </message>
+    <message>
+        <source>Höhenmeter ab %1</source>
+        <translation>Descent %1</translation>
+    </message>
+    <message>
+        <source>Start:</source>
+        <comment>start place</comment>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Ende:</source>
+        <comment>finish place</comment>
+        <translation>Finish:</translation>
+    </message>
+    <message>
+        <source>Zeit:</source>
+        <comment>date and time of the ride</comment>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Ziel:</source>
+        <translation>Finish:</translation>
+    </message>
+</context>
+</TS>
