@@ -30,6 +30,7 @@ const std::map<std::string, std::string> kMeaning = {
     {"-o", "the file to write"},
     {"--number", "the tour with this running number of a raw-data file (from 1)"},
     {"--format", "the export format"},
+    {"--totals", "the period of the totals (default: year)"},
     {"--tz", "the time zone the tour was ridden in (default: the settings', else the computer's)"},
     {"--from-json", "the JSON object to encode"},
     {"--port", "the device's line: a device path or a COM name of the settings file"},
