@@ -3,6 +3,7 @@
 // recording, every recording packed into the raw-data archive, or the deletion of the memory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -233,7 +234,9 @@ Outcome runDownload(VxSession& s, const Options& o, int number, Progress& progre
                       std::to_string(s.count());
         return out;
     }
-    s.onFilePercent = [&](int percent) { progress.update(std::size_t(percent), 100); };
+    s.onFilePercent = [&](int percent) {
+        progress.show(std::min(percent, 100) / 100.0, "tour " + std::to_string(number));
+    };
     const auto path = s.download(number - 1);
     progress.finish();
     if (!path) {
@@ -264,7 +267,19 @@ Outcome runImport(VxSession& s, const Options& o, Progress& progress) {
     std::string archive = optionValue(o, "-o");
     if (archive.empty())
         archive = defaultArchive();
-    s.onRecording = [&](int done, int total) { progress.update(std::size_t(done), std::size_t(total)); };
+    // Whole tours plus the share of the one arriving.
+    int done = 0;
+    const int total = std::max(s.count(), 1);
+    s.onFilePercent = [&](int percent) {
+        progress.show((done + std::min(percent, 100) / 100.0) / total,
+                      "tour " + std::to_string(done + 1) + " of " + std::to_string(total));
+    };
+    s.onRecording = [&](int finished, int) {
+        done = finished;
+        progress.show(double(done) / total,
+                      std::to_string(done) + " of " + std::to_string(total) + " tours",
+                      done == total);
+    };
     const ImportResult& r = s.importAll();
     progress.finish();
     std::string written;

@@ -1,6 +1,7 @@
 #include "vximport/core/vx_session.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -27,6 +28,22 @@ std::string hex(std::uint8_t code) {
 bool is(const VxLinkEvent& e, std::uint8_t kind) { return e.kind == kind; }
 
 } // namespace
+
+VxLinkEvent linkEvent(std::uint32_t deviceId, std::uint8_t kind, const std::uint8_t* shared,
+                      std::size_t size, const antlink::FileHeader& header) {
+    VxLinkEvent e;
+    e.deviceId = deviceId;
+    e.kind = kind;
+    if (kind == antlink::kEventRecordCount && size >= 2)
+        e.count = std::uint16_t(shared[0] | shared[1] << 8);
+    if (kind == antlink::kEventFileHeader)
+        e.header = header;
+    if (kind == antlink::kEventFileDone) {
+        const auto* name = reinterpret_cast<const char*>(shared);
+        e.fileName.assign(name, strnlen(name, size));
+    }
+    return e;
+}
 
 const char* missingReasonText(VxMissingReason r) {
     switch (r) {

@@ -35,6 +35,11 @@ struct VxLinkEvent {
     std::string fileName;          // file done: the recording's name, without a folder
 };
 
+// The event as the link's callback announces it, with its data copied out of the shared buffer
+// (size bytes) and the header record at this moment.
+VxLinkEvent linkEvent(std::uint32_t deviceId, std::uint8_t kind, const std::uint8_t* shared,
+                      std::size_t size, const antlink::FileHeader& header);
+
 // The link's exports as the session calls them. open() initialises the link, hands its events
 // to the session through VxSession::post, and makes a fresh folder the link's profile folder.
 class VxLink {
