@@ -2,17 +2,15 @@
 // rows, the recordings and the archive it brings, and the status and message of each fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "antlink/recordings.h"
+#include "run_cli.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "vx/core/archive.h"
@@ -23,7 +21,6 @@ using vd::antlink::test::makeRecording;
 using vd::antlink::test::readFile;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
 
 struct CliRun {
@@ -92,27 +89,11 @@ protected:
             args.push_back("--ant");
             args.push_back(sim_->path());
         }
-        const fs::path out = at("stdout"), err = at("stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-            ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
-            std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (interruptAfter.count() > 0) {
-            std::this_thread::sleep_for(interruptAfter);
-            ::kill(pid, SIGINT);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out),
-                slurp(err)};
+        const fs::path out = at("stdout");
+        const auto r = vd::test::runCli(
+            args, out.string(), at("stderr"),
+            [] { ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO); }, interruptAfter);
+        return {r.rc, slurp(out), r.err};
     }
 
     // An archive that an import must leave alone when it does not finish.
