@@ -20,6 +20,13 @@ using namespace std::chrono_literals;
 constexpr std::uint32_t kId = 4711;
 
 // Answers each request on the caller's thread as a device in range would, unless told otherwise.
+VxLinkEvent event(std::uint8_t kind) {
+    VxLinkEvent e;
+    e.deviceId = kId;
+    e.kind = kind;
+    return e;
+}
+
 class ScriptedLink : public VxLink {
 public:
     enum class File { Arrives, Refused, NotTaken, LinkLost, Silent, Truncated };
@@ -49,14 +56,14 @@ public:
         calls.emplace_back("request_record_number");
         if (countsIgnored-- > 0)
             return antlink::kDone;
-        VxLinkEvent e{kId, antlink::kEventRecordCount};
+        VxLinkEvent e = event(antlink::kEventRecordCount);
         e.count = std::uint16_t(count);
         session->post(e);
         return antlink::kDone;
     }
     std::uint8_t requestFileHeader(std::uint32_t, std::uint16_t index) override {
         calls.push_back("request_file_header " + std::to_string(index));
-        VxLinkEvent e{kId, antlink::kEventFileHeader};
+        VxLinkEvent e = event(antlink::kEventFileHeader);
         e.header = {2007, 12, 5, 10, 20, 30, std::uint16_t(index + 1)};
         session->post(e);
         return antlink::kDone;
@@ -84,7 +91,7 @@ public:
             if (files[index] == File::Truncated)
                 bytes.resize(bytes.size() - 64);
             antlink::test::writeFile(folder_ / std::to_string(kId) / name, bytes);
-            VxLinkEvent e{kId, antlink::kEventFileDone};
+            VxLinkEvent e = event(antlink::kEventFileDone);
             e.fileName = name;
             session->post(e);
             break;
@@ -111,7 +118,7 @@ public:
     }
 
 private:
-    void post(std::uint8_t kind) { session->post({kId, kind}); }
+    void post(std::uint8_t kind) { session->post(event(kind)); }
     fs::path folder_;
 };
 
