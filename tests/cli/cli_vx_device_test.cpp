@@ -151,10 +151,16 @@ TEST_F(CliVxDevice, ImportPacksEveryRecordingIntoTheArchive) {
     EXPECT_EQ(archiveRecordings(archive), recordings_);
     EXPECT_NE(r.out.find("\"missing\":[]"), std::string::npos) << r.out;
 
-    // Without -o it goes to "Connect.daz" in the documents folder.
-    const CliRun byDefault = run({"import"});
+    // Without -o it goes to "Connect.daz" in the documents folder: "Documents" in the home
+    // folder, or the one the user's folder settings name.
+    CliRun byDefault = run({"import"});
     ASSERT_EQ(byDefault.rc, 0) << byDefault.err;
     EXPECT_EQ(archiveRecordings(at("home/Documents/Connect.daz")), recordings_);
+    fs::create_directories(at("config"));
+    std::ofstream(at("config/user-dirs.dirs")) << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    byDefault = run({"import"});
+    ASSERT_EQ(byDefault.rc, 0) << byDefault.err;
+    EXPECT_EQ(archiveRecordings(at("home/Dokumente/Connect.daz")), recordings_);
 }
 
 // A recording the device refuses after every retry, or one lost with the link, is named and
