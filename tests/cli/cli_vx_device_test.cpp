@@ -2,6 +2,8 @@
 // rows, the recordings and the archive it brings, and the status and message of each fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,7 @@ using vd::antlink::test::readFile;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
+const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 
 struct CliRun {
     int rc = -1;
@@ -94,6 +97,33 @@ protected:
             args, out.string(), at("stderr"),
             [] { ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO); }, interruptAfter);
         return {r.rc, slurp(out), r.err};
+    }
+
+    // Runs vx-device delete with a terminal on its standard input that answers the question.
+    CliRun deleteOnTerminal(const std::string& answer) {
+        const fs::path err = at("stderr");
+        std::vector<std::string> args{kCli, "vx-device", "delete", "--ant", sim_->path()};
+        int terminal = -1;
+        const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        const std::string line = answer + "\n";
+        EXPECT_EQ(::write(terminal, line.data(), line.size()), ssize_t(line.size()));
+        std::string out;
+        char buf[256];
+        for (ssize_t n; (n = ::read(terminal, buf, sizeof buf)) > 0;)
+            out.append(buf, std::size_t(n));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(terminal);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, slurp(err)};
     }
 
     // An archive that an import must leave alone when it does not finish.
@@ -218,7 +248,17 @@ TEST_F(CliVxDevice, DeleteNeedsConsentThenEmptiesTheDevice) {
     r = run({"list", "--json"});
     EXPECT_NE(r.out.find("\"id\":3"), std::string::npos) << r.out;
 
-    r = run({"delete", "--yes"});
+    // On a terminal it asks; anything but yes keeps the memory.
+    r = deleteOnTerminal("n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("Do you really want to delete all files on your VX device? [y/N]"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the device memory was left as it was"), std::string::npos) << r.err;
+    r = run({"list", "--json"});
+    EXPECT_NE(r.out.find("\"id\":3"), std::string::npos) << r.out;
+
+    r = deleteOnTerminal("y");
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("device memory deleted"), std::string::npos) << r.out;
     r = run({"list", "--json"});
