@@ -223,7 +223,7 @@ TEST_F(CliVxDevice, RecordingsThatDoNotArriveAreNamed) {
     }
 }
 
-// No stick, or no VX8.x in range: status 3 and the old archive stays.
+// No VX8.x in range, a stick held elsewhere or none at all: status 3 and the old archive stays.
 TEST_F(CliVxDevice, UnreachedDeviceGivesThreeAndChangesNothing) {
     startSim("absent");
     const fs::path archive = oldArchive();
@@ -233,6 +233,12 @@ TEST_F(CliVxDevice, UnreachedDeviceGivesThreeAndChangesNothing) {
     EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << r.out;
     EXPECT_EQ(slurp(archive), "the previous archive");
 
+    // A stick another program holds, and one that is not there.
+    startSim("held");
+    r = run({"list"});
+    EXPECT_EQ(r.rc, 3);
+    EXPECT_NE(r.err.find("The ANT USB stick could not be opened (result 21)"), std::string::npos)
+        << r.err;
     sim_.reset();
     r = run({"list", "--ant", at("no-such-tty").string()});
     EXPECT_EQ(r.rc, 3);
