@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "antlink/recordings.h"
 #include "run_cli.h"
@@ -23,18 +22,14 @@ using vd::antlink::test::makeRecording;
 using vd::antlink::test::readFile;
 using Bytes = std::vector<std::uint8_t>;
 
+using vd::test::kCli;
 const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
-const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 
-struct CliRun {
+// What a run printed, and its status.
+struct Printed {
     int rc = -1;
     std::string out, err;
 };
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The recordings of an archive, in its order.
 std::vector<Bytes> archiveRecordings(const fs::path& file) {
@@ -85,7 +80,7 @@ protected:
 
     // Runs vx-device on the simulator's stick; with interruptAfter it gets SIGINT that long
     // after its start.
-    CliRun run(std::vector<std::string> args,
+    Printed run(std::vector<std::string> args,
                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
         args.insert(args.begin(), "vx-device");
         if (sim_) {
@@ -96,11 +91,11 @@ protected:
         const auto r = vd::test::runCli(
             args, out.string(), at("stderr"),
             [] { ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO); }, interruptAfter);
-        return {r.rc, slurp(out), r.err};
+        return {r.rc, vd::test::fileText(out), r.err};
     }
 
     // Runs vx-device delete with a terminal on its standard input that answers the question.
-    CliRun deleteOnTerminal(const std::string& answer) {
+    Printed deleteOnTerminal(const std::string& answer) {
         const fs::path err = at("stderr");
         std::vector<std::string> args{kCli, "vx-device", "delete", "--ant", sim_->path()};
         int terminal = -1;
@@ -123,7 +118,7 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         ::close(terminal);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, slurp(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, vd::test::fileText(err)};
     }
 
     // An archive that an import must leave alone when it does not finish.
@@ -140,7 +135,7 @@ protected:
 
 TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
     startSim();
-    const CliRun r = run({"list"});
+    const Printed r = run({"list"});
     ASSERT_EQ(r.rc, 0) << r.err;
     // Recording 2: 5 blocks, round((320 - 25) / 6 * 20) = 983 s.
     EXPECT_NE(r.out.find("  2  05.12.2007  10:20:30  00:16:23       5      320"),
@@ -148,7 +143,7 @@ TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
         << r.out;
     EXPECT_NE(r.out.find("  3  05.12.2007"), std::string::npos) << r.out;
 
-    const CliRun j = run({"list", "--json"});
+    const Printed j = run({"list", "--json"});
     ASSERT_EQ(j.rc, 0) << j.err;
     EXPECT_NE(j.out.find("\"ok\":true"), std::string::npos) << j.out;
     EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"05.12.2007\",\"time\":\"10:20:30\",\"rec_time\":"
@@ -161,12 +156,12 @@ TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
 TEST_F(CliVxDevice, DownloadsOneRecordingByteForByte) {
     startSim();
     const fs::path out = at("two.dat");
-    const CliRun r = run({"download", "2", "-o", out.string()});
+    const Printed r = run({"download", "2", "-o", out.string()});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(readFile(out), recordings_[1]);
 
     // A number the device does not hold writes nothing.
-    const CliRun none = run({"download", "4", "-o", at("four.dat").string()});
+    const Printed none = run({"download", "4", "-o", at("four.dat").string()});
     EXPECT_EQ(none.rc, 1);
     EXPECT_NE(none.err.find("there is no tour 4: the device holds 3"), std::string::npos)
         << none.err;
@@ -176,14 +171,14 @@ TEST_F(CliVxDevice, DownloadsOneRecordingByteForByte) {
 TEST_F(CliVxDevice, ImportPacksEveryRecordingIntoTheArchive) {
     startSim();
     const fs::path archive = oldArchive();
-    const CliRun r = run({"import", "-o", archive.string(), "--json"});
+    const Printed r = run({"import", "-o", archive.string(), "--json"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(archiveRecordings(archive), recordings_);
     EXPECT_NE(r.out.find("\"missing\":[]"), std::string::npos) << r.out;
 
     // Without -o it goes to "Connect.daz" in the documents folder: "Documents" in the home
     // folder, or the one the user's folder settings name.
-    CliRun byDefault = run({"import"});
+    Printed byDefault = run({"import"});
     ASSERT_EQ(byDefault.rc, 0) << byDefault.err;
     EXPECT_EQ(archiveRecordings(at("home/Documents/Connect.daz")), recordings_);
     fs::create_directories(at("config"));
@@ -212,7 +207,7 @@ TEST_F(CliVxDevice, RecordingsThatDoNotArriveAreNamed) {
         SCOPED_TRACE(c.fault);
         startSim(c.fault, c.faultFile);
         const fs::path archive = oldArchive();
-        const CliRun r = run({"import", "-o", archive.string()});
+        const Printed r = run({"import", "-o", archive.string()});
         EXPECT_EQ(r.rc, c.rc) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         std::vector<Bytes> expected;
@@ -227,11 +222,11 @@ TEST_F(CliVxDevice, RecordingsThatDoNotArriveAreNamed) {
 TEST_F(CliVxDevice, UnreachedDeviceGivesThreeAndChangesNothing) {
     startSim("absent");
     const fs::path archive = oldArchive();
-    CliRun r = run({"import", "-o", archive.string(), "--json"});
+    Printed r = run({"import", "-o", archive.string(), "--json"});
     EXPECT_EQ(r.rc, 3);
     EXPECT_NE(r.err.find("no VX8.x found"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << r.out;
-    EXPECT_EQ(slurp(archive), "the previous archive");
+    EXPECT_EQ(vd::test::fileText(archive), "the previous archive");
 
     // A stick another program holds, and one that is not there.
     startSim("held");
@@ -248,7 +243,7 @@ TEST_F(CliVxDevice, UnreachedDeviceGivesThreeAndChangesNothing) {
 TEST_F(CliVxDevice, DeleteNeedsConsentThenEmptiesTheDevice) {
     startSim();
     // No terminal to ask on: refused before the device is touched.
-    CliRun r = run({"delete"});
+    Printed r = run({"delete"});
     EXPECT_EQ(r.rc, 2);
     EXPECT_NE(r.err.find("give --yes"), std::string::npos) << r.err;
     r = run({"list", "--json"});
@@ -276,10 +271,10 @@ TEST_F(CliVxDevice, DeleteNeedsConsentThenEmptiesTheDevice) {
 TEST_F(CliVxDevice, CtrlCCancelsTheImportAndKeepsTheArchive) {
     startSim("none", -1, 20000);
     const fs::path archive = oldArchive();
-    const CliRun r = run({"import", "-o", archive.string()}, std::chrono::milliseconds(1500));
+    const Printed r = run({"import", "-o", archive.string()}, std::chrono::milliseconds(1500));
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("import cancelled (Abbruch)"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(archive), "the previous archive");
+    EXPECT_EQ(vd::test::fileText(archive), "the previous archive");
 }
 
 } // namespace
