@@ -41,6 +41,8 @@ const std::map<std::string, std::string> kMeaning = {
     {"--read", "read the records of the TAV5 on the line"},
     {"--write", "send this settings file's records to the TAV5 on the line"},
     {"--set-clock", "send the computer's time and date with them"},
+    {"--ant", "the ANT stick's tty (default: as the import windows find it)"},
+    {"--yes", "delete without asking"},
 };
 
 bool isShared(const std::string& name) {

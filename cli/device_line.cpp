@@ -156,11 +156,17 @@ Progress::Progress(const Options& o, std::string what)
 void Progress::update(std::size_t done, std::size_t total, std::size_t unitBytes) {
     if (mode_ == Mode::Off || total == 0)
         return;
-    const double part = double(std::min(done, total)) / double(total);
+    show(double(std::min(done, total)) / double(total),
+         amountOf(double(done) * double(unitBytes)) + " of " +
+             amountOf(double(total) * double(unitBytes)),
+         done >= total);
+}
+
+void Progress::show(double part, const std::string& amount, bool complete) {
+    if (mode_ == Mode::Off)
+        return;
     const auto now = std::chrono::steady_clock::now();
     const double elapsedS = std::chrono::duration<double>(now - start_).count();
-    const std::string amount = amountOf(double(done) * double(unitBytes)) + " of " +
-                               amountOf(double(total) * double(unitBytes));
     if (mode_ == Mode::Lines) {
         const int tenth = int(part * 10);
         if (tenth == lastTenth_)
@@ -169,7 +175,7 @@ void Progress::update(std::size_t done, std::size_t total, std::size_t unitBytes
         std::cerr << what_ << ": " << tenth * 10 << " % (" << amount << ")\n";
         return;
     }
-    if (drawn_ && done < total && now - lastDraw_ < std::chrono::milliseconds(100))
+    if (drawn_ && !complete && now - lastDraw_ < std::chrono::milliseconds(100))
         return;
     lastDraw_ = now;
     drawn_ = true;

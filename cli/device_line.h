@@ -67,6 +67,8 @@ public:
     Progress(const Options& o, std::string what);
     // done and total in units of unitBytes bytes (total 0 while unknown).
     void update(std::size_t done, std::size_t total, std::size_t unitBytes = 1);
+    // part from 0 to 1, with the amount in words ("tour 2 of 3"); complete draws at once.
+    void show(double part, const std::string& amount, bool complete = false);
     // Ends the bar's line.
     void finish();
 

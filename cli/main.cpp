@@ -33,6 +33,7 @@ int cmdPorts(const Options& o);
 int cmdDownload(const Options& o);
 int cmdFlash(const Options& o);
 int cmdTav4ProUpdate(const Options& o);
+int cmdVxDevice(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE [--json]", cmdKind,
      "The kind of FILE found by its content: 0 none, 1 tour file, 2 raw-data file, 3 VX text "
@@ -71,6 +72,12 @@ static const Command kCommands[] = {
      cmdTav4ProUpdate, "The TAV4Pro firmware update run as its window runs it."},
     {"book", "velodat-cli book FOLDER... [--json] [--totals week|month|year]", cmdBook,
      "One row per ride in the folders, oldest first, then the totals per period."},
+    {"vx-device",
+     "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--yes] "
+     "[--progress] [--json]",
+     cmdVxDevice,
+     "A VX8.x over the ANT stick: its tours listed, one downloaded, all imported into the "
+     "raw-data archive, or its memory deleted."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 

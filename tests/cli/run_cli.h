@@ -2,14 +2,17 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vd::test {
@@ -27,10 +30,12 @@ inline std::string fileText(const std::filesystem::path& path) {
 }
 
 // Runs the CLI with its standard output going to stdoutPath; inChild runs in the new process
-// just before the program starts (to set a limit or change folder).
+// just before the program starts (to set a limit or change folder); with interruptAfter the
+// program gets SIGINT that long after its start.
 inline CliRun runCli(const std::vector<std::string>& args, const std::string& stdoutPath,
                      const std::filesystem::path& errFile,
-                     const std::function<void()>& inChild = {}) {
+                     const std::function<void()>& inChild = {},
+                     std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -44,6 +49,10 @@ inline CliRun runCli(const std::vector<std::string>& args, const std::string& st
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
+    }
+    if (interruptAfter.count() > 0) {
+        std::this_thread::sleep_for(interruptAfter);
+        ::kill(pid, SIGINT);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

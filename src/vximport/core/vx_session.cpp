@@ -1,0 +1,411 @@
+#include "vximport/core/vx_session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "common/file_io.h"
+#include "vximport/core/import_texts.h"
+
+namespace vd::vximport {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A recording is asked for this many more times when it did not arrive whole.
+constexpr int kRetries = 3;
+// How often a wait looks at Ctrl-C and the file percentage.
+constexpr milliseconds kSlice{50};
+
+std::string hex(std::uint8_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%x", code);
+    return text;
+}
+
+bool is(const VxLinkEvent& e, std::uint8_t kind) { return e.kind == kind; }
+
+} // namespace
+
+VxLinkEvent linkEvent(std::uint32_t deviceId, std::uint8_t kind, const std::uint8_t* shared,
+                      std::size_t size, const antlink::FileHeader& header) {
+    VxLinkEvent e;
+    e.deviceId = deviceId;
+    e.kind = kind;
+    if (kind == antlink::kEventRecordCount && size >= 2)
+        e.count = std::uint16_t(shared[0] | shared[1] << 8);
+    if (kind == antlink::kEventFileHeader)
+        e.header = header;
+    if (kind == antlink::kEventFileDone) {
+        const auto* name = reinterpret_cast<const char*>(shared);
+        e.fileName.assign(name, strnlen(name, size));
+    }
+    return e;
+}
+
+const char* missingReasonText(VxMissingReason r) {
+    switch (r) {
+    case VxMissingReason::NotAsked:
+        return "not asked for";
+    case VxMissingReason::Refused:
+        return "refused by the device";
+    case VxMissingReason::RequestNotTaken:
+        return "request not taken by the ANT link";
+    case VxMissingReason::Incomplete:
+        return "not received whole";
+    case VxMissingReason::NoAnswer:
+        return "no answer from the device";
+    case VxMissingReason::LinkLost:
+        return "link lost";
+    case VxMissingReason::Cancelled:
+        return "cancelled";
+    }
+    return "";
+}
+
+VxSession::VxSession(VxLink& link, const std::atomic<bool>& cancel, VxTimings timings)
+    : link_(link), cancel_(cancel), t_(timings) {}
+
+VxSession::~VxSession() { finish(); }
+
+void VxSession::post(VxLinkEvent e) {
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(e));
+    }
+    arrived_.notify_all();
+}
+
+void VxSession::handleState(const VxLinkEvent& e) {
+    switch (e.kind) {
+    case antlink::kEventLinked:
+        linked_ = everLinked_ = true;
+        deviceId_ = e.deviceId;
+        log_.push_back("Paired (" + std::to_string(e.deviceId) + ")");
+        break;
+    case antlink::kEventLostUnlinked:
+        lost_ = true;
+        log_.emplace_back("Unpaired");
+        break;
+    case antlink::kEventLostLinked:
+        lost_ = true;
+        linked_ = false;
+        log_.emplace_back("link lost");
+        break;
+    case antlink::kEventReleased:
+        lost_ = true;
+        linked_ = false;
+        break;
+    case antlink::kEventDeviceError:
+        log_.emplace_back("FError");
+        break;
+    default:
+        break;
+    }
+}
+
+bool VxSession::waitFor(const std::function<bool(const VxLinkEvent&)>& done, milliseconds limit,
+                        Wait how) {
+    timedOut_ = false;
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        std::deque<VxLinkEvent> got;
+        {
+            std::unique_lock lock(mutex_);
+            arrived_.wait_until(lock, std::min(until, Clock::now() + kSlice),
+                                [this] { return !events_.empty(); });
+            got.swap(events_);
+        }
+        while (!got.empty()) {
+            const VxLinkEvent e = std::move(got.front());
+            got.pop_front();
+            handleState(e);
+            if (done(e)) {
+                // What came behind it is handled by the next wait.
+                std::lock_guard lock(mutex_);
+                events_.insert(events_.begin(), got.begin(), got.end());
+                return true;
+            }
+        }
+        if (lost_ || (how != Wait::IgnoreCancel && cancel_.load()))
+            return false;
+        if (Clock::now() >= until) {
+            timedOut_ = true;
+            return false;
+        }
+        if (how == Wait::FilePercent && onFilePercent)
+            onFilePercent(link_.filePercentage(deviceId_));
+    }
+}
+
+VxFailure VxSession::waitEnded() const {
+    if (lost_)
+        return VxFailure::LinkLost;
+    if (cancel_.load())
+        return VxFailure::Cancelled;
+    return VxFailure::NoAnswer;
+}
+
+void VxSession::pause(milliseconds ms) {
+    const auto until = Clock::now() + ms;
+    while (!cancel_.load() && Clock::now() < until)
+        std::this_thread::sleep_for(std::min(kSlice, ms));
+}
+
+bool VxSession::fail(VxFailure f, std::uint8_t code) {
+    if (failure_ == VxFailure::None) {
+        failure_ = f;
+        code_ = code;
+    }
+    return false;
+}
+
+std::string VxSession::recordingPath(const std::string& name) const {
+    // The name comes from the link: only a plain file name may name a file in the folder.
+    if (!isPlainFileName(name) || name.size() > 256)
+        return {};
+    return folder_ + std::to_string(deviceId_) + "/" + name;
+}
+
+bool VxSession::connect() {
+    const std::uint8_t opened = link_.open();
+    if (opened != antlink::kDone)
+        return fail(VxFailure::NoStick, opened);
+    open_ = true;
+    log_.emplace_back("Connected with ANT");
+    folder_ = link_.folder();
+    if (folder_.empty())
+        return fail(VxFailure::NoFolder);
+
+    const std::uint8_t paired = link_.pairingRequest();
+    if (paired != antlink::kDone) {
+        log_.emplace_back("Pairing Error");
+        return fail(VxFailure::PairingRefused, paired);
+    }
+    log_.push_back(hex(paired));
+    if (!waitFor([](const VxLinkEvent& e) { return is(e, antlink::kEventLinked); }, t_.pairing)) {
+        if (cancel_.load())
+            return fail(VxFailure::Cancelled);
+        return fail(VxFailure::NoDevice);
+    }
+
+    // Asked again at every tick until the count arrives, as the windows' handler timer does.
+    const auto until = Clock::now() + t_.countWait;
+    for (;;) {
+        log_.push_back(hex(link_.requestRecordNumber(deviceId_)));
+        bool counted = false;
+        if (waitFor(
+                [&](const VxLinkEvent& e) {
+                    if (!is(e, antlink::kEventRecordCount))
+                        return false;
+                    count_ = e.count;
+                    counted = true;
+                    return true;
+                },
+                t_.tick))
+            break;
+        if (!counted && !timedOut_)
+            return fail(waitEnded());
+        if (Clock::now() >= until)
+            return fail(VxFailure::NoCount);
+    }
+    log_.push_back(std::string(importText(txTourCount, kEnglish)) + " " + std::to_string(count_));
+    return true;
+}
+
+bool VxSession::list() {
+    rows_.clear();
+    int lastListed = 0;
+    long long total = 0;
+    for (int i = 0; i < count_; ++i) {
+        const std::uint8_t r = link_.requestFileHeader(deviceId_, std::uint16_t(i));
+        // A request the link did not take gets no answer to wait for.
+        if (r != antlink::kDone) {
+            log_.push_back("header " + std::to_string(i + 1) + ": " + std::to_string(r));
+            fail(VxFailure::RequestRefused, r);
+            continue;
+        }
+        const int listed = i + 1;
+        bool refused = false;
+        const bool answered = waitFor(
+            [&](const VxLinkEvent& e) {
+                if (is(e, antlink::kEventDeviceError)) {
+                    refused = true;
+                    return true;
+                }
+                if (!is(e, antlink::kEventFileHeader))
+                    return false;
+                const antlink::FileHeader& h = e.header;
+                const HeaderValues v{h.year, h.month, h.day, h.hour, h.minute, h.second,
+                                     h.blockCount};
+                if (headerListable(v) && listed != lastListed) {
+                    lastListed = listed;
+                    rows_.push_back(headerRow(listed, v));
+                    total += rows_.back().byteCount;
+                }
+                return true;
+            },
+            t_.answer);
+        if (!answered)
+            return fail(waitEnded());
+        if (refused)
+            fail(VxFailure::DeviceError);
+    }
+    const int usage = memoryUsage(total);
+    log_.push_back(std::string(importText(txDeviceMemory, kEnglish)) + " " +
+                   std::to_string(usage) + " %");
+    if (memoryNearlyFull(usage))
+        log_.emplace_back(importText(txMemoryFull, kEnglish));
+    if (rows_.empty())
+        log_.emplace_back(importText(txNoData, kEnglish));
+    return failure_ == VxFailure::None;
+}
+
+std::string VxSession::fetch(int index, VxMissingReason& why) {
+    if (cancel_.load()) {
+        why = VxMissingReason::Cancelled;
+        return {};
+    }
+    const std::uint8_t r = link_.requestFile(deviceId_, std::uint16_t(index));
+    log_.push_back(std::to_string(index + 1) + (r == antlink::kDone ? "" : ": " + std::to_string(r)));
+    if (r != antlink::kDone) {
+        // Not taken: no file will come for it.
+        lastResult_ = r;
+        why = VxMissingReason::RequestNotTaken;
+        pause(t_.afterFile);
+        return {};
+    }
+    std::string path;
+    bool refused = false;
+    const bool answered = waitFor(
+        [&](const VxLinkEvent& e) {
+            if (is(e, antlink::kEventDeviceError))
+                return refused = true;
+            if (!is(e, antlink::kEventFileDone))
+                return false;
+            path = recordingPath(e.fileName);
+            return true;
+        },
+        t_.answer, Wait::FilePercent);
+    if (!answered) {
+        const VxFailure f = waitEnded();
+        why = f == VxFailure::LinkLost    ? VxMissingReason::LinkLost
+              : f == VxFailure::Cancelled ? VxMissingReason::Cancelled
+                                          : VxMissingReason::NoAnswer;
+        return {};
+    }
+    pause(t_.afterFile);
+    if (refused) {
+        why = VxMissingReason::Refused;
+        return {};
+    }
+    if (path.empty() || !recordingComplete(path)) {
+        why = VxMissingReason::Incomplete;
+        return {};
+    }
+    return path;
+}
+
+std::optional<std::string> VxSession::download(int index) {
+    VxMissingReason why = VxMissingReason::NotAsked;
+    const std::string path = fetch(index, why);
+    if (!path.empty())
+        return path;
+    switch (why) {
+    case VxMissingReason::RequestNotTaken:
+        fail(VxFailure::RequestRefused, lastResult_);
+        break;
+    case VxMissingReason::LinkLost:
+        fail(VxFailure::LinkLost);
+        break;
+    case VxMissingReason::Cancelled:
+        fail(VxFailure::Cancelled);
+        break;
+    case VxMissingReason::NoAnswer:
+        fail(VxFailure::NoAnswer);
+        break;
+    default:
+        fail(VxFailure::DeviceError);
+        break;
+    }
+    reasons_[index] = why;
+    return std::nullopt;
+}
+
+const ImportResult& VxSession::importAll() {
+    import_ = {};
+    reasons_.clear();
+    import_.count = count_;
+    if (count_ == 0) {
+        import_.end = ImportEnd::Empty;
+        log_.emplace_back(importText(txNoTours, kEnglish));
+        return import_;
+    }
+    long long total = 0;
+    bool stalled = false;
+    // A recording that still fails after its retries is skipped: the others are worth keeping.
+    for (int k = 0; k < count_ && !lost_ && !stalled && !cancel_.load(); ++k) {
+        VxMissingReason why = VxMissingReason::NotAsked;
+        std::string path = fetch(k, why);
+        for (int retry = 0; retry < kRetries && path.empty() && !lost_ && !cancel_.load() &&
+                            why != VxMissingReason::NoAnswer;
+             ++retry)
+            path = fetch(k, why);
+        if (path.empty()) {
+            reasons_[k] = why;
+            stalled = why == VxMissingReason::NoAnswer;
+        } else {
+            import_.arrived[k] = path;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            total += ec ? 0 : static_cast<long long>(size);
+        }
+        if (onRecording)
+            onRecording(k + 1, count_);
+    }
+    import_.end = lost_              ? ImportEnd::LinkLost
+                  : cancel_.load()   ? ImportEnd::Cancelled
+                                     : ImportEnd::Finished;
+    const VxMissingReason rest = lost_            ? VxMissingReason::LinkLost
+                                 : cancel_.load() ? VxMissingReason::Cancelled
+                                                  : VxMissingReason::NotAsked;
+    for (int n : import_.missing())
+        reasons_.try_emplace(n - 1, rest);
+    if (import_.end == ImportEnd::Finished && memoryNearlyFull(memoryUsage(total)))
+        log_.emplace_back(importText(txMemoryFull, kEnglish));
+    if (lost_)
+        fail(VxFailure::LinkLost);
+    else if (cancel_.load())
+        fail(VxFailure::Cancelled);
+    else if (stalled)
+        fail(VxFailure::NoAnswer);
+    return import_;
+}
+
+bool VxSession::deleteMemory() {
+    const std::uint8_t r = link_.deleteAllFile(deviceId_);
+    log_.push_back(hex(r));
+    // Only a request the link took ends with the deletion event.
+    if (r != antlink::kDone)
+        return fail(VxFailure::RequestRefused, r);
+    if (!waitFor([](const VxLinkEvent& e) { return is(e, antlink::kEventDeleted); }, t_.answer))
+        return fail(waitEnded());
+    log_.emplace_back(importText(txFilesDeleted, kEnglish));
+    count_ = 0;
+    rows_.clear();
+    return true;
+}
+
+void VxSession::finish() {
+    if (!open_)
+        return;
+    open_ = false;
+    // Only an ending the link took is answered by the release; Ctrl-C does not cut it short.
+    if (linked_ && link_.endComm(deviceId_) == antlink::kDone)
+        waitFor([this](const VxLinkEvent&) { return !linked_; }, t_.release, Wait::IgnoreCancel);
+    link_.close();
+}
+
+} // namespace vd::vximport
