@@ -344,7 +344,12 @@ TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
          {"--remote-attempt", "11"},
          1,
          "Das Gerät steht jetzt in seinem Bootloader"},
-        {"Ctrl-C", {"--baud", "9600"}, 1, "update cancelled (Abbruch); Abgebrochen beim Schritt", 300},
+        // Interrupted while the bootloader is asked for "REMOTE", well after the start.
+        {"Ctrl-C",
+         {"--remote-attempt", "11"},
+         1,
+         "update cancelled (Abbruch); Abgebrochen beim Schritt",
+         2500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

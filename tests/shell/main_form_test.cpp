@@ -664,12 +664,15 @@ TEST_F(MainFormTest, CorrectedWeightAfterAnErrorIsTaken) {
     weight->selectAll();
     QTest::keyClicks(weight, "8x");
     QTest::keyClick(weight, Qt::Key_Tab);
-    QTest::qWait(50);
+    // The error box comes and goes on the event loop; a loaded machine takes its time.
+    for (int i = 0; i < 100 && !weight->hasFocus(); ++i)
+        QTest::qWait(20);
     EXPECT_TRUE(weight->hasFocus());
     EXPECT_EQ(weight->selectedText(), "8x");
     QTest::keyClicks(weight, "80");
     QTest::keyClick(weight, Qt::Key_Tab);
-    QTest::qWait(50);
+    for (int i = 0; i < 100 && tour->data().BodyWeight != 80; ++i)
+        QTest::qWait(20);
     EXPECT_EQ(tour->data().BodyWeight, 80);
     EXPECT_FALSE(tour->data().Saved);
 }
