@@ -8,9 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "device/core/raw_file.h"
@@ -22,6 +19,7 @@
 #include "device/link/block_protocol.h"
 #include "devwin/demo_image.h"
 #include "platform/serial/tty_link.h"
+#include "support/run_program.h"
 #include "support/sim_process.h"
 
 namespace {
@@ -122,24 +120,12 @@ void BM_CliDownloadTav5At115200(benchmark::State& state) {
             received += link.received;
         }
         test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim", "tav5", file.string(), kBaud);
-        std::string program = VELODAT_BIN_DIR "/velodat-cli", verb = "download",
-                    portOpt = "--port", port = sim.path(), baudOpt = "--baud",
-                    baud = std::to_string(kBaud), deviceOpt = "--device", device = "tav5",
-                    outOpt = "-o", outPath = out.string();
-        char* argv[] = {program.data(), verb.data(),   portOpt.data(),   port.data(),
-                        baudOpt.data(), baud.data(),   deviceOpt.data(), device.data(),
-                        outOpt.data(),  outPath.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         const auto t0 = std::chrono::steady_clock::now();
-        pid_t pid = -1;
-        int status = -1;
-        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0)
-            ::waitpid(pid, &status, 0);
+        const int status = test::runProgram({VELODAT_BIN_DIR "/velodat-cli", "download", "--port",
+                                             sim.path(), "--baud", std::to_string(kBaud),
+                                             "--device", "tav5", "-o", out.string()});
         const auto t1 = std::chrono::steady_clock::now();
-        posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (status != 0) {
             state.SkipWithError("velodat-cli download failed");
             break;
         }

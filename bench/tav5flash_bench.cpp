@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
+#include "support/run_program.h"
 #include "support/sim_process.h"
 #include "tav5flash/core/bootloader.h"
 #include "tav5flash/core/flash_run.h"
@@ -65,6 +68,44 @@ void BM_FlashFullImageAt9600(benchmark::State& state) {
     state.counters["pages"] = double(image.pages());
 }
 BENCHMARK(BM_FlashFullImageAt9600)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same image through `velodat-cli flash`, timed from the process's start to its end (reading
+// the file, the port, the session and its waits).
+void BM_CliFlashFullImageAt9600(benchmark::State& state) {
+    constexpr int kBaud = 9600;
+    const std::string text = vd::test::sectionText("[DP bench]", {{0x1400, 0xEC00}});
+    const FirmwareLoad load = loadFirmwareText(text, "bench");
+    const ProcessorImage& image = *load.images[kDataProcessor];
+    const FlashTiming timing = FlashTiming::forPath(FlashPath::Com);
+    const double lineBytes = 2 + (kInitFrameBytes + 1) +
+                             double(image.pages()) * (kWriteFrameBytes + 1) +
+                             (kFlashFrameBytes + 1);
+    const double waitsMs = 2 * (timing.closeBeforeMs + timing.closeAfterMs) + timing.settleMs;
+    const double minimumS = lineBytes * 10 / kBaud + waitsMs / 1000;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velodat-bench-" + std::to_string(::getpid()) +
+                                                  ".TiHex");
+    std::ofstream(file) << text;
+
+    for (auto _ : state) {
+        vd::test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim",
+                                 {"tav5-boot", "--baud", std::to_string(kBaud)});
+        const auto start = std::chrono::steady_clock::now();
+        const int status =
+            vd::test::runProgram({VELODAT_BIN_DIR "/velodat-cli", "flash", file.string(), "--port",
+                                  sim.path(), "--baud", std::to_string(kBaud)});
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 0)
+            state.SkipWithError("velodat-cli flash failed");
+        state.SetIterationTime(seconds);
+        state.counters["measured_s"] = seconds;
+        state.counters["minimum_s"] = minimumS;
+        state.counters["ratio"] = seconds / minimumS;
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_CliFlashFullImageAt9600)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
