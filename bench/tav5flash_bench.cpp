@@ -32,17 +32,28 @@ struct QuietView : FlashView {
     void finished(const FlashResult& result) override { ok = result.ok(); }
 };
 
-void BM_FlashFullImageAt9600(benchmark::State& state) {
-    constexpr int kBaud = 9600;
-    const FirmwareLoad load =
-        loadFirmwareText(vd::test::sectionText("[DP bench]", {{0x1400, 0xEC00}}), "bench");
-    const ProcessorImage& image = *load.images[kDataProcessor];
-    const FlashTiming timing = FlashTiming::forPath(FlashPath::Com);
+constexpr int kBaud = 9600;
+
+// The firmware text of a full data-processor image.
+std::string fullImageText() {
+    return vd::test::sectionText("[DP bench]", {{0x1400, 0xEC00}});
+}
+
+// The protocol's minimum for flashing the image: its frames and answers on the line, and the
+// waits the flasher must make.
+double minimumSeconds(const ProcessorImage& image, const FlashTiming& timing) {
     const double lineBytes = 2 + (kInitFrameBytes + 1) +
                              double(image.pages()) * (kWriteFrameBytes + 1) +
                              (kFlashFrameBytes + 1);
     const double waitsMs = 2 * (timing.closeBeforeMs + timing.closeAfterMs) + timing.settleMs;
-    const double minimumS = lineBytes * 10 / kBaud + waitsMs / 1000;
+    return lineBytes * 10 / kBaud + waitsMs / 1000;
+}
+
+void BM_FlashFullImageAt9600(benchmark::State& state) {
+    const FirmwareLoad load = loadFirmwareText(fullImageText(), "bench");
+    const ProcessorImage& image = *load.images[kDataProcessor];
+    const FlashTiming timing = FlashTiming::forPath(FlashPath::Com);
+    const double minimumS = minimumSeconds(image, timing);
 
     for (auto _ : state) {
         vd::test::SimProcess sim(VELODAT_BIN_DIR "/velodat-sim",
@@ -72,16 +83,10 @@ BENCHMARK(BM_FlashFullImageAt9600)->UseManualTime()->Iterations(1)->Unit(benchma
 // The same image through `velodat-cli flash`, timed from the process's start to its end (reading
 // the file, the port, the session and its waits).
 void BM_CliFlashFullImageAt9600(benchmark::State& state) {
-    constexpr int kBaud = 9600;
-    const std::string text = vd::test::sectionText("[DP bench]", {{0x1400, 0xEC00}});
+    const std::string text = fullImageText();
     const FirmwareLoad load = loadFirmwareText(text, "bench");
-    const ProcessorImage& image = *load.images[kDataProcessor];
-    const FlashTiming timing = FlashTiming::forPath(FlashPath::Com);
-    const double lineBytes = 2 + (kInitFrameBytes + 1) +
-                             double(image.pages()) * (kWriteFrameBytes + 1) +
-                             (kFlashFrameBytes + 1);
-    const double waitsMs = 2 * (timing.closeBeforeMs + timing.closeAfterMs) + timing.settleMs;
-    const double minimumS = lineBytes * 10 / kBaud + waitsMs / 1000;
+    const double minimumS =
+        minimumSeconds(*load.images[kDataProcessor], FlashTiming::forPath(FlashPath::Com));
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("velodat-bench-" + std::to_string(::getpid()) +
                                                   ".TiHex");

@@ -57,18 +57,17 @@ std::string failureText(const Exchange& ex, Exchange::Action action) {
     case Exchange::Failure::None:
         break;
     }
-    const int done = ex.blocksDone();
     if (action == Exchange::Action::SetData) {
-        const int unsure = ex.unconfirmedBlock();
-        const int keptFrom = unsure >= 0 ? unsure + 1 : done;
-        if (done == 0 && unsure < 0)
+        const Exchange::WriteLeft left = ex.writeLeft();
+        if (!left.touched())
             text += "; nothing was written, the TAV5 keeps all its settings";
-        if (done > 0)
-            text += "; the TAV5 now holds " + blockList(0, done) + " from the file";
-        if (unsure >= 0)
-            text += std::string("; whether it took ") + tav5::blockName(unsure) + " is not known";
-        if ((done > 0 || unsure >= 0) && keptFrom < tav5::kBlockCount)
-            text += "; it kept its own " + blockList(keptFrom, tav5::kBlockCount);
+        if (left.held > 0)
+            text += "; the TAV5 now holds " + blockList(0, left.held) + " from the file";
+        if (left.unsure >= 0)
+            text += std::string("; whether it took ") + tav5::blockName(left.unsure) +
+                    " is not known";
+        if (left.touched() && left.keptFrom < tav5::kBlockCount)
+            text += "; it kept its own " + blockList(left.keptFrom, tav5::kBlockCount);
         return text + "; check the cable and the PC-connect mode, then write again";
     }
     return text + "; check the cable and the PC-connect mode, then read again";

@@ -156,20 +156,19 @@ QString TFormTAV5Setup::exchangeFailureMessage(const Exchange& ex, Exchange::Act
     }
     const int done = ex.blocksDone();
     if (action == Exchange::Action::SetData) {
-        const int unsure = ex.unconfirmedBlock();
-        const int keptFrom = unsure >= 0 ? unsure + 1 : done;
-        if (done == 0 && unsure < 0)
+        const Exchange::WriteLeft left = ex.writeLeft();
+        if (!left.touched())
             lines << text("strNothingWritten", "Nothing was written: the TAV5 keeps all its "
                                                "settings.");
-        if (done > 0)
+        if (left.held > 0)
             lines << text("strHolds", "The TAV5 now holds %1 from this window.")
-                         .arg(blockList(0, done));
-        if (unsure >= 0)
-            lines << text("strUnsure", "Whether it took %1 is not known.").arg(blockTitle(unsure));
-        if (done > 0 || unsure >= 0) {
-            if (keptFrom < kBlockCount)
-                lines << text("strKept", "It kept its own %1.").arg(blockList(keptFrom, kBlockCount));
-        }
+                         .arg(blockList(0, left.held));
+        if (left.unsure >= 0)
+            lines << text("strUnsure", "Whether it took %1 is not known.")
+                         .arg(blockTitle(left.unsure));
+        if (left.touched() && left.keptFrom < kBlockCount)
+            lines << text("strKept", "It kept its own %1.")
+                         .arg(blockList(left.keptFrom, kBlockCount));
         lines << text("strWriteAgain", "Check the cable and the PC-connect mode, then press "
                                        "\"Set Datas\" again; \"Get Datas\" shows what the device "
                                        "holds now.");

@@ -17,6 +17,7 @@
 #include "common/file_io.h"
 #include "device/core/raw_file.h"
 #include "platform/library.h"
+#include "run_cli.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "tav5flash/core/firmware_file.h"
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using vd::test::SimProcess;
 
-const std::string kCli = VELODAT_BIN_DIR "/velodat-cli";
 const std::string kSim = VELODAT_BIN_DIR "/velodat-sim";
 const std::string kTav4 = VELODAT_TEST_DATA "/device/corpus_raw/tav4.dat";
 const std::string kTav5 = VELODAT_TEST_DATA "/device/corpus_raw/tav5.dat";
@@ -60,26 +60,9 @@ protected:
     // Runs the CLI; with interruptAfter it gets SIGINT that long after its start.
     CliRun run(const std::vector<std::string>& args,
                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0)) {
-        const fs::path out = at("stdout"), err = at("stderr");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (interruptAfter.count() > 0) {
-            std::this_thread::sleep_for(interruptAfter);
-            ::kill(pid, SIGINT);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out),
-                slurp(err)};
+        const fs::path out = at("stdout");
+        const vd::test::CliRun r = vd::test::runCli(args, out, at("stderr"), {}, interruptAfter);
+        return {r.rc, slurp(out), r.err};
     }
 
     vd::test::ScratchDir scratch_{"velodat-cli-device"};

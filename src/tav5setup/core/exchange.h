@@ -70,6 +70,19 @@ public:
                    ? failedBlock_
                    : -1;
     }
+    // What a stopped write left on the device: blocks [0, held) hold the new records, block
+    // unsure (-1: none) went out without its answer, blocks [keptFrom, 6) kept their own.
+    struct WriteLeft {
+        int held = 0;
+        int unsure = -1;
+        int keptFrom = 0;
+        // Whether the device holds anything of the write, or may.
+        bool touched() const { return held > 0 || unsure >= 0; }
+    };
+    WriteLeft writeLeft() const {
+        const int unsure = unconfirmedBlock();
+        return {blocksDone_, unsure, unsure >= 0 ? unsure + 1 : blocksDone_};
+    }
     // A device answered the low-battery code.
     bool lowBattery() const { return lowBattery_; }
 
