@@ -1705,5 +1705,10 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Fehler: Programm des Segmentes &apos;CODE1&apos; wird nicht ausgeführt!</source>
         <translation>Error: the program of segment &apos;CODE1&apos; does not run!</translation>
     </message>
+    <message>
+        <source>Start</source>
+        <comment>the time of day a ride began</comment>
+        <translation>Start</translation>
+    </message>
 </context>
 </TS>

@@ -1705,5 +1705,10 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Fehler: Programm des Segmentes &apos;CODE1&apos; wird nicht ausgeführt!</source>
         <translation>Erreur : le programme du segment &apos;CODE1&apos; ne s&apos;exécute pas !</translation>
     </message>
+    <message>
+        <source>Start</source>
+        <comment>the time of day a ride began</comment>
+        <translation>Début</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "book/ui/period_chart.h"
@@ -113,6 +114,11 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Headings are longer in some languages than the default width.
+    for (int c = 0; c < RideTableModel::colCount; ++c)
+        table_->horizontalHeader()->resizeSection(
+            c, std::max(table_->horizontalHeader()->sectionSize(c),
+                        table_->horizontalHeader()->sectionSizeHint(c)));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(VdText::tr("Von"), this));

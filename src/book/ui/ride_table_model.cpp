@@ -111,7 +111,7 @@ QVariant RideTableModel::headerData(int section, Qt::Orientation o, int role) co
         return {};
     switch (section) {
     case colDate: return VdText::tr("Datum");
-    case colStart: return VdText::tr("Start");
+    case colStart: return VdText::tr("Start", "the time of day a ride began");
     case colDevice: return VdText::tr("Gerät");
     case colDuration: return VdText::tr("Dauer");
     case colRiding: return VdText::tr("Fahrzeit");
