@@ -1309,5 +1309,406 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Ziel:</source>
         <translation>Finish:</translation>
     </message>
+    <message>
+        <source>&amp;Tourenbuch...</source>
+        <translation>Ride &amp;log...</translation>
+    </message>
+    <message>
+        <source>Tourenbuch: alle Fahrten mit Summen je Woche, Monat und Jahr</source>
+        <translation>Ride log: all rides with totals per week, month and year</translation>
+    </message>
+    <message>
+        <source>Die Tour %1 in %2 kann nicht geöffnet werden: die Datei wurde geändert oder ist nicht mehr lesbar. Das Tourenbuch liest sie neu ein.</source>
+        <translation>The ride %1 in %2 cannot be opened: the file has changed or can no longer be read. The ride log reads it again.</translation>
+    </message>
+    <message>
+        <source>Die Zeitzone &quot;%1&quot; (Eintrag TIMEZONE im Abschnitt REGION der Datei %2) ist unbekannt, daher wird nicht exportiert. Tragen Sie einen Namen wie Europe/Berlin ein oder löschen Sie den Eintrag, um die Zeitzone des Computers zu verwenden.</source>
+        <translation>The time zone &quot;%1&quot; (entry TIMEZONE in the section REGION of the file %2) is unknown, so nothing is exported. Enter a name such as Europe/London, or delete the entry to use the computer&apos;s time zone.</translation>
+    </message>
+    <message>
+        <source>Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt das Gerät mit halb geschriebener Firmware zurück; ist der Bootloader schon gestartet, steht es in seinem Bootloader. Es braucht dann einen weiteren Lauf der Aktualisierung.
+
+&quot;Abbrechen&quot; beendet die Aktualisierung, &quot;Weiter&quot; lässt sie laufen.</source>
+        <translation>The update is still running. If you cancel now, the device is left with half-written firmware; if the bootloader has already been started, the device sits in its bootloader. It then needs another run of the update.
+
+&quot;Cancel&quot; ends the update, &quot;Continue&quot; lets it run.</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Datei: &apos;%1&apos;</source>
+        <translation>File: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei &apos;%1&apos; kann nicht geöffnet werden (Übertragung abgebrochen)!</source>
+        <translation>Error: file &apos;%1&apos; cannot be opened (transfer aborted)!</translation>
+    </message>
+    <message>
+        <source>Lade Daten aus Datei &apos;%1&apos;</source>
+        <translation>Loading data from file &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Lade Daten des Segmentes %1</source>
+        <translation>Loading data of segment %1</translation>
+    </message>
+    <message>
+        <source>Daten des Segmentes %1 geladen (%2 Byte)</source>
+        <translation>Data of segment %1 loaded (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Fehler: Adresse %1 des Segmentes %2 fehlt  (Übertragung abgebrochen)!</source>
+        <translation>Error: address %1 of segment %2 is missing  (transfer aborted)!</translation>
+    </message>
+    <message>
+        <source>Fehler: Formatfehler in Zeile &apos;%1&apos;  (Übertragung abgebrochen)!</source>
+        <translation>Error: format error in line &apos;%1&apos;  (transfer aborted)!</translation>
+    </message>
+    <message>
+        <source>Fehler: Speicherüberlauf %1  (Übertragung abgebrochen)!</source>
+        <translation>Error: memory overflow %1  (transfer aborted)!</translation>
+    </message>
+    <message>
+        <source>Fehler: Segment %1 enthält keine Daten  (Übertragung abgebrochen)!</source>
+        <translation>Error: segment %1 contains no data  (transfer aborted)!</translation>
+    </message>
+    <message>
+        <source>Aktualisierung gestartet (%1)</source>
+        <translation>Update started (%1)</translation>
+    </message>
+    <message>
+        <source>Schnittstelle &apos;%1&apos; mit %2:8N1 geöffnet</source>
+        <translation>Port &apos;%1&apos; opened at %2:8N1</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der Schnittstelle &apos;%1&apos;</source>
+        <translation>Error opening port &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Bytes geschrieben</source>
+        <translation>%1 of %2 bytes written</translation>
+    </message>
+    <message>
+        <source>Aktualisierung der Firmware nach %1 Sekunden erfolgreich abgeschlossen!</source>
+        <translation>Firmware update completed successfully after %1 seconds!</translation>
+    </message>
+    <message>
+        <source>Aktualisierung der Firmware nach %1 Sekunden abgebrochen!</source>
+        <translation>Firmware update aborted after %1 seconds!</translation>
+    </message>
+    <message>
+        <source>Abgebrochen beim Schritt: %1</source>
+        <translation>Cancelled at step: %1</translation>
+    </message>
+    <message>
+        <source>Fehlgeschlagen beim Schritt: %1</source>
+        <translation>Failed at step: %1</translation>
+    </message>
+    <message>
+        <source>Die Aufzeichnung %1 in %2 ist beschädigt oder unvollständig übertragen und kann nicht geöffnet werden. Lesen Sie die Touren erneut vom Gerät ein.</source>
+        <translation>The recording %1 in %2 is damaged or was transferred incompletely and cannot be opened. Read the rides from the device again.</translation>
+    </message>
+    <message>
+        <source>Die Aufzeichnung %1 konnte nicht aus %2 gelesen werden. Prüfen Sie, ob die Datei noch vorhanden und lesbar ist.</source>
+        <translation>The recording %1 could not be read from %2. Check that the file still exists and can be read.</translation>
+    </message>
+    <message>
+        <source>beschädigt oder unvollständig</source>
+        <translation>damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>Version wird nicht unterstützt</source>
+        <translation>version not supported</translation>
+    </message>
+    <message>
+        <source>enthält keine Tour</source>
+        <translation>contains no ride</translation>
+    </message>
+    <message>
+        <source>Tourenbuch</source>
+        <translation>Ride log</translation>
+    </message>
+    <message>
+        <source>Titel, Ort, Notiz oder Datei</source>
+        <translation>Title, place, note or file</translation>
+    </message>
+    <message>
+        <source>alle Geräte</source>
+        <translation>All devices</translation>
+    </message>
+    <message>
+        <source>Woche</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>Monat</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Höhenmeter</source>
+        <translation>Ascent</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Ordner hinzufügen...</source>
+        <translation>Add folder...</translation>
+    </message>
+    <message>
+        <source>Summe je</source>
+        <translation>Total per</translation>
+    </message>
+    <message>
+        <source>Ordner werden gelesen...</source>
+        <translation>Reading folders...</translation>
+    </message>
+    <message>
+        <source>Der Index des Tourenbuchs kann nicht geöffnet werden: %1</source>
+        <translation>The ride log&apos;s index cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, sobald er zurück ist</source>
+        <translation>%1: folder not found; its rides come back as soon as the folder does</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 Fahrten, %2 nicht lesbar</source>
+        <translation>%1 rides, %2 unreadable</translation>
+    </message>
+    <message>
+        <source>Alle angezeigten: </source>
+        <translation>All shown: </translation>
+    </message>
+    <message>
+        <source>Auswahl: </source>
+        <translation>Selection: </translation>
+    </message>
+    <message>
+        <source>%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter</source>
+        <translation>%1 rides, %2 km, duration %3, riding time %4, %5 m ascent</translation>
+    </message>
+    <message>
+        <source>Ordner hinzufügen</source>
+        <translation>Add folder</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>Keine Fahrten mit Datum</source>
+        <translation>No dated rides</translation>
+    </message>
+    <message>
+        <source>ohne Datum</source>
+        <translation>no date</translation>
+    </message>
+    <message>
+        <source>%1 (+%2)</source>
+        <translation>%1 (+%2)</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Strecke km</source>
+        <translation>Distance km</translation>
+    </message>
+    <message>
+        <source>Ø km/h</source>
+        <translation>Avg km/h</translation>
+    </message>
+    <message>
+        <source>max km/h</source>
+        <translation>Max km/h</translation>
+    </message>
+    <message>
+        <source>Ø Puls</source>
+        <translation>Avg HR</translation>
+    </message>
+    <message>
+        <source>max Puls</source>
+        <translation>Max HR</translation>
+    </message>
+    <message>
+        <source>kcal</source>
+        <translation>kcal</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>ist eine symbolische Verknüpfung, der hier nicht gefolgt wird</source>
+        <translation>is a symbolic link, which is not followed here</translation>
+    </message>
+    <message>
+        <source>Laden der Daten erfolgreich abgeschlossen.</source>
+        <translation>Data loaded successfully.</translation>
+    </message>
+    <message>
+        <source>Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmodus!</source>
+        <translation>Please switch your TAV4Pro/TAV4000 to communication mode!</translation>
+    </message>
+    <message>
+        <source>Starten Sie danach die Aktualisierung!</source>
+        <translation>Then start the update!</translation>
+    </message>
+    <message>
+        <source>Öffnen der Schnittstelle</source>
+        <translation>Opening the port</translation>
+    </message>
+    <message>
+        <source>Lesen der Version</source>
+        <translation>Reading the version</translation>
+    </message>
+    <message>
+        <source>Einrichten und Entsperren des Flash-Controllers</source>
+        <translation>Setting up and unlocking the flash controller</translation>
+    </message>
+    <message>
+        <source>Schreiben des Bootloaders (Segment CODEn)</source>
+        <translation>Writing the bootloader (segment CODEn)</translation>
+    </message>
+    <message>
+        <source>Starten des Bootloaders</source>
+        <translation>Starting the bootloader</translation>
+    </message>
+    <message>
+        <source>Verbindung zum Bootloader (keine Antwort &apos;REMOTE&apos;)</source>
+        <translation>Connecting to the bootloader (no answer &apos;REMOTE&apos;)</translation>
+    </message>
+    <message>
+        <source>Schreiben des Programms (Segment CODE1)</source>
+        <translation>Writing the program (segment CODE1)</translation>
+    </message>
+    <message>
+        <source>Schreiben der Interrupt Vektor Tabelle</source>
+        <translation>Writing the interrupt vector table</translation>
+    </message>
+    <message>
+        <source>Sperren des Flash-Controllers</source>
+        <translation>Locking the flash controller</translation>
+    </message>
+    <message>
+        <source>Starten des Programms</source>
+        <translation>Starting the program</translation>
+    </message>
+    <message>
+        <source>Das Gerät steht jetzt in seinem Bootloader.</source>
+        <translation>The device is now in its bootloader.</translation>
+    </message>
+    <message>
+        <source>Lassen Sie es angeschlossen und eingeschaltet und starten Sie die Aktualisierung erneut!</source>
+        <translation>Leave it connected and switched on, and start the update again!</translation>
+    </message>
+    <message>
+        <source>Die Firmware des Geräts ist unverändert.</source>
+        <translation>The device&apos;s firmware is unchanged.</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie Kabel und Schnittstelle, schalten Sie das Gerät in den Kommunikationsmodus und starten Sie die Aktualisierung erneut!</source>
+        <translation>Check the cable and the port, switch the device to communication mode and start the update again!</translation>
+    </message>
+    <message>
+        <source>Der Bootloader wurde nur zum Teil geschrieben.</source>
+        <translation>The bootloader was only partly written.</translation>
+    </message>
+    <message>
+        <source>Schalten Sie das Gerät in den Kommunikationsmodus und starten Sie die Aktualisierung erneut!</source>
+        <translation>Switch the device to communication mode and start the update again!</translation>
+    </message>
+    <message>
+        <source>Version: Fehler !!!</source>
+        <translation>Version: error !!!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Einrichten des Flash-Controllers!</source>
+        <translation>Error setting up the flash controller!</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten in Segment &apos;CODEn&apos;</source>
+        <translation>Writing data to segment &apos;CODEn&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben im Segment &apos;CODEn&apos;!</source>
+        <translation>Error writing to segment &apos;CODEn&apos;!</translation>
+    </message>
+    <message>
+        <source>Programm des Segmentes &apos;CODEn&apos; ausführen</source>
+        <translation>Running the program of segment &apos;CODEn&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Programm des Segmentes &apos;CODEn&apos; wird nicht ausgeführt!</source>
+        <translation>Error: the program of segment &apos;CODEn&apos; does not run!</translation>
+    </message>
+    <message>
+        <source>Fehler: Der Bootloader meldet sich nicht!</source>
+        <translation>Error: the bootloader does not answer!</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten in Segment &apos;CODE1&apos;</source>
+        <translation>Writing data to segment &apos;CODE1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben im Segment &apos;CODE1&apos;!</source>
+        <translation>Error writing to segment &apos;CODE1&apos;!</translation>
+    </message>
+    <message>
+        <source>Schreibe Interrupt Vektor Tabelle</source>
+        <translation>Writing the interrupt vector table</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben der Interrupt Vektor Tabelle!</source>
+        <translation>Error writing the interrupt vector table!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Sperren des Flash-Controllers!</source>
+        <translation>Error locking the flash controller!</translation>
+    </message>
+    <message>
+        <source>Programm des Segmentes &apos;CODE1&apos; ausführen</source>
+        <translation>Running the program of segment &apos;CODE1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Programm des Segmentes &apos;CODE1&apos; wird nicht ausgeführt!</source>
+        <translation>Error: the program of segment &apos;CODE1&apos; does not run!</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>the time of day a ride began</comment>
+        <translation>Start</translation>
+    </message>
 </context>
 </TS>

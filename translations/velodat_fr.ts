@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Die Tour konnte nicht in der Datei %1 gespeichert werden: %2.</source>
-        <translation>La sortie n'a pas pu être enregistrée dans le fichier %1 : %2.</translation>
+        <translation>La sortie n&apos;a pas pu être enregistrée dans le fichier %1 : %2.</translation>
     </message>
     <message>
         <source>Möchten Sie die Änderungen der Tour %1 speichern?</source>
@@ -279,7 +279,7 @@ Le champ attend un nombre entier.</translation>
     </message>
     <message>
         <source>Uhrzeit-Achse</source>
-        <translation>Axe de l'heure</translation>
+        <translation>Axe de l&apos;heure</translation>
     </message>
     <message>
         <source>Zoom out</source>
@@ -303,7 +303,7 @@ Le champ attend un nombre entier.</translation>
     </message>
     <message>
         <source>rechter Cursor bis Ende...</source>
-        <translation>Du curseur droit jusqu'à la fin...</translation>
+        <translation>Du curseur droit jusqu&apos;à la fin...</translation>
     </message>
     <message>
         <source>Daten editieren</source>
@@ -731,7 +731,7 @@ valeur du champ Limite haute !</translation>
     </message>
     <message>
         <source>Tour für andere Trainingsprogramme exportieren</source>
-        <translation>Exporter la sortie vers d'autres logiciels d'entraînement</translation>
+        <translation>Exporter la sortie vers d&apos;autres logiciels d&apos;entraînement</translation>
     </message>
     <message>
         <source>Firmware aktualisieren</source>
@@ -759,7 +759,7 @@ valeur du champ Limite haute !</translation>
     </message>
     <message>
         <source>Drucker&amp;einrichtung...</source>
-        <translation>Configuration de l'i&amp;mprimante...</translation>
+        <translation>Configuration de l&apos;i&amp;mprimante...</translation>
     </message>
     <message>
         <source>&amp;Zuletzt geöffnet</source>
@@ -775,7 +775,7 @@ valeur du champ Limite haute !</translation>
     </message>
     <message>
         <source>Mauspallette</source>
-        <translation>Barre d'outils</translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>&amp;Tour</source>
@@ -839,18 +839,18 @@ valeur du champ Limite haute !</translation>
     </message>
     <message>
         <source> ist in dieser Version noch nicht verfügbar.</source>
-        <translation> n'est pas encore disponible dans cette version.</translation>
+        <translation> n&apos;est pas encore disponible dans cette version.</translation>
     </message>
     <message>
         <source>Der Druck konnte nicht gestartet werden.</source>
-        <translation>L'impression n'a pas pu démarrer.</translation>
+        <translation>L&apos;impression n&apos;a pas pu démarrer.</translation>
     </message>
     <message>
         <source>Es sind bereits Daten geladen. Diese Daten werden nach dem
 Vorgang gelöscht.
 Möchten Sie den Vorgang fortsetzen?</source>
         <translation>Des données sont déjà chargées. Elles seront effacées après
-l'opération.
+l&apos;opération.
 Voulez-vous continuer ?</translation>
     </message>
     <message>
@@ -875,7 +875,7 @@ Voulez-vous continuer ?</translation>
     </message>
     <message>
         <source>Die Tour konnte nicht in die Datei %1 exportiert werden: %2.</source>
-        <translation>La sortie n'a pas pu être exportée dans le fichier %1 : %2.</translation>
+        <translation>La sortie n&apos;a pas pu être exportée dans le fichier %1 : %2.</translation>
     </message>
     <message>
         <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*</source>
@@ -891,7 +891,7 @@ Voulez-vous continuer ?</translation>
     </message>
     <message>
         <source>Die Datei %1 ist keine Datei, die Velodat kennt.</source>
-        <translation>Le fichier %1 n'est pas un fichier que Velodat connaît.</translation>
+        <translation>Le fichier %1 n&apos;est pas un fichier que Velodat connaît.</translation>
     </message>
     <message>
         <source>Die Datei %1 kann nicht gelesen werden.</source>
@@ -923,7 +923,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden.</source>
-        <translation>Les données brutes n'ont pas pu être enregistrées dans le fichier %1.</translation>
+        <translation>Les données brutes n&apos;ont pas pu être enregistrées dans le fichier %1.</translation>
     </message>
     <message>
         <source>Optionen</source>
@@ -959,7 +959,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>&amp;Logo als Bitmap im Schriftkopf einfügen</source>
-        <translation>Insérer le &amp;logo dans l'en-tête</translation>
+        <translation>Insérer le &amp;logo dans l&apos;en-tête</translation>
     </message>
     <message>
         <source>&amp;Dateiname des Logos</source>
@@ -1003,7 +1003,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Einheit Höhe</source>
-        <translation>Unité d'altitude</translation>
+        <translation>Unité d&apos;altitude</translation>
     </message>
     <message>
         <source>Einheit Weg</source>
@@ -1039,15 +1039,15 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Es ist kein USB-Kabel angeschlossen. Bitte stecken Sie das Kabel ein oder wählen Sie unter „Einstellungen &gt; Schnittstelle...“ eine andere Schnittstelle.</source>
-        <translation>Aucun câble USB n'est branché. Veuillez brancher le câble ou choisir un autre port sous « Paramètres &gt; Interface... ».</translation>
+        <translation>Aucun câble USB n&apos;est branché. Veuillez brancher le câble ou choisir un autre port sous « Paramètres &gt; Interface... ».</translation>
     </message>
     <message>
         <source>Die Schnittstelle %1 gibt es auf diesem Rechner nicht. </source>
-        <translation>Le port %1 n'existe pas sur cet ordinateur. </translation>
+        <translation>Le port %1 n&apos;existe pas sur cet ordinateur. </translation>
     </message>
     <message>
         <source>Sie haben keine Berechtigung für %1. Bitte nehmen Sie Ihr Benutzerkonto in die Gruppe „dialout“ auf (sudo usermod -aG dialout $USER) und melden Sie sich neu an.</source>
-        <translation>Vous n'avez pas l'autorisation d'utiliser %1. Veuillez ajouter votre compte au groupe « dialout » (sudo usermod -aG dialout $USER) puis vous reconnecter.</translation>
+        <translation>Vous n&apos;avez pas l&apos;autorisation d&apos;utiliser %1. Veuillez ajouter votre compte au groupe « dialout » (sudo usermod -aG dialout $USER) puis vous reconnecter.</translation>
     </message>
     <message>
         <source>%1 wird von einem anderen Programm benutzt. Bitte beenden Sie dieses Programm und versuchen Sie es erneut.</source>
@@ -1055,7 +1055,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Das Gerät an %1 antwortet nicht. Bitte prüfen Sie, ob das Gerät eingeschaltet und das Kabel an Gerät und Rechner fest eingesteckt ist.</source>
-        <translation>L'appareil sur %1 ne répond pas. Veuillez vérifier que l'appareil est allumé et que le câble est bien branché sur l'appareil et sur l'ordinateur.</translation>
+        <translation>L&apos;appareil sur %1 ne répond pas. Veuillez vérifier que l&apos;appareil est allumé et que le câble est bien branché sur l&apos;appareil et sur l&apos;ordinateur.</translation>
     </message>
     <message>
         <source>Die Verbindung über %1 ist während der Übertragung abgebrochen. Bitte prüfen Sie das Kabel und starten Sie die Übertragung erneut.</source>
@@ -1063,19 +1063,19 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Die Antworten des Geräts an %1 kamen fehlerhaft an. Bitte prüfen Sie das Kabel und versuchen Sie es erneut.</source>
-        <translation>Les réponses de l'appareil sur %1 sont arrivées erronées. Veuillez vérifier le câble et réessayer.</translation>
+        <translation>Les réponses de l&apos;appareil sur %1 sont arrivées erronées. Veuillez vérifier le câble et réessayer.</translation>
     </message>
     <message>
         <source>Das Gerät an %1 gehört nicht zur gewählten Geräteart. Bitte wählen Sie unter „Einstellungen &gt; Optionen...“ den passenden Modus.</source>
-        <translation>L'appareil sur %1 n'est pas du type choisi. Veuillez choisir le mode correspondant sous « Paramètres &gt; Options... ».</translation>
+        <translation>L&apos;appareil sur %1 n&apos;est pas du type choisi. Veuillez choisir le mode correspondant sous « Paramètres &gt; Options... ».</translation>
     </message>
     <message>
         <source>Die Datei „connect.dat“ konnte im Datenordner %1 nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner beschreibbar ist und genug Platz bietet.</source>
-        <translation>Le fichier « connect.dat » n'a pas pu être écrit dans le dossier de données %1. Veuillez vérifier que le dossier est accessible en écriture et dispose d'assez d'espace.</translation>
+        <translation>Le fichier « connect.dat » n&apos;a pas pu être écrit dans le dossier de données %1. Veuillez vérifier que le dossier est accessible en écriture et dispose d&apos;assez d&apos;espace.</translation>
     </message>
     <message>
         <source>Bitte prüfen Sie Gerät, Kabel und Schnittstelle (%1).</source>
-        <translation>Veuillez vérifier l'appareil, le câble et le port (%1).</translation>
+        <translation>Veuillez vérifier l&apos;appareil, le câble et le port (%1).</translation>
     </message>
     <message>
         <source>TAV4Pro/TAV4000 Firmware aktualisieren</source>
@@ -1131,7 +1131,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Rec-Zeit</source>
-        <translation>Durée d'enr.</translation>
+        <translation>Durée d&apos;enr.</translation>
     </message>
     <message>
         <source>Strecke %1</source>
@@ -1139,7 +1139,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>Die Rohdaten konnten nicht in der Datei %1 gespeichert werden: %2.</source>
-        <translation>Les données brutes n'ont pas pu être enregistrées dans le fichier %1 : %2.</translation>
+        <translation>Les données brutes n&apos;ont pas pu être enregistrées dans le fichier %1 : %2.</translation>
     </message>
     <message>
         <source>Möchten Sie die Rohdaten speichern?</source>
@@ -1243,7 +1243,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>ist keine gewöhnliche Datei (Gerät, FIFO oder Socket)</source>
-        <translation>n'est pas un fichier ordinaire (périphérique, FIFO ou socket)</translation>
+        <translation>n&apos;est pas un fichier ordinaire (périphérique, FIFO ou socket)</translation>
     </message>
     <message>
         <source>Datenträger ist schreibgeschützt</source>
@@ -1255,7 +1255,7 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     </message>
     <message>
         <source>kein Platz auf dem Datenträger</source>
-        <translation>plus d'espace sur le support</translation>
+        <translation>plus d&apos;espace sur le support</translation>
     </message>
     <message>
         <source>zu groß für eine Datei dieser Art</source>
@@ -1308,6 +1308,407 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>Ziel:</source>
         <translation>Arrivée :</translation>
+    </message>
+    <message>
+        <source>&amp;Tourenbuch...</source>
+        <translation>Ca&amp;rnet de sorties...</translation>
+    </message>
+    <message>
+        <source>Tourenbuch: alle Fahrten mit Summen je Woche, Monat und Jahr</source>
+        <translation>Carnet de sorties : toutes les sorties avec leurs totaux par semaine, mois et année</translation>
+    </message>
+    <message>
+        <source>Die Tour %1 in %2 kann nicht geöffnet werden: die Datei wurde geändert oder ist nicht mehr lesbar. Das Tourenbuch liest sie neu ein.</source>
+        <translation>La sortie %1 de %2 ne peut pas être ouverte : le fichier a été modifié ou n&apos;est plus lisible. Le carnet de sorties le relit.</translation>
+    </message>
+    <message>
+        <source>Die Zeitzone &quot;%1&quot; (Eintrag TIMEZONE im Abschnitt REGION der Datei %2) ist unbekannt, daher wird nicht exportiert. Tragen Sie einen Namen wie Europe/Berlin ein oder löschen Sie den Eintrag, um die Zeitzone des Computers zu verwenden.</source>
+        <translation>Le fuseau horaire « %1 » (entrée TIMEZONE de la section REGION du fichier %2) est inconnu : rien n&apos;est exporté. Saisissez un nom comme Europe/Paris ou supprimez l&apos;entrée pour utiliser le fuseau horaire de l&apos;ordinateur.</translation>
+    </message>
+    <message>
+        <source>Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt das Gerät mit halb geschriebener Firmware zurück; ist der Bootloader schon gestartet, steht es in seinem Bootloader. Es braucht dann einen weiteren Lauf der Aktualisierung.
+
+&quot;Abbrechen&quot; beendet die Aktualisierung, &quot;Weiter&quot; lässt sie laufen.</source>
+        <translation>La mise à jour est encore en cours. Si vous annulez maintenant, l&apos;appareil garde un micrologiciel à moitié écrit ; si le chargeur d&apos;amorçage a déjà démarré, l&apos;appareil reste dans son chargeur d&apos;amorçage. Il faudra alors relancer la mise à jour.
+
+« Annuler » met fin à la mise à jour, « Continuer » la laisse se poursuivre.</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Datei: &apos;%1&apos;</source>
+        <translation>Fichier : &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei &apos;%1&apos; kann nicht geöffnet werden (Übertragung abgebrochen)!</source>
+        <translation>Erreur : impossible d&apos;ouvrir le fichier &apos;%1&apos; (transfert interrompu) !</translation>
+    </message>
+    <message>
+        <source>Lade Daten aus Datei &apos;%1&apos;</source>
+        <translation>Chargement des données du fichier &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Lade Daten des Segmentes %1</source>
+        <translation>Chargement des données du segment %1</translation>
+    </message>
+    <message>
+        <source>Daten des Segmentes %1 geladen (%2 Byte)</source>
+        <translation>Données du segment %1 chargées (%2 octets)</translation>
+    </message>
+    <message>
+        <source>Fehler: Adresse %1 des Segmentes %2 fehlt  (Übertragung abgebrochen)!</source>
+        <translation>Erreur : l&apos;adresse %1 du segment %2 manque  (transfert interrompu) !</translation>
+    </message>
+    <message>
+        <source>Fehler: Formatfehler in Zeile &apos;%1&apos;  (Übertragung abgebrochen)!</source>
+        <translation>Erreur : erreur de format à la ligne &apos;%1&apos;  (transfert interrompu) !</translation>
+    </message>
+    <message>
+        <source>Fehler: Speicherüberlauf %1  (Übertragung abgebrochen)!</source>
+        <translation>Erreur : dépassement de mémoire %1  (transfert interrompu) !</translation>
+    </message>
+    <message>
+        <source>Fehler: Segment %1 enthält keine Daten  (Übertragung abgebrochen)!</source>
+        <translation>Erreur : le segment %1 ne contient aucune donnée  (transfert interrompu) !</translation>
+    </message>
+    <message>
+        <source>Aktualisierung gestartet (%1)</source>
+        <translation>Mise à jour démarrée (%1)</translation>
+    </message>
+    <message>
+        <source>Schnittstelle &apos;%1&apos; mit %2:8N1 geöffnet</source>
+        <translation>Port &apos;%1&apos; ouvert à %2:8N1</translation>
+    </message>
+    <message>
+        <source>Fehler beim Öffnen der Schnittstelle &apos;%1&apos;</source>
+        <translation>Erreur à l&apos;ouverture du port &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Bytes geschrieben</source>
+        <translation>%1 octets écrits sur %2</translation>
+    </message>
+    <message>
+        <source>Aktualisierung der Firmware nach %1 Sekunden erfolgreich abgeschlossen!</source>
+        <translation>Mise à jour du micrologiciel terminée avec succès après %1 secondes !</translation>
+    </message>
+    <message>
+        <source>Aktualisierung der Firmware nach %1 Sekunden abgebrochen!</source>
+        <translation>Mise à jour du micrologiciel interrompue après %1 secondes !</translation>
+    </message>
+    <message>
+        <source>Abgebrochen beim Schritt: %1</source>
+        <translation>Annulée à l&apos;étape : %1</translation>
+    </message>
+    <message>
+        <source>Fehlgeschlagen beim Schritt: %1</source>
+        <translation>Échec à l&apos;étape : %1</translation>
+    </message>
+    <message>
+        <source>Die Aufzeichnung %1 in %2 ist beschädigt oder unvollständig übertragen und kann nicht geöffnet werden. Lesen Sie die Touren erneut vom Gerät ein.</source>
+        <translation>L&apos;enregistrement %1 de %2 est endommagé ou a été transféré de façon incomplète et ne peut pas être ouvert. Relisez les sorties depuis l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>Die Aufzeichnung %1 konnte nicht aus %2 gelesen werden. Prüfen Sie, ob die Datei noch vorhanden und lesbar ist.</source>
+        <translation>L&apos;enregistrement %1 n&apos;a pas pu être lu dans %2. Vérifiez que le fichier existe toujours et qu&apos;il est lisible.</translation>
+    </message>
+    <message>
+        <source>beschädigt oder unvollständig</source>
+        <translation>endommagé ou incomplet</translation>
+    </message>
+    <message>
+        <source>Version wird nicht unterstützt</source>
+        <translation>version non prise en charge</translation>
+    </message>
+    <message>
+        <source>enthält keine Tour</source>
+        <translation>ne contient aucune sortie</translation>
+    </message>
+    <message>
+        <source>Tourenbuch</source>
+        <translation>Carnet de sorties</translation>
+    </message>
+    <message>
+        <source>Titel, Ort, Notiz oder Datei</source>
+        <translation>Titre, lieu, note ou fichier</translation>
+    </message>
+    <message>
+        <source>alle Geräte</source>
+        <translation>Tous les appareils</translation>
+    </message>
+    <message>
+        <source>Woche</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>Monat</source>
+        <translation>Mois</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Année</translation>
+    </message>
+    <message>
+        <source>Höhenmeter</source>
+        <translation>Dénivelé</translation>
+    </message>
+    <message>
+        <source>Von</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>au</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Ordner hinzufügen...</source>
+        <translation>Ajouter un dossier...</translation>
+    </message>
+    <message>
+        <source>Summe je</source>
+        <translation>Total par</translation>
+    </message>
+    <message>
+        <source>Ordner werden gelesen...</source>
+        <translation>Lecture des dossiers...</translation>
+    </message>
+    <message>
+        <source>Der Index des Tourenbuchs kann nicht geöffnet werden: %1</source>
+        <translation>L&apos;index du carnet de sorties ne peut pas être ouvert : %1</translation>
+    </message>
+    <message>
+        <source>%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, sobald er zurück ist</source>
+        <translation>%1 : dossier introuvable ; ses sorties réapparaîtront dès qu&apos;il sera de retour</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 Fahrten, %2 nicht lesbar</source>
+        <translation>%1 sorties, %2 illisibles</translation>
+    </message>
+    <message>
+        <source>Alle angezeigten: </source>
+        <translation>Sorties affichées : </translation>
+    </message>
+    <message>
+        <source>Auswahl: </source>
+        <translation>Sélection : </translation>
+    </message>
+    <message>
+        <source>%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter</source>
+        <translation>%1 sorties, %2 km, durée %3, temps de roulage %4, %5 m de dénivelé</translation>
+    </message>
+    <message>
+        <source>Ordner hinzufügen</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>Keine Fahrten mit Datum</source>
+        <translation>Aucune sortie datée</translation>
+    </message>
+    <message>
+        <source>ohne Datum</source>
+        <translation>sans date</translation>
+    </message>
+    <message>
+        <source>%1 (+%2)</source>
+        <translation>%1 (+%2)</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Strecke km</source>
+        <translation>Distance km</translation>
+    </message>
+    <message>
+        <source>Ø km/h</source>
+        <translation>Moy. km/h</translation>
+    </message>
+    <message>
+        <source>max km/h</source>
+        <translation>Max. km/h</translation>
+    </message>
+    <message>
+        <source>Ø Puls</source>
+        <translation>Pouls moy.</translation>
+    </message>
+    <message>
+        <source>max Puls</source>
+        <translation>Pouls max.</translation>
+    </message>
+    <message>
+        <source>kcal</source>
+        <translation>kcal</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>ist eine symbolische Verknüpfung, der hier nicht gefolgt wird</source>
+        <translation>est un lien symbolique, qui n&apos;est pas suivi ici</translation>
+    </message>
+    <message>
+        <source>Laden der Daten erfolgreich abgeschlossen.</source>
+        <translation>Chargement des données terminé avec succès.</translation>
+    </message>
+    <message>
+        <source>Bitte schalten Sie Ihren TAV4Pro/TAV4000 in den Kommunikationsmodus!</source>
+        <translation>Veuillez mettre votre TAV4Pro/TAV4000 en mode communication !</translation>
+    </message>
+    <message>
+        <source>Starten Sie danach die Aktualisierung!</source>
+        <translation>Lancez ensuite la mise à jour !</translation>
+    </message>
+    <message>
+        <source>Öffnen der Schnittstelle</source>
+        <translation>Ouverture du port</translation>
+    </message>
+    <message>
+        <source>Lesen der Version</source>
+        <translation>Lecture de la version</translation>
+    </message>
+    <message>
+        <source>Einrichten und Entsperren des Flash-Controllers</source>
+        <translation>Configuration et déverrouillage du contrôleur flash</translation>
+    </message>
+    <message>
+        <source>Schreiben des Bootloaders (Segment CODEn)</source>
+        <translation>Écriture du chargeur d&apos;amorçage (segment CODEn)</translation>
+    </message>
+    <message>
+        <source>Starten des Bootloaders</source>
+        <translation>Démarrage du chargeur d&apos;amorçage</translation>
+    </message>
+    <message>
+        <source>Verbindung zum Bootloader (keine Antwort &apos;REMOTE&apos;)</source>
+        <translation>Connexion au chargeur d&apos;amorçage (pas de réponse &apos;REMOTE&apos;)</translation>
+    </message>
+    <message>
+        <source>Schreiben des Programms (Segment CODE1)</source>
+        <translation>Écriture du programme (segment CODE1)</translation>
+    </message>
+    <message>
+        <source>Schreiben der Interrupt Vektor Tabelle</source>
+        <translation>Écriture de la table des vecteurs d&apos;interruption</translation>
+    </message>
+    <message>
+        <source>Sperren des Flash-Controllers</source>
+        <translation>Verrouillage du contrôleur flash</translation>
+    </message>
+    <message>
+        <source>Starten des Programms</source>
+        <translation>Démarrage du programme</translation>
+    </message>
+    <message>
+        <source>Das Gerät steht jetzt in seinem Bootloader.</source>
+        <translation>L&apos;appareil se trouve maintenant dans son chargeur d&apos;amorçage.</translation>
+    </message>
+    <message>
+        <source>Lassen Sie es angeschlossen und eingeschaltet und starten Sie die Aktualisierung erneut!</source>
+        <translation>Laissez-le branché et allumé, et relancez la mise à jour !</translation>
+    </message>
+    <message>
+        <source>Die Firmware des Geräts ist unverändert.</source>
+        <translation>Le micrologiciel de l&apos;appareil est inchangé.</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie Kabel und Schnittstelle, schalten Sie das Gerät in den Kommunikationsmodus und starten Sie die Aktualisierung erneut!</source>
+        <translation>Vérifiez le câble et le port, mettez l&apos;appareil en mode communication et relancez la mise à jour !</translation>
+    </message>
+    <message>
+        <source>Der Bootloader wurde nur zum Teil geschrieben.</source>
+        <translation>Le chargeur d&apos;amorçage n&apos;a été écrit qu&apos;en partie.</translation>
+    </message>
+    <message>
+        <source>Schalten Sie das Gerät in den Kommunikationsmodus und starten Sie die Aktualisierung erneut!</source>
+        <translation>Mettez l&apos;appareil en mode communication et relancez la mise à jour !</translation>
+    </message>
+    <message>
+        <source>Version: Fehler !!!</source>
+        <translation>Version : erreur !!!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Einrichten des Flash-Controllers!</source>
+        <translation>Erreur lors de la configuration du contrôleur flash !</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten in Segment &apos;CODEn&apos;</source>
+        <translation>Écriture des données dans le segment &apos;CODEn&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben im Segment &apos;CODEn&apos;!</source>
+        <translation>Erreur lors de l&apos;écriture dans le segment &apos;CODEn&apos; !</translation>
+    </message>
+    <message>
+        <source>Programm des Segmentes &apos;CODEn&apos; ausführen</source>
+        <translation>Exécution du programme du segment &apos;CODEn&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Programm des Segmentes &apos;CODEn&apos; wird nicht ausgeführt!</source>
+        <translation>Erreur : le programme du segment &apos;CODEn&apos; ne s&apos;exécute pas !</translation>
+    </message>
+    <message>
+        <source>Fehler: Der Bootloader meldet sich nicht!</source>
+        <translation>Erreur : le chargeur d&apos;amorçage ne répond pas !</translation>
+    </message>
+    <message>
+        <source>Schreibe Daten in Segment &apos;CODE1&apos;</source>
+        <translation>Écriture des données dans le segment &apos;CODE1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben im Segment &apos;CODE1&apos;!</source>
+        <translation>Erreur lors de l&apos;écriture dans le segment &apos;CODE1&apos; !</translation>
+    </message>
+    <message>
+        <source>Schreibe Interrupt Vektor Tabelle</source>
+        <translation>Écriture de la table des vecteurs d&apos;interruption</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben der Interrupt Vektor Tabelle!</source>
+        <translation>Erreur lors de l&apos;écriture de la table des vecteurs d&apos;interruption !</translation>
+    </message>
+    <message>
+        <source>Fehler beim Sperren des Flash-Controllers!</source>
+        <translation>Erreur lors du verrouillage du contrôleur flash !</translation>
+    </message>
+    <message>
+        <source>Programm des Segmentes &apos;CODE1&apos; ausführen</source>
+        <translation>Exécution du programme du segment &apos;CODE1&apos;</translation>
+    </message>
+    <message>
+        <source>Fehler: Programm des Segmentes &apos;CODE1&apos; wird nicht ausgeführt!</source>
+        <translation>Erreur : le programme du segment &apos;CODE1&apos; ne s&apos;exécute pas !</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>the time of day a ride began</comment>
+        <translation>Début</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // Shows the main window with the tour book open on a folder, for pictures of the window:
 // book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS]
+// A settings file named by VELODAT_INI, as the program takes it, also gives the language.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 #include "book/ui/book_window.h"
+#include "platform/app_paths.h"
+#include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
     vd::shell::TMainForm::Places places;
     places.dataDir = QString::fromLocal8Bit(argv[1]);
     places.iniPath = QDir::temp().filePath("book_shot.ini");
+    if (const QString ini = qEnvironmentVariable(vd::platform::kIniEnvVar); !ini.isEmpty()) {
+        places.iniPath = ini;
+        vd::shell::applyLanguage(ini, QCoreApplication::applicationDirPath());
+    }
     vd::shell::TMainForm main(places, false);
     main.resize(1560, 960);
     main.show();

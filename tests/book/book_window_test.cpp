@@ -39,6 +39,8 @@ QApplication& app() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt's own statics go first at exit.
     static auto* instance = new QApplication(argc, argv);
+    // Numbers in the window follow the session's language: these checks read German ones.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     return *instance;
 }
 

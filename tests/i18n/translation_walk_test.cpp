@@ -1,6 +1,8 @@
 // Every window and dialog of the main program, in English and in French, shows no German text
 // left over: the translation is loaded as the program loads it, each window is built with a tour,
-// a device memory and a VX archive in it, and every text a user can see is checked.
+// a device memory and a VX archive in it, and every text a user can see is checked. The tour
+// book, the firmware update's log after a failed run and every line the update can write are
+// checked the same way.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,21 +11,35 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "book/ui/book_window.h"
+#include "device/tav4pro/update_texts.h"
+#include "device/ui/fw_update_form.h"
+#include "device/ui/update_log_text.h"
+#include "platform/app_paths.h"
 #include "platform/serial/port_table.h"
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/help_window.h"
@@ -34,6 +50,7 @@
 #include "views/dialogs/edit_tour_form.h"
 #include "views/dialogs/form_set_mark.h"
 #include "device/ui/interface_dlg.h"
+#include "tav4pro/firmware_file.h"
 
 namespace vd {
 namespace {
@@ -171,7 +188,137 @@ TEST_P(TranslationWalk, NoGermanLeftInAnyWindow) {
     EXPECT_TRUE(german.isEmpty()) << german.join("\n").toStdString();
 }
 
+// The book over a folder with a tour, a damaged file and a folder that is gone: the list of
+// what cannot be read names each in the session's language.
+TEST_P(TranslationWalk, TourBookWindow) {
+    namespace fs = std::filesystem;
+    const fs::path rides = fs::path(dir_.path().toStdString()) / "rides";
+    fs::create_directories(rides);
+    fs::copy_file(VELODAT_TEST_DATA "/../../data/demo.tur", rides / "demo.tur");
+    // The demo ride cut short after its header.
+    fs::copy_file(VELODAT_TEST_DATA "/../../data/demo.tur", rides / "damaged.tur");
+    fs::resize_file(rides / "damaged.tur", 64);
+    const QStringList folders{QString::fromStdString(rides.string()), dir_.filePath("gone")};
+    book::TBookWindow book(folders, dir_.filePath("book.sqlite"), book::ReadOptions{});
+    QSignalSpy synced(&book, &book::TBookWindow::synced);
+    book.refresh();
+    ASSERT_TRUE(synced.wait(20000));
+    ASSERT_EQ(book.unreadableList()->count(), 2);
+    book.table()->selectRow(0);
+
+    QStringList german;
+    collect(&book, german);
+    for (int i = 0; i < book.unreadableList()->count(); ++i)
+        if (const QString line = book.unreadableList()->item(i)->text(); looksGerman(line))
+            german << "unreadable: " + line;
+    EXPECT_TRUE(german.isEmpty()) << german.join("\n").toStdString();
+}
+
+// A damaged file, then a good one run against a port that does not exist: every line of both
+// logs, the failed run's advice included.
+TEST_P(TranslationWalk, FirmwareUpdateWindowWithAFailedRun) {
+    const QString ini = dir_.filePath("Velodat.INI");
+    {
+        std::ofstream(ini.toStdString()) << "[OPTIONS]\nCOM=1\n[PORTS]\nCOM1="
+                                         << dir_.filePath("no-such-tty").toStdString() << "\n";
+        std::ofstream(dir_.filePath("bad.txt").toStdString()) << "@8000\r\n01 02\r\n@FC00\r\n0x12\r\n";
+        std::ofstream(dir_.filePath("fw.txt").toStdString(), std::ios::binary)
+            << test::firmwareText(test::pattern(70, 1), test::pattern(8, 2), test::pattern(32, 3));
+    }
+    qputenv(platform::kIniEnvVar, QFile::encodeName(ini));
+    device::TFormFwUpdate damaged;
+    EXPECT_EQ(damaged.load(dir_.filePath("bad.txt")), 1);
+    device::TFormFwUpdate failed;
+    ASSERT_EQ(failed.load(dir_.filePath("fw.txt")), 0);
+    failed.startButton()->click();
+    QElapsedTimer t;
+    t.start();
+    while (failed.running() && !t.hasExpired(10000))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    qunsetenv(platform::kIniEnvVar);
+    ASSERT_FALSE(failed.running());
+
+    QStringList german;
+    for (device::TFormFwUpdate* form : {&damaged, &failed}) {
+        collect(form, german);
+        for (const QString& line : form->logBox()->toPlainText().split('\n'))
+            if (looksGerman(line))
+                german << "log: " + line;
+    }
+    EXPECT_TRUE(failed.logBox()->toPlainText().contains("COM1:"));
+    EXPECT_TRUE(german.isEmpty()) << german.join("\n").toStdString();
+}
+
+// Every line the update's core can write, for each load error, step and end of a run: the
+// fixed part translated, the values (file, line, counts, step) kept.
+TEST_P(TranslationWalk, FirmwareUpdateLogLinesKeepTheirValues) {
+    namespace tp = device::tav4pro;
+    struct Line {
+        std::string german;
+        QStringList values;
+    };
+    const std::string path = "/daten/fw %2.txt";
+    std::vector<Line> lines{{tp::fileLine(path), {"/daten/fw %2.txt"}},
+                            {tp::cannotOpenLine(path), {"/daten/fw %2.txt"}},
+                            {tp::runStartedLine(2), {"(2)"}},
+                            {tp::portOpenedLine("/dev/ttyUSB0", 38400), {"/dev/ttyUSB0", "38400"}},
+                            {tp::portOpenFailedLine("COM3:"), {"COM3:"}},
+                            {tp::progressLine(12, 345), {"000012", "000345"}},
+                            {tp::runEndLine(true, 17), {"17"}},
+                            {tp::runEndLine(false, 4), {"4"}}};
+    // Each load ends with its own line: the one value it must keep.
+    const struct {
+        tp::LoadError error;
+        tp::Segment segment;
+        const char* kept;
+    } loads[] = {{tp::LoadError::None, tp::Segment::CodeH, "TAV4Pro/TAV4000"},
+                 {tp::LoadError::MissingAddress, tp::Segment::CodeN, "@FC00"},
+                 {tp::LoadError::Format, tp::Segment::Code1, "'0x12'"},
+                 {tp::LoadError::Overflow, tp::Segment::CodeN, "CODEn"},
+                 {tp::LoadError::Empty, tp::Segment::CodeH, "CODEh"}};
+    for (const auto& load : loads) {
+        tp::LoadResult r;
+        r.error = load.error;
+        r.segment = load.segment;
+        r.segmentsLoaded = load.error == tp::LoadError::None ? tp::kSegmentCount : int(load.segment);
+        r.line = "0x12";
+        for (int i = 0; i < r.segmentsLoaded; ++i)
+            r.image.segments[std::size_t(i)].resize(std::size_t(40 + i));
+        const std::vector<std::string> loaded = tp::loadLines(path, r);
+        for (const std::string& line : loaded)
+            lines.push_back({line, {}});
+        lines.push_back({loaded[loaded.size() - (load.error == tp::LoadError::None ? 3 : 1)],
+                         {load.kept}});
+    }
+    for (int step = 0; step <= int(tp::UpdateStep::StartProgram); ++step)
+        for (const bool inBootloader : {false, true})
+            for (const bool stopped : {false, true})
+                for (const std::string& line :
+                     tp::failureLines({false, tp::UpdateStep(step), inBootloader}, stopped))
+                    lines.push_back({line, {}});
+
+    for (const Line& l : lines) {
+        const QString shown = device::updateLogText(l.german);
+        EXPECT_FALSE(looksGerman(shown)) << l.german << " -> " << shown.toStdString();
+        if (l.german.find_first_not_of('-') != std::string::npos)
+            EXPECT_NE(shown.toStdString(), l.german);
+        for (const QString& v : l.values)
+            EXPECT_TRUE(shown.contains(v)) << l.german << " -> " << shown.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationWalk, testing::Values("en", "fr"));
+
+// Without a translation the log reads exactly as the core wrote it, values and all.
+TEST(UpdateLogText, GermanInterfaceShowsTheCoresLines) {
+    app();
+    namespace tp = device::tav4pro;
+    for (const std::string& line :
+         {tp::fileLine("/daten/fw %2.txt"), tp::progressLine(5, 10),
+          tp::failureLines({false, tp::UpdateStep::WriteProgram, true}, true).front(),
+          std::string("Fehler: Der Bootloader meldet sich nicht!"), std::string("------------")})
+        EXPECT_EQ(device::updateLogText(line).toStdString(), line);
+}
 
 } // namespace
 } // namespace vd

@@ -19,10 +19,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
+#include "views/ui_text.h"
 
 namespace vd::book {
 namespace {
@@ -45,10 +47,10 @@ DateTime dateTimeOf(const QDate& d) {
 QString reasonText(const Fault& f) {
     switch (f.status) {
     case Status::IoError:
-        return QString::fromStdString(fileFaultTextGerman(FileStatus{f.io, f.err, {}}));
-    case Status::Damaged: return TBookWindow::tr("beschädigt oder unvollständig");
-    case Status::Unsupported: return TBookWindow::tr("Version wird nicht unterstützt");
-    case Status::NotMine: return TBookWindow::tr("enthält keine Tour");
+        return coreText(fileFaultTextGerman(FileStatus{f.io, f.err, {}}));
+    case Status::Damaged: return VdText::tr("beschädigt oder unvollständig");
+    case Status::Unsupported: return VdText::tr("Version wird nicht unterstützt");
+    case Status::NotMine: return VdText::tr("enthält keine Tour");
     case Status::Ok: break;
     }
     return {};
@@ -77,25 +79,25 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
       chart_(new PeriodChart(this)), watcher_(new QFileSystemWatcher(this)),
       debounce_(new QTimer(this)), retry_(new QTimer(this)) {
     setObjectName("BookWindow");
-    setWindowTitle(tr("Tourenbuch"));
+    setWindowTitle(VdText::tr("Tourenbuch"));
     from_->setObjectName("BookFrom");
     to_->setObjectName("BookTo");
     text_->setObjectName("BookText");
-    text_->setPlaceholderText(tr("Titel, Ort, Notiz oder Datei"));
+    text_->setPlaceholderText(VdText::tr("Titel, Ort, Notiz oder Datei"));
     text_->setClearButtonEnabled(true);
     device_->setObjectName("BookDevice");
-    device_->addItem(tr("alle Geräte"), -1);
+    device_->addItem(VdText::tr("alle Geräte"), -1);
     for (int d : {1, 2, 3, 4})
         device_->addItem(deviceName(d), d);
     period_->setObjectName("BookPeriod");
-    period_->addItem(tr("Woche"), int(Period::Week));
-    period_->addItem(tr("Monat"), int(Period::Month));
-    period_->addItem(tr("Jahr"), int(Period::Year));
+    period_->addItem(VdText::tr("Woche"), int(Period::Week));
+    period_->addItem(VdText::tr("Monat"), int(Period::Month));
+    period_->addItem(VdText::tr("Jahr"), int(Period::Year));
     period_->setCurrentIndex(1);
     measure_->setObjectName("BookMeasure");
-    measure_->addItem(tr("Strecke"), int(Measure::Distance));
-    measure_->addItem(tr("Fahrzeit"), int(Measure::RidingTime));
-    measure_->addItem(tr("Höhenmeter"), int(Measure::Ascent));
+    measure_->addItem(VdText::tr("Strecke"), int(Measure::Distance));
+    measure_->addItem(VdText::tr("Fahrzeit"), int(Measure::RidingTime));
+    measure_->addItem(VdText::tr("Höhenmeter"), int(Measure::Ascent));
     sum_->setObjectName("BookSum");
     status_->setObjectName("BookStatus");
     unreadable_->setObjectName("BookUnreadable");
@@ -112,21 +114,26 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Headings are longer in some languages than the default width.
+    for (int c = 0; c < RideTableModel::colCount; ++c)
+        table_->horizontalHeader()->resizeSection(
+            c, std::max(table_->horizontalHeader()->sectionSize(c),
+                        table_->horizontalHeader()->sectionSizeHint(c)));
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(tr("Von"), this));
+    filters->addWidget(new QLabel(VdText::tr("Von"), this));
     filters->addWidget(from_);
-    filters->addWidget(new QLabel(tr("bis"), this));
+    filters->addWidget(new QLabel(VdText::tr("bis"), this));
     filters->addWidget(to_);
-    filters->addWidget(new QLabel(tr("Suche"), this));
+    filters->addWidget(new QLabel(VdText::tr("Suche"), this));
     filters->addWidget(text_, 1);
     filters->addWidget(device_);
-    auto* addButton = new QPushButton(tr("Ordner hinzufügen..."), this);
+    auto* addButton = new QPushButton(VdText::tr("Ordner hinzufügen..."), this);
     addButton->setObjectName("BookAddFolder");
     filters->addWidget(addButton);
 
     auto* chartBar = new QHBoxLayout;
-    chartBar->addWidget(new QLabel(tr("Summe je"), this));
+    chartBar->addWidget(new QLabel(VdText::tr("Summe je"), this));
     chartBar->addWidget(period_);
     chartBar->addWidget(measure_);
     chartBar->addStretch(1);
@@ -214,7 +221,7 @@ void TBookWindow::startSync() {
         syncAgain_ = true;
         return;
     }
-    status_->setText(tr("Ordner werden gelesen..."));
+    status_->setText(VdText::tr("Ordner werden gelesen..."));
     auto result = std::make_shared<Book>();
     auto error = std::make_shared<std::string>();
     const std::string path = indexPath_.toStdString();
@@ -231,7 +238,7 @@ void TBookWindow::startSync() {
         worker_->deleteLater();
         worker_ = nullptr;
         if (!error->empty()) {
-            status_->setText(tr("Der Index des Tourenbuchs kann nicht geöffnet werden: %1")
+            status_->setText(VdText::tr("Der Index des Tourenbuchs kann nicht geöffnet werden: %1")
                                  .arg(QString::fromStdString(*error)));
         } else {
             showBook(*result);
@@ -250,18 +257,18 @@ void TBookWindow::showBook(const Book& book) {
     model_->setRides(book.rides);
     unreadable_->clear();
     for (const std::string& folder : book.missingFolders)
-        unreadable_->addItem(tr("%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, "
+        unreadable_->addItem(VdText::tr("%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, "
                                 "sobald er zurück ist")
                                  .arg(QString::fromStdString(folder)));
     for (const Unreadable& u : book.unreadable)
         unreadable_->addItem(
-            tr("%1: %2").arg(QString::fromStdString(u.path), reasonText(u.fault)));
+            VdText::tr("%1: %2").arg(QString::fromStdString(u.path), reasonText(u.fault)));
     unreadable_->setVisible(unreadable_->count() > 0);
     if (book.missingFolders.empty())
         retry_->stop();
     else if (!retry_->isActive())
         retry_->start();
-    status_->setText(tr("%1 Fahrten, %2 nicht lesbar")
+    status_->setText(VdText::tr("%1 Fahrten, %2 nicht lesbar")
                          .arg(book.rides.size())
                          .arg(book.unreadable.size() + book.missingFolders.size()));
     updateSum();
@@ -333,13 +340,13 @@ void TBookWindow::updateSum() {
         for (const QModelIndex& i : rows)
             t.add(model_->ride(proxy_->mapToSource(i).row()).summary);
     }
-    const QLocale de(QLocale::German);
-    sum_->setText((rows.isEmpty() ? tr("Alle angezeigten: ") : tr("Auswahl: ")) +
-                  tr("%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter")
+    const QLocale locale; // the session's language
+    sum_->setText((rows.isEmpty() ? VdText::tr("Alle angezeigten: ") : VdText::tr("Auswahl: ")) +
+                  VdText::tr("%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter")
                       .arg(t.rides)
-                      .arg(de.toString(double(t.dist10m) / 100.0, 'f', 2))
+                      .arg(locale.toString(double(t.dist10m) / 100.0, 'f', 2))
                       .arg(durationText(t.durationS), durationText(t.ridingS))
-                      .arg(de.toString(t.ascentM)));
+                      .arg(locale.toString(t.ascentM)));
 }
 
 void TBookWindow::updateChart() {
@@ -353,7 +360,7 @@ void TBookWindow::updateChart() {
 }
 
 void TBookWindow::addFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Ordner hinzufügen"));
+    const QString folder = QFileDialog::getExistingDirectory(this, VdText::tr("Ordner hinzufügen"));
     if (folder.isEmpty() || folders_.contains(folder))
         return;
     folders_ << folder;

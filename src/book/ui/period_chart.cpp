@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "book/ui/ride_table_model.h"
+#include "views/ui_text.h"
 
 namespace vd::book {
 namespace {
@@ -42,11 +43,11 @@ double PeriodChart::valueOf(const Totals& t) const {
 }
 
 QString PeriodChart::valueText(double v) const {
-    const QLocale de(QLocale::German);
+    const QLocale locale; // the session's language
     switch (measure_) {
-    case Measure::Distance: return tr("%1 km").arg(de.toString(v, 'f', 0));
-    case Measure::RidingTime: return tr("%1 h").arg(de.toString(v, 'f', 1));
-    case Measure::Ascent: return tr("%1 m").arg(de.toString(v, 'f', 0));
+    case Measure::Distance: return VdText::tr("%1 km").arg(locale.toString(v, 'f', 0));
+    case Measure::RidingTime: return VdText::tr("%1 h").arg(locale.toString(v, 'f', 1));
+    case Measure::Ascent: return VdText::tr("%1 m").arg(locale.toString(v, 'f', 0));
     }
     return {};
 }
@@ -65,7 +66,7 @@ void PeriodChart::paintEvent(QPaintEvent*) {
     const QRect plot(left, fm.height() + 6, width() - left - 8, height() - 4 * fm.height() - 12);
     if (series_.empty() || plot.width() < kMinBarWidth || plot.height() < 10) {
         p.setPen(palette().text().color());
-        p.drawText(rect(), Qt::AlignCenter, tr("Keine Fahrten mit Datum"));
+        p.drawText(rect(), Qt::AlignCenter, VdText::tr("Keine Fahrten mit Datum"));
         return;
     }
     const std::size_t shown = std::min(series_.size(), std::size_t(plot.width() / kMinBarWidth));
@@ -98,7 +99,7 @@ void PeriodChart::paintEvent(QPaintEvent*) {
             p.setPen(QPen(now, 1, Qt::DashLine));
             p.drawLine(QPointF(x + barW / 2, plot.top()), QPointF(x + barW / 2, plot.bottom()));
             p.setPen(now);
-            const QString label = tr("%1: %2").arg(current_, valueText(valueOf(t.totals)));
+            const QString label = VdText::tr("%1: %2").arg(current_, valueText(valueOf(t.totals)));
             p.drawText(inside(x + barW / 2, fm.horizontalAdvance(label), 0, fm.height() + 4),
                        Qt::AlignCenter, label);
         }

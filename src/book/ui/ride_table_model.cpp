@@ -5,6 +5,7 @@
 #include "common/datetime.h"
 #include "device/core/memory_image.h"
 #include "tour/device_codes.h"
+#include "views/ui_text.h"
 
 namespace vd::book {
 
@@ -43,7 +44,7 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
     const BookRide& r = rides_[std::size_t(index.row())];
     const RideSummary& s = r.summary;
     const DateParts d = decodeDateTime(s.start);
-    const QLocale de(QLocale::German);
+    const QLocale locale; // the session's language
     if (role == SortRole) {
         switch (index.column()) {
         case colDate:
@@ -76,7 +77,7 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case colDate:
-        return s.start == 0 ? tr("ohne Datum")
+        return s.start == 0 ? VdText::tr("ohne Datum")
                             : QStringLiteral("%1.%2.%3")
                                   .arg(d.day, 2, 10, QLatin1Char('0'))
                                   .arg(d.month, 2, 10, QLatin1Char('0'))
@@ -89,9 +90,9 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
     case colDevice: return deviceName(s.device);
     case colDuration: return durationText(s.durationS);
     case colRiding: return durationText(s.ridingS);
-    case colDist: return de.toString(s.dist10m / 100.0, 'f', 2);
-    case colAvgSpeed: return de.toString(s.avgKmh, 'f', 1);
-    case colMaxSpeed: return de.toString(s.maxKmh, 'f', 1);
+    case colDist: return locale.toString(s.dist10m / 100.0, 'f', 2);
+    case colAvgSpeed: return locale.toString(s.avgKmh, 'f', 1);
+    case colMaxSpeed: return locale.toString(s.maxKmh, 'f', 1);
     case colAscent: return s.ascentM;
     case colAvgPuls: return s.avgPuls ? QVariant(s.avgPuls) : QVariant(QString());
     case colMaxPuls: return s.maxPuls ? QVariant(s.maxPuls) : QVariant(QString());
@@ -99,7 +100,7 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
     case colTitle: return QString::fromStdString(s.title);
     case colFiles: {
         QString first = QString::fromStdString(r.files.front().path).section('/', -1);
-        return r.files.size() > 1 ? tr("%1 (+%2)").arg(first).arg(r.files.size() - 1) : first;
+        return r.files.size() > 1 ? VdText::tr("%1 (+%2)").arg(first).arg(r.files.size() - 1) : first;
     }
     }
     return {};
@@ -109,20 +110,20 @@ QVariant RideTableModel::headerData(int section, Qt::Orientation o, int role) co
     if (o != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case colDate: return tr("Datum");
-    case colStart: return tr("Start");
-    case colDevice: return tr("Gerät");
-    case colDuration: return tr("Dauer");
-    case colRiding: return tr("Fahrzeit");
-    case colDist: return tr("Strecke km");
-    case colAvgSpeed: return tr("Ø km/h");
-    case colMaxSpeed: return tr("max km/h");
-    case colAscent: return tr("Höhenmeter");
-    case colAvgPuls: return tr("Ø Puls");
-    case colMaxPuls: return tr("max Puls");
-    case colCalories: return tr("kcal");
-    case colTitle: return tr("Titel");
-    case colFiles: return tr("Dateien");
+    case colDate: return VdText::tr("Datum");
+    case colStart: return VdText::tr("Start", "the time of day a ride began");
+    case colDevice: return VdText::tr("Gerät");
+    case colDuration: return VdText::tr("Dauer");
+    case colRiding: return VdText::tr("Fahrzeit");
+    case colDist: return VdText::tr("Strecke km");
+    case colAvgSpeed: return VdText::tr("Ø km/h");
+    case colMaxSpeed: return VdText::tr("max km/h");
+    case colAscent: return VdText::tr("Höhenmeter");
+    case colAvgPuls: return VdText::tr("Ø Puls");
+    case colMaxPuls: return VdText::tr("max Puls");
+    case colCalories: return VdText::tr("kcal");
+    case colTitle: return VdText::tr("Titel");
+    case colFiles: return VdText::tr("Dateien");
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include "device/tav4pro/update_texts.h"
 #include "device/ui/log_box.h"
 #include "device/ui/tav4pro_update.h"
+#include "device/ui/update_log_text.h"
 #include "shell/ui/stop_question.h"
 #include "views/ui_text.h"
 
@@ -65,20 +66,20 @@ int TFormFwUpdate::load(const QString& path) {
         return loadErrors_;
     addLine(QLocale(QLocale::German).toString(QDateTime::currentDateTime(), "dd.MM.yyyy hh:mm:ss"));
     const std::string name = path.toStdString();
-    addLine(QString::fromStdString(tp::fileLine(name)));
+    addLine(updateLogText(tp::fileLine(name)));
     // Far more than the longest firmware text (three segments of hex pairs), so a file of
     // another kind is not read whole; the reader refuses what it cannot parse.
     constexpr std::size_t kMaxFileBytes = 4u << 20;
     std::vector<std::uint8_t> bytes;
     if (!readFile(QFile::encodeName(path).toStdString(), kMaxFileBytes, bytes).ok()) {
         ++loadErrors_;
-        addLine(QString::fromStdString(tp::cannotOpenLine(name)));
+        addLine(updateLogText(tp::cannotOpenLine(name)));
         return loadErrors_;
     }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     tp::LoadResult result = tp::readFirmwareText(in);
     for (const std::string& line : tp::loadLines(name, result))
-        addLine(QString::fromStdString(line));
+        addLine(updateLogText(line));
     if (result.error != tp::LoadError::None) {
         ++loadErrors_;
         return loadErrors_;
@@ -97,7 +98,7 @@ void TFormFwUpdate::BtnStartClick() {
         removeLogLinesFrom(memLog_, runFirstLine_);
     ++runs_;
     runFirstLine_ = logLineCount(memLog_);
-    addLine(QString::fromStdString(tp::runStartedLine(runs_)));
+    addLine(updateLogText(tp::runStartedLine(runs_)));
 
     worker_ = new TTav4ProUpdate(this, port_, memLog_, libraryDir_);
     worker_->SetCodeN(image_[tp::Segment::CodeN]);
@@ -141,12 +142,13 @@ void TFormFwUpdate::reject() {
 
 bool TFormFwUpdate::confirmStop() {
     return shell::askStopRun(
-        this, "Achtung",
-        "Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt das Gerät mit halb "
-        "geschriebener Firmware zurück; ist der Bootloader schon gestartet, steht es in seinem "
-        "Bootloader. Es braucht dann einen weiteren Lauf der Aktualisierung.\n\n"
-        "\"Abbrechen\" beendet die Aktualisierung, \"Weiter\" lässt sie laufen.",
-        "Abbrechen", "Weiter");
+        this, VdText::tr("Achtung"),
+        VdText::tr("Die Aktualisierung läuft noch. Wenn Sie jetzt abbrechen, bleibt das Gerät mit "
+                   "halb geschriebener Firmware zurück; ist der Bootloader schon gestartet, steht "
+                   "es in seinem Bootloader. Es braucht dann einen weiteren Lauf der "
+                   "Aktualisierung.\n\n\"Abbrechen\" beendet die Aktualisierung, \"Weiter\" lässt "
+                   "sie laufen."),
+        VdText::tr("Abbrechen"), VdText::tr("Weiter"));
 }
 
 } // namespace vd::device

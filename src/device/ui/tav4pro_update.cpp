@@ -14,6 +14,7 @@
 #include "device/ui/download_failure.h"
 #include "device/ui/log_box.h"
 #include "device/ui/port_environment.h"
+#include "device/ui/update_log_text.h"
 #include "zirkoimport/zirko_import.h"
 
 namespace vd::device {
@@ -25,12 +26,12 @@ class LogOnWindow : public tav4pro::UpdateLog {
 public:
     explicit LogOnWindow(QPlainTextEdit* log) : log_(log) {}
     void add(const std::string& line) override {
-        const QString text = QString::fromStdString(line);
+        const QString text = updateLogText(line);
         QMetaObject::invokeMethod(log_, [log = log_, text] { addLogLine(log, text); },
                                   Qt::BlockingQueuedConnection);
     }
     void replaceLast(const std::string& line) override {
-        const QString text = QString::fromStdString(line);
+        const QString text = updateLogText(line);
         QMetaObject::invokeMethod(log_, [log = log_, text] { replaceLastLogLine(log, text); },
                                   Qt::BlockingQueuedConnection);
     }

@@ -9,6 +9,7 @@
 #include "platform/ini.h"
 #include "shell/ui/main_form.h"
 #include "views/child_tour.h"
+#include "views/ui_text.h"
 #include "vx/core/vx_files.h"
 #include "vx/ui/vx_data_win.h"
 
@@ -99,9 +100,9 @@ void TMainForm::openBookRide(const QString& path, const QString& part) {
     case FileKind::None: break;
     }
     if (!opened)
-        message(QMessageBox::Warning, "Achtung",
-                tr("Die Tour %1 in %2 kann nicht geöffnet werden: die Datei wurde geändert oder "
-                   "ist nicht mehr lesbar. Das Tourenbuch liest sie neu ein.")
+        message(QMessageBox::Warning, VdText::tr("Achtung"),
+                VdText::tr("Die Tour %1 in %2 kann nicht geöffnet werden: die Datei wurde "
+                           "geändert oder ist nicht mehr lesbar. Das Tourenbuch liest sie neu ein.")
                     .arg(part, QDir::toNativeSeparators(path)),
                 QMessageBox::Ok);
 }

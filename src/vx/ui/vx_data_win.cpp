@@ -33,13 +33,19 @@ using GetVXListFn = std::int32_t (*)(std::int32_t maxLength, const char* archive
 using GetVXFileFromRawDataFn = std::int32_t (*)(const char* archive, char* buffer);
 
 constexpr std::size_t kEntryBufferSize = 500;
-const char* const kLibError = "Invalid function call in ZirkoVXImport.dll";
-const QString kDamagedText = QStringLiteral(
+const char* const kLibName = "ZirkoVXImport.dll";
+const char* const kDamagedText = QT_TRANSLATE_NOOP(
+    "Velodat",
     "Die Aufzeichnung %1 in %2 ist beschädigt oder unvollständig übertragen und kann nicht "
     "geöffnet werden. Lesen Sie die Touren erneut vom Gerät ein.");
-const QString kUnreadableText = QStringLiteral(
+const char* const kUnreadableText = QT_TRANSLATE_NOOP(
+    "Velodat",
     "Die Aufzeichnung %1 konnte nicht aus %2 gelesen werden. Prüfen Sie, ob die Datei noch "
     "vorhanden und lesbar ist.");
+
+QString libErrorText() {
+    return VdText::tr("Invalid function call in %1").arg(kLibName);
+}
 
 struct ColumnSpec {
     const char* caption;
@@ -116,7 +122,7 @@ bool TVX2007DataWin::tourList(QString& list) {
     const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
     auto getList = lib ? lib->function<GetVXListFn>("GetVXList") : nullptr;
     if (!getList) {
-        host_.message(QMessageBox::Critical, QString(), kLibError, QMessageBox::Ok);
+        host_.message(QMessageBox::Critical, QString(), libErrorText(), QMessageBox::Ok);
         return false;
     }
     const QByteArray archive = QFile::encodeName(fileName_);
@@ -183,7 +189,7 @@ void TVX2007DataWin::StringGridDblClick(int row) {
     const platform::Library* lib = vxLib_ ? vxLib_() : nullptr;
     auto convert = lib ? lib->function<GetVXFileFromRawDataFn>("GetVXFileFromRawData") : nullptr;
     if (!convert) {
-        host_.message(QMessageBox::Critical, QString(), kLibError, QMessageBox::Ok);
+        host_.message(QMessageBox::Critical, QString(), libErrorText(), QMessageBox::Ok);
         return;
     }
     std::array<char, kEntryBufferSize> buffer{};
@@ -191,9 +197,9 @@ void TVX2007DataWin::StringGridDblClick(int row) {
     std::copy(name.begin(), name.end(), buffer.begin());
     const std::int32_t result = convert(QFile::encodeName(fileName_).constData(), buffer.data());
     if (result != platform::kVxConverted) {
-        const QString text = result == platform::kVxDamaged ? kDamagedText : kUnreadableText;
-        host_.message(QMessageBox::Warning, "Achtung", text.arg(nameItem->text(), fileName_),
-                      QMessageBox::Ok);
+        const char* text = result == platform::kVxDamaged ? kDamagedText : kUnreadableText;
+        host_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                      VdText::tr(text).arg(nameItem->text(), fileName_), QMessageBox::Ok);
         return;
     }
     buffer.back() = '\0';
