@@ -96,6 +96,7 @@ void TFormTImport::download() {
         sequence.fetched(whole ? fetchedPath_ : std::string(),
                          deviceError_ ? VxMissingReason::Refused : VxMissingReason::Incomplete);
     }
+    // How the import ended stays the window's own account: a lost link is told by its event.
     result_.arrived = sequence.result().arrived;
     ProgressBar1->hide();
     if (result_.end == ImportEnd::Open)
