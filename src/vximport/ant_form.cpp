@@ -12,6 +12,7 @@
 #include "platform/ini.h"
 #include "vx/core/archive.h"
 #include "vximport/core/import_texts.h"
+#include "vximport/core/vx_session.h"
 #include "vximport/search_animation.h"
 
 namespace vd::vximport {
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kTopPanelHeight = 49;
 constexpr int kStatusHeight = 22;
-constexpr int kHandlerMs = 1000;
-constexpr int kReleaseWaitMs = 30000;
 constexpr int kServiceMode = 1;
 // A call waits for the stick at most about half a second per step; a stick that does not answer
 // keeps even a long one (closing the link) below this.
@@ -81,7 +80,7 @@ TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostR
     ProgressBar1->setGeometry(2, 2, widths[1] - 4, kStatusHeight - 4);
     ProgressBar1->hide();
 
-    tmHandler.setInterval(kHandlerMs);
+    tmHandler.setInterval(int(VxTimings{}.tick.count()));
     connect(&tmHandler, &QTimer::timeout, this, [this] {
         if (close_) {
             reject();
@@ -221,7 +220,7 @@ void TAntForm::done(int result) {
     stopFileProgress();
     // Only an ending the link took is answered by the release.
     if (linked_ && callLink([id = deviceId_] { return end_comm(id); }) == antlink::kDone)
-        pumpUntil([this] { return !linked_; }, kReleaseWaitMs);
+        pumpUntil([this] { return !linked_; }, int(VxTimings{}.release.count()));
     // What the caller says about a lost link depends on whether the stick went with it.
     pumpUntil([this] { return !stickCheckPending_; }, kCallWaitMs);
     setWaitCursor(false);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "vximport/core/device_memory.h"
 #include "vximport/core/import_texts.h"
 
@@ -103,8 +105,7 @@ void TFormTExplorer::listMemory() {
         return;
     }
     ListView1->clear();
-    memoryTotal_ = 0;
-    lastListedIndex_ = 0;
+    listing_.clear();
     std::uint8_t result = 0;
     for (int i = 0; i < n && !abort_; ++i) {
         listedIndex_ = i + 1;
@@ -131,12 +132,10 @@ void TFormTExplorer::listMemory() {
 }
 
 void TFormTExplorer::addRow(const antlink::FileHeader& h) {
-    const HeaderValues values{h.year, h.month, h.day, h.hour, h.minute, h.second, h.blockCount};
-    if (!headerListable(values) || listedIndex_ == lastListedIndex_)
+    const std::optional<HeaderRow> added = listing_.add(listedIndex_, h);
+    if (!added)
         return;
-    lastListedIndex_ = listedIndex_;
-    const HeaderRow row = headerRow(listedIndex_, values);
-    memoryTotal_ += row.byteCount;
+    const HeaderRow& row = *added;
     auto* item = new QTreeWidgetItem(QStringList{
         QString::fromStdString(row.id), QString::fromStdString(row.date),
         QString::fromStdString(row.time), QString::fromStdString(row.recTime),
@@ -148,7 +147,7 @@ void TFormTExplorer::addRow(const antlink::FileHeader& h) {
 }
 
 void TFormTExplorer::showUsage() {
-    const int usage = memoryUsage(memoryTotal_);
+    const int usage = memoryUsage(listing_.total());
     lblPercent->setText(QString("%1 %2 %").arg(text(txDeviceMemory)).arg(usage));
     if (memoryNearlyFull(usage))
         message(text(txMemoryFull));
@@ -230,7 +229,7 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         message(text(txFilesDeleted), text(txNote));
         ListView1->clear();
         lblTCounter->setText("0");
-        memoryTotal_ = 0;
+        listing_.clear();
         lblPercent->setText(QString("%1 %2 %").arg(text(txDeviceMemory)).arg(0));
         break;
     case antlink::kEventDeviceError:

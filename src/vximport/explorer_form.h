@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vximport/ant_form.h"
+#include "vximport/core/header_listing.h"
 
 class QLabel;
 class QPushButton;
@@ -42,8 +43,7 @@ private:
     int count_ = 0;
     bool headerWait_ = false;
     int listedIndex_ = 0;
-    int lastListedIndex_ = 0;
-    long long memoryTotal_ = 0;
+    HeaderListing listing_;
     int received_ = 0;
     bool deviceError_ = false;
     std::string firstPath_;

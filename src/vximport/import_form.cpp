@@ -10,15 +10,15 @@
 #include <numeric>
 
 #include "vximport/core/device_memory.h"
+#include "vximport/core/import_sequence.h"
 #include "vximport/core/import_texts.h"
+#include "vximport/core/vx_session.h"
 
 namespace vd::vximport {
 namespace {
 
 constexpr int kImportMode = 2;
 constexpr int kProgressMs = 50;
-constexpr int kRetries = 3;
-constexpr int kPauseMs = 200;
 
 } // namespace
 
@@ -84,16 +84,20 @@ void TFormTImport::download() {
     downloadStarted_ = true;
     result_.count = n;
     ProgressBar2->setMaximum(n);
-    // A recording that still fails after its retries is skipped: the others are worth keeping.
-    for (int k = 0; k < n && !abort_; ++k) {
+    ImportSequence sequence(n);
+    for (int k = sequence.next(); k >= 0; k = sequence.next()) {
+        if (abort_) {
+            sequence.stop(ImportEnd::Cancelled);
+            break;
+        }
         lblPercent->setText(QString("%1 %").arg(k * 100 / n));
         fetch(k);
-        for (int retry = 0; retry < kRetries && !abort_ && !recordingComplete(fetchedPath_);
-             ++retry)
-            fetch(k);
-        if (recordingComplete(fetchedPath_))
-            result_.arrived[k] = fetchedPath_;
+        const bool whole = recordingComplete(fetchedPath_);
+        sequence.fetched(whole ? fetchedPath_ : std::string(),
+                         deviceError_ ? VxMissingReason::Refused : VxMissingReason::Incomplete);
     }
+    // How the import ended stays the window's own account: a lost link is told by its event.
+    result_.arrived = sequence.result().arrived;
     ProgressBar1->hide();
     if (result_.end == ImportEnd::Open)
         result_.end = abort_ ? ImportEnd::Cancelled : ImportEnd::Finished;
@@ -132,7 +136,7 @@ void TFormTImport::fetch(int k) {
     // A refused request will not be answered any more.
     if (deviceError_ && received_ < requested_)
         requested_ = received_;
-    pause(kPauseMs);
+    pause(int(VxTimings{}.afterFile.count()));
 }
 
 void TFormTImport::showUsage() {

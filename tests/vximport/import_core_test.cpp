@@ -14,6 +14,8 @@
 #include "vx/core/archive.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/downloads.h"
+#include "vximport/core/header_listing.h"
+#include "vximport/core/import_sequence.h"
 #include "vximport/core/import_texts.h"
 
 namespace vd::vximport {
@@ -201,6 +203,58 @@ TEST(ImportOutcome, EachEndSaysWhatArrivedAndWhatNot) {
               "Nicht empfangen wurden die Touren Nr. 2, 4 (von 4). Die übrigen Touren sind in der "
               "Datei /d/Connect.daz gespeichert. Lesen Sie erneut ein, um die fehlenden Touren zu "
               "holen.");
+}
+
+// The import's steps as both the window and velodat-cli take them: a recording that fails is
+// asked for again, and an import stopped between two attempts names the recording under way by
+// what its last attempt gave, the rest by why the import stopped.
+TEST(ImportSequence, RetriesThenSkipsAndAStopKeepsTheLastAttemptsReason) {
+    using R = VxMissingReason;
+    ImportSequence s(3);
+    EXPECT_TRUE(s.fetched("a", R::NotAsked));
+    for (int attempt = 0; attempt < ImportSequence::kRetries; ++attempt) {
+        EXPECT_FALSE(s.fetched("", R::Refused)) << attempt;
+        EXPECT_EQ(s.next(), 1);
+    }
+    EXPECT_TRUE(s.fetched("", R::Refused));
+    EXPECT_EQ(s.next(), 2);
+    EXPECT_FALSE(s.fetched("", R::Incomplete));
+    s.stop(ImportEnd::Cancelled);
+    EXPECT_EQ(s.next(), -1);
+    EXPECT_EQ(s.result().end, ImportEnd::Cancelled);
+    EXPECT_EQ(s.result().arrived, (std::map<int, std::string>{{0, "a"}}));
+    EXPECT_EQ(s.reasons(), (std::map<int, R>{{1, R::Refused}, {2, R::Incomplete}}));
+
+    ImportSequence lost(3);
+    EXPECT_TRUE(lost.fetched("", R::LinkLost));
+    EXPECT_EQ(lost.result().end, ImportEnd::LinkLost);
+    EXPECT_EQ(lost.reasons(), (std::map<int, R>{{0, R::LinkLost}, {1, R::LinkLost}, {2, R::LinkLost}}));
+
+    const ImportSequence empty(0);
+    EXPECT_EQ(empty.next(), -1);
+    EXPECT_EQ(empty.result().end, ImportEnd::Empty);
+}
+
+// A device may answer one header request twice: the list holds the recording once. A header
+// that is no recording adds no row and no bytes.
+TEST(HeaderListing, EachRequestAddsAtMostOneRow) {
+    antlink::FileHeader h{};
+    h.year = 2024;
+    h.month = 5;
+    h.day = 1;
+    h.blockCount = 2;
+    HeaderListing listing;
+    ASSERT_TRUE(listing.add(1, h));
+    EXPECT_FALSE(listing.add(1, h));
+    h.year = 10000;
+    EXPECT_FALSE(listing.add(2, h));
+    h.year = 2024;
+    EXPECT_TRUE(listing.add(3, h));
+    ASSERT_EQ(listing.rows().size(), 2u);
+    EXPECT_EQ(listing.rows()[1].id, "3");
+    EXPECT_EQ(listing.total(), 2 * 2 * 64);
+    listing.clear();
+    EXPECT_TRUE(listing.add(1, h)) << "a fresh listing lists the first recording again";
 }
 
 TEST_F(Downloads, AFailedPackLeavesThePreviousArchive) {

@@ -14,8 +14,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A recording is asked for this many more times when it did not arrive whole.
-constexpr int kRetries = 3;
 // How often a wait looks at Ctrl-C and the file percentage.
 constexpr milliseconds kSlice{50};
 
@@ -216,9 +214,7 @@ bool VxSession::connect() {
 }
 
 bool VxSession::list() {
-    rows_.clear();
-    int lastListed = 0;
-    long long total = 0;
+    listing_.clear();
     for (int i = 0; i < count_; ++i) {
         const std::uint8_t r = link_.requestFileHeader(deviceId_, std::uint16_t(i));
         // A request the link did not take gets no answer to wait for.
@@ -237,14 +233,7 @@ bool VxSession::list() {
                 }
                 if (!is(e, antlink::kEventFileHeader))
                     return false;
-                const antlink::FileHeader& h = e.header;
-                const HeaderValues v{h.year, h.month, h.day, h.hour, h.minute, h.second,
-                                     h.blockCount};
-                if (headerListable(v) && listed != lastListed) {
-                    lastListed = listed;
-                    rows_.push_back(headerRow(listed, v));
-                    total += rows_.back().byteCount;
-                }
+                listing_.add(listed, e.header);
                 return true;
             },
             t_.answer);
@@ -253,12 +242,12 @@ bool VxSession::list() {
         if (refused)
             fail(VxFailure::DeviceError);
     }
-    const int usage = memoryUsage(total);
+    const int usage = memoryUsage(listing_.total());
     log_.push_back(std::string(importText(txDeviceMemory, kEnglish)) + " " +
                    std::to_string(usage) + " %");
     if (memoryNearlyFull(usage))
         log_.emplace_back(importText(txMemoryFull, kEnglish));
-    if (rows_.empty())
+    if (listing_.rows().empty())
         log_.emplace_back(importText(txNoData, kEnglish));
     return failure_ == VxFailure::None;
 }
@@ -335,51 +324,34 @@ std::optional<std::string> VxSession::download(int index) {
 }
 
 const ImportResult& VxSession::importAll() {
-    import_ = {};
-    reasons_.clear();
-    import_.count = count_;
-    if (count_ == 0) {
-        import_.end = ImportEnd::Empty;
+    ImportSequence sequence(count_);
+    if (count_ == 0)
         log_.emplace_back(importText(txNoTours, kEnglish));
-        return import_;
-    }
     long long total = 0;
-    bool stalled = false;
-    // A recording that still fails after its retries is skipped: the others are worth keeping.
-    for (int k = 0; k < count_ && !lost_ && !stalled && !cancel_.load(); ++k) {
+    for (int k = sequence.next(); k >= 0; k = sequence.next()) {
+        if (lost_ || cancel_.load()) {
+            sequence.stop(lost_ ? ImportEnd::LinkLost : ImportEnd::Cancelled);
+            break;
+        }
         VxMissingReason why = VxMissingReason::NotAsked;
-        std::string path = fetch(k, why);
-        for (int retry = 0; retry < kRetries && path.empty() && !lost_ && !cancel_.load() &&
-                            why != VxMissingReason::NoAnswer;
-             ++retry)
-            path = fetch(k, why);
-        if (path.empty()) {
-            reasons_[k] = why;
-            stalled = why == VxMissingReason::NoAnswer;
-        } else {
-            import_.arrived[k] = path;
+        const std::string path = fetch(k, why);
+        if (!path.empty()) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(path, ec);
             total += ec ? 0 : static_cast<long long>(size);
         }
-        if (onRecording)
+        if (sequence.fetched(path, why) && onRecording)
             onRecording(k + 1, count_);
     }
-    import_.end = lost_              ? ImportEnd::LinkLost
-                  : cancel_.load()   ? ImportEnd::Cancelled
-                                     : ImportEnd::Finished;
-    const VxMissingReason rest = lost_            ? VxMissingReason::LinkLost
-                                 : cancel_.load() ? VxMissingReason::Cancelled
-                                                  : VxMissingReason::NotAsked;
-    for (int n : import_.missing())
-        reasons_.try_emplace(n - 1, rest);
+    import_ = sequence.result();
+    reasons_ = sequence.reasons();
     if (import_.end == ImportEnd::Finished && memoryNearlyFull(memoryUsage(total)))
         log_.emplace_back(importText(txMemoryFull, kEnglish));
-    if (lost_)
+    if (import_.end == ImportEnd::LinkLost)
         fail(VxFailure::LinkLost);
-    else if (cancel_.load())
+    else if (import_.end == ImportEnd::Cancelled)
         fail(VxFailure::Cancelled);
-    else if (stalled)
+    else if (sequence.stalled())
         fail(VxFailure::NoAnswer);
     return import_;
 }
@@ -394,7 +366,7 @@ bool VxSession::deleteMemory() {
         return fail(waitEnded());
     log_.emplace_back(importText(txFilesDeleted, kEnglish));
     count_ = 0;
-    rows_.clear();
+    listing_.clear();
     return true;
 }
 

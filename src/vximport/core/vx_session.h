@@ -22,6 +22,8 @@
 #include "antlink/core/link_types.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/downloads.h"
+#include "vximport/core/header_listing.h"
+#include "vximport/core/import_sequence.h"
 
 namespace vd::vximport {
 
@@ -84,17 +86,6 @@ enum class VxFailure {
     Cancelled,      // Ctrl-C, as "Abbruch"
 };
 
-// The ways a single recording failed to arrive.
-enum class VxMissingReason {
-    NotAsked,
-    Refused,         // the device refused every request for it
-    RequestNotTaken, // the link did not take the request
-    Incomplete,      // what arrived was not whole
-    NoAnswer,        // nothing came back
-    LinkLost,
-    Cancelled,
-};
-
 const char* missingReasonText(VxMissingReason r);
 
 class VxSession {
@@ -127,7 +118,7 @@ public:
     bool reached() const { return linked_ || everLinked_; }
     std::uint32_t deviceId() const { return deviceId_; }
     int count() const { return count_; }
-    const std::vector<HeaderRow>& rows() const { return rows_; }
+    const std::vector<HeaderRow>& rows() const { return listing_.rows(); }
     const ImportResult& imported() const { return import_; }
     const std::map<int, VxMissingReason>& missingReasons() const { return reasons_; }
     // What the window would have shown, line by line.
@@ -171,7 +162,7 @@ private:
     VxFailure failure_ = VxFailure::None;
     std::uint8_t code_ = 0;
     std::uint8_t lastResult_ = 0; // of the last request_file
-    std::vector<HeaderRow> rows_;
+    HeaderListing listing_;
     ImportResult import_;
     std::map<int, VxMissingReason> reasons_;
     std::vector<std::string> log_;
