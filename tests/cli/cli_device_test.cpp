@@ -1,6 +1,7 @@
 // velodat-cli's device commands against velodat-sim on a pseudo-terminal: the outcome and the
 // exit status of each, and the one line a script reads when the device cannot be reached, the
 // line breaks, or the user presses Ctrl-C.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -96,6 +97,11 @@ TEST_F(CliDevice, DownloadWritesWhatTheReaderLibraryWrites) {
         fs::create_directories(data);
         SimProcess sim(kSim, kind, image, 115200);
         std::ofstream(ini_) << "[PORTS]\nCOM7=" << sim.path() << "\n";
+        // Kept mapped: unloaded, what its Qt parts keep for the life of the process would read
+        // as a leak of an unknown module.
+        static void* const pinned =
+            ::dlopen(VELODAT_BIN_DIR "/libZirkoImport.so", RTLD_NOW | RTLD_NODELETE);
+        ASSERT_NE(pinned, nullptr);
         vd::platform::Library lib(VELODAT_BIN_DIR, "ZirkoImport.dll");
         ASSERT_TRUE(lib.loaded());
         auto read = lib.function<ReadZirkoDeviceFn>("ReadZirkoDevice");
