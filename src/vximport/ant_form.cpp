@@ -292,6 +292,9 @@ void TAntForm::dispatch(const AntEvent& e) {
     default:
         break;
     }
+    if (fetchStep_)
+        fetchStep_->onEvent(VxLinkEvent{e.deviceId, e.kind, e.count, e.header, e.fileName},
+                            VxClock::now());
     antEvent(e);
 }
 
@@ -338,6 +341,28 @@ std::uint8_t TAntForm::callLink(std::function<std::uint8_t()> call) {
     const std::uint8_t result = it->second;
     answers_.erase(it);
     return result;
+}
+
+FetchStep TAntForm::fetchRecording(int index, int progressMs) {
+    FetchStep& step = fetchStep_.emplace(index);
+    const std::uint8_t result =
+        callLink([id = deviceId_, index] { return request_file(id, std::uint16_t(index)); });
+    if (result == antlink::kDone)
+        startFileProgress(progressMs);
+    else
+        message(QString::number(result));
+    setPanel(2, QString::number(index + 1));
+    step.onCallResult(result, VxClock::now());
+    pumpUntil([&step, this] {
+        if (abort_)
+            step.cancel(VxClock::now());
+        step.onTick(VxClock::now());
+        return step.action().kind == VxAction::Done;
+    });
+    stopFileProgress();
+    FetchStep done = step;
+    fetchStep_.reset();
+    return done;
 }
 
 void TAntForm::startFileProgress(int intervalMs) {

@@ -18,10 +18,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/library_exports.h"
 #include "vximport/ant_link.h"
+#include "vximport/core/fetch_step.h"
 
 class QLabel;
 class QProgressBar;
@@ -71,6 +73,11 @@ protected:
     // Makes a call of the link on the link thread and waits for its result, running the event
     // loop meanwhile; 0 when no result came in time.
     std::uint8_t callLink(std::function<std::uint8_t()> call);
+
+    // Asks for recording index (from 0) and waits for it as the fetch sequence says, the file
+    // progress shown every progressMs meanwhile; the fetch, done. "Abbruch" and closing cancel
+    // it.
+    FetchStep fetchRecording(int index, int progressMs);
 
     // The file progress in status panel 1, from file_percentage every intervalMs.
     void startFileProgress(int intervalMs);
@@ -124,6 +131,7 @@ private:
     bool stickGone_ = false;
     bool percentPending_ = false;
     std::map<int, std::uint8_t> answers_; // results of callLink by ticket
+    std::optional<FetchStep> fetchStep_;  // the fetch running now
 };
 
 } // namespace vd::vximport

@@ -161,20 +161,7 @@ void TFormTExplorer::ListView1DblClick() {
         btnDelete->setEnabled(false);
         item->setSelected(false);
         const int id = item->text(0).toInt();
-        const int before = received_;
-        deviceError_ = false;
-        const std::uint8_t result =
-            callLink([device = deviceId_, id] { return request_file(device, std::uint16_t(id - 1)); });
-        if (result == antlink::kDone)
-            startFileProgress(kProgressMs);
-        else
-            message(QString::number(result));
-        setPanel(2, QString::number(id));
-        // The wait ends with the file, a lost link or a refusal, and at once for a request the
-        // link did not take.
-        if (result == antlink::kDone)
-            pumpUntil([&] { return received_ > before || abort_ || deviceError_; });
-        stopFileProgress();
+        fetchRecording(id - 1, kProgressMs);
     }
     if (received_ > 0 && !firstPath_.empty()) {
         accept();
@@ -235,7 +222,6 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
     case antlink::kEventDeviceError:
         setPanel(2, "FError");
         // The refused request gets no further answer: its wait ends here.
-        deviceError_ = true;
         headerWait_ = true;
         break;
     default:

@@ -45,7 +45,6 @@ private:
     int listedIndex_ = 0;
     HeaderListing listing_;
     int received_ = 0;
-    bool deviceError_ = false;
     std::string firstPath_;
 };
 

@@ -65,7 +65,6 @@ void TFormTImport::setTexts() {
 
 void TFormTImport::handlerTick() {
     if (step_ == 0) {
-        received_ = 0;
         sizes_.clear();
         setPanel(2, hex(callLink([id = deviceId_] { return request_record_number(id); })));
     } else if (step_ == 1) {
@@ -91,10 +90,9 @@ void TFormTImport::download() {
             break;
         }
         lblPercent->setText(QString("%1 %").arg(k * 100 / n));
-        fetch(k);
-        const bool whole = recordingComplete(fetchedPath_);
-        sequence.fetched(whole ? fetchedPath_ : std::string(),
-                         deviceError_ ? VxMissingReason::Refused : VxMissingReason::Incomplete);
+        VxMissingReason why = VxMissingReason::NotAsked;
+        const std::string path = fetch(k, why);
+        sequence.fetched(path, why);
     }
     // How the import ended stays the window's own account: a lost link is told by its event.
     result_.arrived = sequence.result().arrived;
@@ -115,28 +113,22 @@ void TFormTImport::download() {
         reject();
 }
 
-void TFormTImport::fetch(int k) {
+std::string TFormTImport::fetch(int k, VxMissingReason& why) {
+    why = VxMissingReason::Cancelled;
     if (abort_)
-        return;
+        return {};
     ProgressBar2->setValue(k);
     fetching_ = k;
-    fetchedPath_.clear();
-    deviceError_ = false;
-    const std::uint8_t result =
-        callLink([id = deviceId_, k] { return request_file(id, std::uint16_t(k)); });
-    // A request the link did not take brings no file: it is not waited for.
-    if (result == antlink::kDone) {
-        ++requested_;
-        startFileProgress(kProgressMs);
-    } else {
-        message(QString::number(result));
+    const FetchStep step = fetchRecording(k, kProgressMs);
+    why = step.why();
+    if (why != VxMissingReason::NotAsked)
+        return {};
+    const std::string path = recordingPath(step.fileName());
+    if (!recordingComplete(path)) {
+        why = VxMissingReason::Incomplete;
+        return {};
     }
-    setPanel(2, QString::number(k + 1));
-    pumpUntil([this] { return received_ >= requested_ || abort_ || deviceError_; });
-    // A refused request will not be answered any more.
-    if (deviceError_ && received_ < requested_)
-        requested_ = received_;
-    pause(int(VxTimings{}.afterFile.count()));
+    return path;
 }
 
 void TFormTImport::showUsage() {
@@ -167,13 +159,8 @@ void TFormTImport::antEvent(const AntEvent& e) {
         const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
         sizes_[fetching_] = ec ? 0 : static_cast<long long>(size);
         showUsage();
-        fetchedPath_ = path;
-        ++received_;
         break;
     }
-    case antlink::kEventDeviceError:
-        deviceError_ = true;
-        break;
     default:
         break;
     }

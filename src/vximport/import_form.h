@@ -27,8 +27,9 @@ protected:
 
 private:
     void download();
-    // Asks for recording k and waits for it; whether the link took the request.
-    void fetch(int k);
+    // Asks for recording k and waits for it: its file when it arrived whole, else empty with
+    // why not.
+    std::string fetch(int k, VxMissingReason& why);
     void showUsage();
 
     QLabel* lblPercent;
@@ -39,12 +40,8 @@ private:
     QPushButton* btnExit;
 
     int count_ = 0;
-    int requested_ = 0;
-    int received_ = 0;
-    bool deviceError_ = false;
     int fetching_ = -1;
     std::map<int, long long> sizes_; // bytes on disk of each recording received
-    std::string fetchedPath_; // the file of the fetch running now
     bool downloadStarted_ = false;
     ImportResult result_;
 };

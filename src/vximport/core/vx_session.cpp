@@ -133,8 +133,6 @@ bool VxSession::waitFor(const std::function<bool(const VxLinkEvent&)>& done, mil
             timedOut_ = true;
             return false;
         }
-        if (how == Wait::FilePercent && onFilePercent)
-            onFilePercent(link_.filePercentage(deviceId_));
     }
 }
 
@@ -144,12 +142,6 @@ VxFailure VxSession::waitEnded() const {
     if (cancel_.load())
         return VxFailure::Cancelled;
     return VxFailure::NoAnswer;
-}
-
-void VxSession::pause(milliseconds ms) {
-    const auto until = Clock::now() + ms;
-    while (!cancel_.load() && Clock::now() < until)
-        std::this_thread::sleep_for(std::min(kSlice, ms));
 }
 
 bool VxSession::fail(VxFailure f, std::uint8_t code) {
@@ -257,39 +249,46 @@ std::string VxSession::fetch(int index, VxMissingReason& why) {
         why = VxMissingReason::Cancelled;
         return {};
     }
+    FetchStep step(index, t_);
     const std::uint8_t r = link_.requestFile(deviceId_, std::uint16_t(index));
     log_.push_back(std::to_string(index + 1) + (r == antlink::kDone ? "" : ": " + std::to_string(r)));
-    if (r != antlink::kDone) {
-        // Not taken: no file will come for it.
-        lastResult_ = r;
-        why = VxMissingReason::RequestNotTaken;
-        pause(t_.afterFile);
-        return {};
+    lastResult_ = r;
+    step.onCallResult(r, Clock::now());
+    while (step.action().kind != VxAction::Done) {
+        const bool waiting = step.action().kind == VxAction::Wait;
+        std::deque<VxLinkEvent> got;
+        {
+            std::unique_lock lock(mutex_);
+            const auto until = std::min(step.action().until, Clock::now() + kSlice);
+            // A pause leaves the events to the next wait.
+            if (waiting) {
+                arrived_.wait_until(lock, until, [this] { return !events_.empty(); });
+                got.swap(events_);
+            }
+        }
+        if (!waiting)
+            std::this_thread::sleep_until(std::min(step.action().until, Clock::now() + kSlice));
+        while (!got.empty() && step.action().kind == VxAction::Wait) {
+            handleState(got.front());
+            step.onEvent(got.front(), Clock::now());
+            got.pop_front();
+        }
+        if (!got.empty()) {
+            std::lock_guard lock(mutex_);
+            events_.insert(events_.begin(), got.begin(), got.end());
+        }
+        if (lost_)
+            step.linkLost(Clock::now());
+        if (cancel_.load())
+            step.cancel(Clock::now());
+        step.onTick(Clock::now());
+        if (step.action().kind == VxAction::Wait && onFilePercent)
+            onFilePercent(link_.filePercentage(deviceId_));
     }
-    std::string path;
-    bool refused = false;
-    const bool answered = waitFor(
-        [&](const VxLinkEvent& e) {
-            if (is(e, antlink::kEventDeviceError))
-                return refused = true;
-            if (!is(e, antlink::kEventFileDone))
-                return false;
-            path = recordingPath(e.fileName);
-            return true;
-        },
-        t_.answer, Wait::FilePercent);
-    if (!answered) {
-        const VxFailure f = waitEnded();
-        why = f == VxFailure::LinkLost    ? VxMissingReason::LinkLost
-              : f == VxFailure::Cancelled ? VxMissingReason::Cancelled
-                                          : VxMissingReason::NoAnswer;
+    why = step.why();
+    if (why != VxMissingReason::NotAsked)
         return {};
-    }
-    pause(t_.afterFile);
-    if (refused) {
-        why = VxMissingReason::Refused;
-        return {};
-    }
+    const std::string path = recordingPath(step.fileName());
     if (path.empty() || !recordingComplete(path)) {
         why = VxMissingReason::Incomplete;
         return {};

@@ -22,6 +22,7 @@
 #include "antlink/core/link_types.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/downloads.h"
+#include "vximport/core/fetch_step.h"
 #include "vximport/core/header_listing.h"
 #include "vximport/core/import_sequence.h"
 
@@ -59,16 +60,6 @@ public:
     virtual std::uint8_t endComm(std::uint32_t deviceId) = 0;
     virtual std::uint16_t filePercentage(std::uint32_t deviceId) = 0;
     virtual void close() = 0;
-};
-
-// The waits of a session. The windows' own values; tests shorten them.
-struct VxTimings {
-    std::chrono::milliseconds tick{1000};           // record count asked again at every tick
-    std::chrono::milliseconds pairing{60000};       // the bounded search for a device
-    std::chrono::milliseconds countWait{30000};     // a linked device that never tells its count
-    std::chrono::milliseconds answer{120000};       // one header, one file or the deletion
-    std::chrono::milliseconds afterFile{200};       // pause after each fetch of an import
-    std::chrono::milliseconds release{30000};       // the release after end_comm
 };
 
 // Why a session did not get as far as it was asked to.
@@ -132,12 +123,11 @@ public:
 private:
     // Waits for an event that done() accepts, handling the link's state events on the way;
     // false on timeout, cancel or a lost link.
-    enum class Wait { Plain, FilePercent, IgnoreCancel };
+    enum class Wait { Plain, IgnoreCancel };
     bool waitFor(const std::function<bool(const VxLinkEvent&)>& done,
                  std::chrono::milliseconds limit, Wait how = Wait::Plain);
     // Why the last wait ended without its event.
     VxFailure waitEnded() const;
-    void pause(std::chrono::milliseconds ms);
     void handleState(const VxLinkEvent& e);
     bool fail(VxFailure f, std::uint8_t code = 0);
     // Requests recording index once: its path when it arrived whole, with why not otherwise.
