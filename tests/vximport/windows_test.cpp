@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -112,7 +114,12 @@ protected:
     void TearDown() override {
         form_.reset();
         sim_.reset();
-        fs::remove_all(root_);
+        // The link thread may still be closing the stick and removing its download folder when
+        // the windows are gone; the folder goes once it has finished.
+        std::error_code ec;
+        for (int i = 0; i < 100 && (fs::remove_all(root_, ec), ec); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(ec) << ec.message();
     }
 
     // Recordings of the given minutes on the simulated device, named by their index.
