@@ -72,15 +72,15 @@ ParsedArgs parseArguments(const Command& command, const std::vector<std::string>
     app.add_option("--ref-date", o.refDate);
     app.add_flag("--json", o.json);
 
-    std::map<const CLI::Option*, OptionSpec> specs;
-    for (const OptionSpec& spec : optionsOfUsage(command.usage)) {
-        if (isShared(spec.name)) continue;
-        CLI::Option* opt = spec.value.empty()
-                               ? app.add_flag(spec.name)
-                               : app.add_option(spec.name)
-                                     ->expected(spec.optionalValue ? 0 : 1, 1)
-                                     ->type_name(spec.value);
-        specs[opt] = spec;
+    std::map<const CLI::Option*, UsageOption> declared;
+    for (const UsageOption& option : optionsOfUsage(command.usage)) {
+        if (isShared(option.name)) continue;
+        CLI::Option* opt = option.value.empty()
+                               ? app.add_flag(option.name)
+                               : app.add_option(option.name)
+                                     ->expected(option.optionalValue ? 0 : 1, 1)
+                                     ->type_name(option.value);
+        declared[opt] = option;
     }
     auto* operands = app.add_option("operands", o.operands)->expected(0, -1);
 
@@ -105,12 +105,12 @@ ParsedArgs parseArguments(const Command& command, const std::vector<std::string>
             if (operand < o.operands.size()) o.args.push_back(o.operands[operand++]);
             continue;
         }
-        const auto spec = specs.find(opt);
+        const auto option = declared.find(opt);
         // "--yes=false" is a flag not given.
-        if (spec == specs.end() || opt->count() == 0) continue;
-        std::string& value = o.given[spec->second.name];
-        o.args.push_back(spec->second.name);
-        if (spec->second.value.empty()) continue;
+        if (option == declared.end() || opt->count() == 0) continue;
+        std::string& value = o.given[option->second.name];
+        o.args.push_back(option->second.name);
+        if (option->second.value.empty()) continue;
         if (const std::size_t k = taken[opt]++; k < opt->results().size()) {
             value = opt->results()[k];
             o.args.push_back(value);
@@ -124,10 +124,10 @@ std::string commandHelp(const Command& command) {
     std::string text = std::string("usage: ") + command.usage + "\n";
     if (command.summary && *command.summary) text += std::string(command.summary) + "\n";
     std::string own;
-    for (const OptionSpec& spec : optionsOfUsage(command.usage)) {
-        if (isShared(spec.name)) continue;
-        const auto meaning = kMeaning.find(spec.name);
-        own += optionLine(spec.name, spec.value, spec.optionalValue,
+    for (const UsageOption& option : optionsOfUsage(command.usage)) {
+        if (isShared(option.name)) continue;
+        const auto meaning = kMeaning.find(option.name);
+        own += optionLine(option.name, option.value, option.optionalValue,
                           meaning == kMeaning.end() ? "" : meaning->second);
     }
     if (!own.empty()) text += "\noptions:\n" + own;

@@ -36,39 +36,39 @@ bool isOption(const std::string& text) {
 
 } // namespace
 
-std::vector<OptionSpec> optionsOfUsage(std::string_view usage) {
+std::vector<UsageOption> optionsOfUsage(std::string_view usage) {
     std::vector<Word> words;
     std::istringstream in{std::string(usage)};
     for (std::string raw; in >> raw;)
         if (Word w = wordOf(raw); !w.text.empty() || w.opens || w.closes) words.push_back(w);
 
-    std::vector<OptionSpec> specs;
+    std::vector<UsageOption> declared;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!isOption(words[i].text)) continue;
-        OptionSpec spec{words[i].text, {}, false};
+        UsageOption option{words[i].text, {}, false};
         if (!words[i].closes && i + 1 < words.size()) {
             const Word& next = words[i + 1];
             if (!next.text.empty() && !isOption(next.text)) {
                 if (!next.opens) {
-                    spec.value = next.text;
+                    option.value = next.text;
                 } else if (next.bracket && next.closes) {
-                    spec.value = next.text;
-                    spec.optionalValue = true;
+                    option.value = next.text;
+                    option.optionalValue = true;
                 }
             }
         }
-        auto known = std::find_if(specs.begin(), specs.end(),
-                                  [&](const OptionSpec& s) { return s.name == spec.name; });
-        if (known == specs.end()) {
-            specs.push_back(spec);
-        } else if (known->value.empty() != spec.value.empty()) {
-            if (known->value.empty()) known->value = spec.value;
+        auto known = std::find_if(declared.begin(), declared.end(),
+                                  [&](const UsageOption& s) { return s.name == option.name; });
+        if (known == declared.end()) {
+            declared.push_back(option);
+        } else if (known->value.empty() != option.value.empty()) {
+            if (known->value.empty()) known->value = option.value;
             known->optionalValue = true;
         } else {
-            known->optionalValue = known->optionalValue || spec.optionalValue;
+            known->optionalValue = known->optionalValue || option.optionalValue;
         }
     }
-    return specs;
+    return declared;
 }
 
 } // namespace vd::cli

@@ -8,7 +8,7 @@
 
 namespace vd::cli {
 
-struct OptionSpec {
+struct UsageOption {
     std::string name;           // "-o", "--number"
     std::string value;          // "OUT", "N"; empty for a flag
     bool optionalValue = false; // "--usb [DESCRIPTION]"
@@ -16,6 +16,6 @@ struct OptionSpec {
 
 // In the order of their first appearance; an option named twice, once as a flag and once with a
 // value ("(--port PORT | --usb)" beside "--usb [DESCRIPTION]"), takes an optional value.
-std::vector<OptionSpec> optionsOfUsage(std::string_view usage);
+std::vector<UsageOption> optionsOfUsage(std::string_view usage);
 
 } // namespace vd::cli

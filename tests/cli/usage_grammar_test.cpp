@@ -5,11 +5,11 @@
 
 namespace {
 using vd::cli::optionsOfUsage;
-using vd::cli::OptionSpec;
+using vd::cli::UsageOption;
 
-std::string shown(const std::vector<OptionSpec>& specs) {
+std::string shown(const std::vector<UsageOption>& declared) {
     std::string text;
-    for (const auto& s : specs)
+    for (const auto& s : declared)
         text += s.name + (s.value.empty() ? "" : s.optionalValue ? "[=" + s.value + "]" : "=" + s.value) + " ";
     return text;
 }
