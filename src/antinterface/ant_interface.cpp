@@ -3,15 +3,28 @@
 
 #include "antinterface/stick.h"
 
+#include <new>
+
 using namespace vd::antinterface;
 namespace msg = vd::antlink::msg;
 
 namespace {
 
-// Closed when the library is unloaded or the process ends: its threads end first.
+// The stick lives in the library's own storage and is ended by the library's finaliser, not by
+// an exit handler: a host may still be closing the link on its own thread while the process
+// ends, and the host's exit handlers wait for that thread. A finaliser runs after every exit
+// handler (and when the library is unloaded), so the stick's threads end once nobody calls it.
+alignas(Stick) unsigned char stickStorage[sizeof(Stick)];
+Stick* stickInstance = nullptr;
+
 Stick& stick() {
-    static Stick s;
-    return s;
+    static Stick* s = stickInstance = new (stickStorage) Stick;
+    return *s;
+}
+
+__attribute__((destructor)) void endStick() {
+    if (stickInstance)
+        stickInstance->~Stick();
 }
 
 std::int32_t send(std::uint8_t id, std::initializer_list<std::uint8_t> data) {

@@ -29,7 +29,8 @@ std::string stickPath(int usbDevice) {
 }
 
 bool Stick::open(const std::string& path, int baud) {
-    close();
+    std::lock_guard life(lifeMutex_);
+    closeLocked();
     if (path.empty()) {
         std::fprintf(stderr, "No ANT USB stick found: plug one in, or name its device in "
                              "$%s or in the settings file ([ANT] DEVICE=).\n",
@@ -56,6 +57,11 @@ bool Stick::open(const std::string& path, int baud) {
 }
 
 void Stick::close() {
+    std::lock_guard life(lifeMutex_);
+    closeLocked();
+}
+
+void Stick::closeLocked() {
     if (!running_.exchange(false)) {
         tty_.close();
         return;

@@ -59,7 +59,12 @@ private:
     // reception and the rest of that burst dropped.
     bool burstInOrder(std::uint8_t channel, std::uint8_t sequenceByte);
 
+    void closeLocked();
+
     platform::TtyLink tty_;
+    // Held while the threads start or end: a close from the process's end waits for one
+    // under way on the link's thread, so no thread object is destroyed while it is joined.
+    std::mutex lifeMutex_;
     std::mutex writeMutex_;
     std::atomic<bool> running_{false};
     std::thread reader_, dispatcher_;

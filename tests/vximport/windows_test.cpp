@@ -160,8 +160,22 @@ protected:
         if (faultFile >= 0)
             args.insert(args.end(), {"--fault-file", std::to_string(faultFile)});
         sim_ = std::make_unique<test::SimProcess>(args);
+        plugIn();
+    }
+
+    // The stick is reached under a name of the test's own, as udev names a real stick; the name
+    // goes with the stick, so an open after it was pulled out cannot reach the pseudo-terminal
+    // that a test running beside this one has been given since.
+    void plugIn() {
         ASSERT_FALSE(sim_->path().empty());
-        ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+        const fs::path name = root_ / "ant-stick";
+        fs::remove(name);
+        fs::create_symlink(sim_->path(), name);
+        ::setenv("VELODAT_ANT_DEVICE", name.c_str(), 1);
+    }
+    void pullOut() {
+        sim_.reset();
+        fs::remove(root_ / "ant-stick");
     }
 
     // The import library reads its own settings ([ANT]) from the same file.
@@ -436,8 +450,7 @@ TEST_F(VxImportWindows, AStickHeldElsewhereShowsNoWindowAndSaysWhy) {
     sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
         VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(), "--fault",
         "held"});
-    ASSERT_FALSE(sim_->path().empty());
-    ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+    plugIn();
     shell::TMainForm& f = form(2);
     Driver driver;
     bool windowShown = false;
@@ -507,7 +520,7 @@ TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
         sim_ = std::make_unique<test::SimProcess>(std::vector<std::string>{
             VELODAT_BIN_DIR "/velodat-sim", "ant", "--dir", (root_ / "device").string(),
             "--fault", "held"});
-        ::setenv("VELODAT_ANT_DEVICE", sim_->path().c_str(), 1);
+        plugIn();
     } else {
         // Slow bursts when the stick is to be pulled out in the middle of one.
         startSim(fault == "killed" ? "3000" : "100", fault == "killed" ? "none" : fault);
@@ -518,7 +531,7 @@ TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
     Driver driver;
     driver.onWindow = [&](QDialog* w) {
         if (fault == "killed" && sim_ && w->findChild<QProgressBar*>("ProgressBar1")->value() > 5)
-            sim_.reset();
+            pullOut();
     };
     f.FileConnect();
 
@@ -606,7 +619,7 @@ TEST_F(VxImportWindows, TheServiceGetsAShortRecordingWholeOverABrokenBurst) {
                   readFile(root_ / "device" / (std::string(fault) == "burst" ? "rec0.dat"
                                                                              : "rec1.dat")));
         // The next pass starts the stick anew.
-        sim_.reset();
+        pullOut();
     }
 }
 
@@ -650,7 +663,7 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
         w->close();
 
     const std::string tty = sim_->path();
-    sim_.reset();
+    pullOut();
     std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
     f.FileConnect();
     ASSERT_EQ(driver.messages.size(), 1);
