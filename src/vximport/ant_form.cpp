@@ -11,6 +11,8 @@
 #include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "vx/core/archive.h"
+#include "vximport/core/answer_step.h"
+#include "vximport/core/count_step.h"
 #include "vximport/core/import_texts.h"
 #include "vximport/core/vx_session.h"
 #include "vximport/search_animation.h"
@@ -219,8 +221,10 @@ void TAntForm::done(int result) {
     searchTimer_.stop();
     stopFileProgress();
     // Only an ending the link took is answered by the release.
-    if (linked_ && callLink([id = deviceId_] { return end_comm(id); }) == antlink::kDone)
-        pumpUntil([this] { return !linked_; }, int(VxTimings{}.release.count()));
+    if (linked_) {
+        AnswerStep release(releaseRule(VxTimings{}));
+        runStep(release, [id = deviceId_] { return end_comm(id); });
+    }
     // What the caller says about a lost link depends on whether the stick went with it.
     pumpUntil([this] { return !stickCheckPending_; }, kCallWaitMs);
     setWaitCursor(false);
@@ -292,9 +296,9 @@ void TAntForm::dispatch(const AntEvent& e) {
     default:
         break;
     }
-    if (fetchStep_)
-        fetchStep_->onEvent(VxLinkEvent{e.deviceId, e.kind, e.count, e.header, e.fileName},
-                            VxClock::now());
+    if (stepNow_)
+        stepNow_->onEvent(VxLinkEvent{e.deviceId, e.kind, e.count, e.header, e.fileName},
+                          VxClock::now());
     antEvent(e);
 }
 
@@ -343,26 +347,51 @@ std::uint8_t TAntForm::callLink(std::function<std::uint8_t()> call) {
     return result;
 }
 
-FetchStep TAntForm::fetchRecording(int index, int progressMs) {
-    FetchStep& step = fetchStep_.emplace(index);
-    const std::uint8_t result =
-        callLink([id = deviceId_, index] { return request_file(id, std::uint16_t(index)); });
-    if (result == antlink::kDone)
-        startFileProgress(progressMs);
-    else
-        message(QString::number(result));
-    setPanel(2, QString::number(index + 1));
-    step.onCallResult(result, VxClock::now());
-    pumpUntil([&step, this] {
+void TAntForm::runStep(VxStep& step, const std::function<std::uint8_t()>& call,
+                       const std::function<void(std::uint8_t)>& afterCall) {
+    // Steps nest when the window closes during one: the outer one gets the events again after.
+    VxStep* outer = stepNow_;
+    stepNow_ = &step;
+    for (;;) {
         if (abort_)
             step.cancel(VxClock::now());
-        step.onTick(VxClock::now());
-        return step.action().kind == VxAction::Done;
-    });
+        if (step.action().kind == VxAction::Call) {
+            const auto asked = VxClock::now();
+            const std::uint8_t result = callLink(call);
+            step.onCallResult(result, asked);
+            if (afterCall)
+                afterCall(result);
+        }
+        if (step.done())
+            break;
+        pumpUntil([&step, this] {
+            if (abort_)
+                step.cancel(VxClock::now());
+            step.onTick(VxClock::now());
+            return step.done() || step.action().kind == VxAction::Call;
+        });
+    }
+    stepNow_ = outer;
+}
+
+void TAntForm::countRecords() {
+    CountStep counting(VxTimings{}, false);
+    runStep(counting, [id = deviceId_] { return request_record_number(id); },
+            [this](std::uint8_t result) { setPanel(2, hex(result)); });
+}
+
+FetchStep TAntForm::fetchRecording(int index, int progressMs) {
+    FetchStep step(index);
+    runStep(step, [id = deviceId_, index] { return request_file(id, std::uint16_t(index)); },
+            [&](std::uint8_t result) {
+                if (result == antlink::kDone)
+                    startFileProgress(progressMs);
+                else
+                    message(QString::number(result));
+                setPanel(2, QString::number(index + 1));
+            });
     stopFileProgress();
-    FetchStep done = step;
-    fetchStep_.reset();
-    return done;
+    return step;
 }
 
 void TAntForm::startFileProgress(int intervalMs) {

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "platform/library_exports.h"
@@ -74,9 +73,16 @@ protected:
     // loop meanwhile; 0 when no result came in time.
     std::uint8_t callLink(std::function<std::uint8_t()> call);
 
+    // Makes the link calls the step asks for and hands it the link's events and the clock,
+    // running the event loop, until it is done; afterCall sees each call's result. "Abbruch"
+    // and closing cancel a step that may be cancelled.
+    void runStep(VxStep& step, const std::function<std::uint8_t()>& call,
+                 const std::function<void(std::uint8_t)>& afterCall = {});
+    // Asks for the record count at every tick until the device tells it, the result of each
+    // request in the status line.
+    void countRecords();
     // Asks for recording index (from 0) and waits for it as the fetch sequence says, the file
-    // progress shown every progressMs meanwhile; the fetch, done. "Abbruch" and closing cancel
-    // it.
+    // progress shown every progressMs meanwhile; the fetch, done.
     FetchStep fetchRecording(int index, int progressMs);
 
     // The file progress in status panel 1, from file_percentage every intervalMs.
@@ -131,7 +137,7 @@ private:
     bool stickGone_ = false;
     bool percentPending_ = false;
     std::map<int, std::uint8_t> answers_; // results of callLink by ticket
-    std::optional<FetchStep> fetchStep_;  // the fetch running now
+    VxStep* stepNow_ = nullptr;           // the step that the link's events go to
 };
 
 } // namespace vd::vximport

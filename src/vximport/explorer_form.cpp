@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "vximport/core/answer_step.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/import_texts.h"
 
@@ -85,7 +86,7 @@ void TFormTExplorer::setTexts() {
 
 void TFormTExplorer::handlerTick() {
     if (step_ == 0) {
-        setPanel(2, hex(callLink([id = deviceId_] { return request_record_number(id); })));
+        countRecords();
     } else if (step_ == 1) {
         tmHandler.stop();
         step_ = 2;
@@ -109,13 +110,11 @@ void TFormTExplorer::listMemory() {
     std::uint8_t result = 0;
     for (int i = 0; i < n && !abort_; ++i) {
         listedIndex_ = i + 1;
-        headerWait_ = false;
-        result = callLink([id = deviceId_, i] {
+        AnswerStep header(headerRule(VxTimings{}));
+        runStep(header, [id = deviceId_, i] {
             return request_file_header(id, std::uint16_t(i), antmodule::headerRecord());
         });
-        // A request the link did not take gets no answer to wait for.
-        if (result == antlink::kDone)
-            pumpUntil([this] { return headerWait_ || abort_; });
+        result = header.callResult();
     }
     setWaitCursor(false);
     btnDelete->setEnabled(true);
@@ -176,17 +175,17 @@ void TFormTExplorer::btnDeleteClick() {
         QMessageBox::Yes)
         return;
     setWaitCursor(true);
-    const std::uint8_t result = callLink([id = deviceId_] { return delete_all_file(id); });
-    setPanel(2, hex(result));
-    // Only a request the link took ends with the deletion event.
-    if (result != antlink::kDone)
-        setWaitCursor(false);
+    AnswerStep deletion(deletionRule(VxTimings{}));
+    runStep(deletion, [id = deviceId_] { return delete_all_file(id); },
+            [this](std::uint8_t result) { setPanel(2, hex(result)); });
+    setWaitCursor(false);
+    if (deletion.end() == AnswerStep::End::NoAnswer)
+        setPanel(2, "Timeout");
 }
 
 void TFormTExplorer::antEvent(const AntEvent& e) {
     switch (e.kind) {
     case antlink::kEventLostUnlinked:
-        headerWait_ = true;
         setPanel(2, "Timeout");
         break;
     case antlink::kEventRecordCount:
@@ -196,7 +195,6 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         break;
     case antlink::kEventFileHeader:
         addRow(e.header);
-        headerWait_ = true;
         break;
     case antlink::kEventFileDone: {
         stopFileProgress();
@@ -206,10 +204,6 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         ++received_;
         break;
     }
-    case antlink::kEventLostLinked:
-    case antlink::kEventReleased:
-        headerWait_ = true;
-        break;
     case antlink::kEventDeleted:
         setWaitCursor(false);
         QApplication::beep();
@@ -221,8 +215,6 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         break;
     case antlink::kEventDeviceError:
         setPanel(2, "FError");
-        // The refused request gets no further answer: its wait ends here.
-        headerWait_ = true;
         break;
     default:
         break;

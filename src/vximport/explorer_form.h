@@ -41,7 +41,6 @@ private:
     QPushButton* btnExit;
 
     int count_ = 0;
-    bool headerWait_ = false;
     int listedIndex_ = 0;
     HeaderListing listing_;
     int received_ = 0;

@@ -66,7 +66,7 @@ void TFormTImport::setTexts() {
 void TFormTImport::handlerTick() {
     if (step_ == 0) {
         sizes_.clear();
-        setPanel(2, hex(callLink([id = deviceId_] { return request_record_number(id); })));
+        countRecords();
     } else if (step_ == 1) {
         tmHandler.stop();
         step_ = 2;

@@ -1,7 +1,6 @@
 #include "vximport/core/fetch_step.h"
 
 #include "antlink/core/link_types.h"
-#include "vximport/core/vx_session.h"
 
 namespace vd::vximport {
 
@@ -25,14 +24,9 @@ void FetchStep::onCallResult(std::uint8_t result, VxClock::time_point now) {
 void FetchStep::onEvent(const VxLinkEvent& e, VxClock::time_point now) {
     if (action_.kind == VxAction::Done)
         return;
-    switch (e.kind) {
-    case antlink::kEventLostUnlinked:
-    case antlink::kEventLostLinked:
-    case antlink::kEventReleased:
+    if (isLoss(e)) {
         linkLost(now);
         return;
-    default:
-        break;
     }
     // A short file may be done before the call that asked for it returns.
     const bool waiting = action_.kind == VxAction::Wait;

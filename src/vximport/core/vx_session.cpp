@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "common/file_io.h"
+#include "vximport/core/answer_step.h"
+#include "vximport/core/count_step.h"
 #include "vximport/core/import_texts.h"
 
 namespace vd::vximport {
@@ -104,9 +106,7 @@ void VxSession::handleState(const VxLinkEvent& e) {
     }
 }
 
-bool VxSession::waitFor(const std::function<bool(const VxLinkEvent&)>& done, milliseconds limit,
-                        Wait how) {
-    timedOut_ = false;
+bool VxSession::waitFor(const std::function<bool(const VxLinkEvent&)>& done, milliseconds limit) {
     const auto until = Clock::now() + limit;
     for (;;) {
         std::deque<VxLinkEvent> got;
@@ -127,12 +127,10 @@ bool VxSession::waitFor(const std::function<bool(const VxLinkEvent&)>& done, mil
                 return true;
             }
         }
-        if (lost_ || (how != Wait::IgnoreCancel && cancel_.load()))
+        if (lost_ || cancel_.load())
             return false;
-        if (Clock::now() >= until) {
-            timedOut_ = true;
+        if (Clock::now() >= until)
             return false;
-        }
     }
 }
 
@@ -142,6 +140,49 @@ VxFailure VxSession::waitEnded() const {
     if (cancel_.load())
         return VxFailure::Cancelled;
     return VxFailure::NoAnswer;
+}
+
+void VxSession::run(VxStep& step, const std::function<std::uint8_t()>& call,
+                    const std::function<void()>& whileWaiting) {
+    for (;;) {
+        if (step.action().kind == VxAction::Call) {
+            const auto asked = Clock::now();
+            step.onCallResult(call(), asked);
+        }
+        if (step.done())
+            return;
+        const bool waiting = step.action().kind == VxAction::Wait;
+        std::deque<VxLinkEvent> got;
+        if (waiting) {
+            std::unique_lock lock(mutex_);
+            arrived_.wait_until(lock, std::min(step.action().until, Clock::now() + kSlice),
+                                [this] { return !events_.empty(); });
+            got.swap(events_);
+        } else {
+            // A pause leaves the events to the next step.
+            std::this_thread::sleep_until(std::min(step.action().until, Clock::now() + kSlice));
+        }
+        while (!got.empty() && step.action().kind == VxAction::Wait) {
+            handleState(got.front());
+            step.onEvent(got.front(), Clock::now());
+            got.pop_front();
+        }
+        if (!got.empty()) {
+            std::lock_guard lock(mutex_);
+            events_.insert(events_.begin(), got.begin(), got.end());
+        }
+        // A loss told before this step began.
+        if (lost_ && step.action().kind == VxAction::Wait) {
+            VxLinkEvent gone;
+            gone.kind = antlink::kEventLostLinked;
+            step.onEvent(gone, Clock::now());
+        }
+        if (cancel_.load())
+            step.cancel(Clock::now());
+        step.onTick(Clock::now());
+        if (step.action().kind == VxAction::Wait && whileWaiting)
+            whileWaiting();
+    }
 }
 
 bool VxSession::fail(VxFailure f, std::uint8_t code) {
@@ -181,25 +222,22 @@ bool VxSession::connect() {
         return fail(VxFailure::NoDevice);
     }
 
-    // Asked again at every tick until the count arrives, as the windows' handler timer does.
-    const auto until = Clock::now() + t_.countWait;
-    for (;;) {
-        log_.push_back(hex(link_.requestRecordNumber(deviceId_)));
-        bool counted = false;
-        if (waitFor(
-                [&](const VxLinkEvent& e) {
-                    if (!is(e, antlink::kEventRecordCount))
-                        return false;
-                    count_ = e.count;
-                    counted = true;
-                    return true;
-                },
-                t_.tick))
-            break;
-        if (!counted && !timedOut_)
-            return fail(waitEnded());
-        if (Clock::now() >= until)
-            return fail(VxFailure::NoCount);
+    CountStep counting(t_, true);
+    run(counting, [this] {
+        const std::uint8_t r = link_.requestRecordNumber(deviceId_);
+        log_.push_back(hex(r));
+        return r;
+    });
+    switch (counting.end()) {
+    case CountStep::End::Counted:
+        count_ = counting.count();
+        break;
+    case CountStep::End::NoCount:
+        return fail(VxFailure::NoCount);
+    case CountStep::End::Cancelled:
+        return fail(VxFailure::Cancelled);
+    default:
+        return fail(VxFailure::LinkLost);
     }
     log_.push_back(std::string(importText(txTourCount, kEnglish)) + " " + std::to_string(count_));
     return true;
@@ -208,31 +246,24 @@ bool VxSession::connect() {
 bool VxSession::list() {
     listing_.clear();
     for (int i = 0; i < count_; ++i) {
-        const std::uint8_t r = link_.requestFileHeader(deviceId_, std::uint16_t(i));
-        // A request the link did not take gets no answer to wait for.
-        if (r != antlink::kDone) {
-            log_.push_back("header " + std::to_string(i + 1) + ": " + std::to_string(r));
-            fail(VxFailure::RequestRefused, r);
-            continue;
-        }
-        const int listed = i + 1;
-        bool refused = false;
-        const bool answered = waitFor(
-            [&](const VxLinkEvent& e) {
-                if (is(e, antlink::kEventDeviceError)) {
-                    refused = true;
-                    return true;
-                }
-                if (!is(e, antlink::kEventFileHeader))
-                    return false;
-                listing_.add(listed, e.header);
-                return true;
-            },
-            t_.answer);
-        if (!answered)
-            return fail(waitEnded());
-        if (refused)
+        AnswerStep header(headerRule(t_));
+        run(header, [&] { return link_.requestFileHeader(deviceId_, std::uint16_t(i)); });
+        switch (header.end()) {
+        case AnswerStep::End::Answered:
+            listing_.add(i + 1, header.answer().header);
+            break;
+        case AnswerStep::End::NotTaken:
+            // A request the link did not take gets no answer; the next header is asked for.
+            log_.push_back("header " + std::to_string(i + 1) + ": " +
+                           std::to_string(header.callResult()));
+            fail(VxFailure::RequestRefused, header.callResult());
+            break;
+        case AnswerStep::End::Refused:
             fail(VxFailure::DeviceError);
+            break;
+        default:
+            return fail(waitEnded());
+        }
     }
     const int usage = memoryUsage(listing_.total());
     log_.push_back(std::string(importText(txDeviceMemory, kEnglish)) + " " +
@@ -250,41 +281,19 @@ std::string VxSession::fetch(int index, VxMissingReason& why) {
         return {};
     }
     FetchStep step(index, t_);
-    const std::uint8_t r = link_.requestFile(deviceId_, std::uint16_t(index));
-    log_.push_back(std::to_string(index + 1) + (r == antlink::kDone ? "" : ": " + std::to_string(r)));
-    lastResult_ = r;
-    step.onCallResult(r, Clock::now());
-    while (step.action().kind != VxAction::Done) {
-        const bool waiting = step.action().kind == VxAction::Wait;
-        std::deque<VxLinkEvent> got;
-        {
-            std::unique_lock lock(mutex_);
-            const auto until = std::min(step.action().until, Clock::now() + kSlice);
-            // A pause leaves the events to the next wait.
-            if (waiting) {
-                arrived_.wait_until(lock, until, [this] { return !events_.empty(); });
-                got.swap(events_);
-            }
-        }
-        if (!waiting)
-            std::this_thread::sleep_until(std::min(step.action().until, Clock::now() + kSlice));
-        while (!got.empty() && step.action().kind == VxAction::Wait) {
-            handleState(got.front());
-            step.onEvent(got.front(), Clock::now());
-            got.pop_front();
-        }
-        if (!got.empty()) {
-            std::lock_guard lock(mutex_);
-            events_.insert(events_.begin(), got.begin(), got.end());
-        }
-        if (lost_)
-            step.linkLost(Clock::now());
-        if (cancel_.load())
-            step.cancel(Clock::now());
-        step.onTick(Clock::now());
-        if (step.action().kind == VxAction::Wait && onFilePercent)
-            onFilePercent(link_.filePercentage(deviceId_));
-    }
+    run(
+        step,
+        [&] {
+            const std::uint8_t r = link_.requestFile(deviceId_, std::uint16_t(index));
+            log_.push_back(std::to_string(index + 1) +
+                           (r == antlink::kDone ? "" : ": " + std::to_string(r)));
+            lastResult_ = r;
+            return r;
+        },
+        [&] {
+            if (onFilePercent)
+                onFilePercent(link_.filePercentage(deviceId_));
+        });
     why = step.why();
     if (why != VxMissingReason::NotAsked)
         return {};
@@ -356,12 +365,16 @@ const ImportResult& VxSession::importAll() {
 }
 
 bool VxSession::deleteMemory() {
-    const std::uint8_t r = link_.deleteAllFile(deviceId_);
-    log_.push_back(hex(r));
+    AnswerStep deletion(deletionRule(t_));
+    run(deletion, [this] {
+        const std::uint8_t r = link_.deleteAllFile(deviceId_);
+        log_.push_back(hex(r));
+        return r;
+    });
     // Only a request the link took ends with the deletion event.
-    if (r != antlink::kDone)
-        return fail(VxFailure::RequestRefused, r);
-    if (!waitFor([](const VxLinkEvent& e) { return is(e, antlink::kEventDeleted); }, t_.answer))
+    if (deletion.end() == AnswerStep::End::NotTaken)
+        return fail(VxFailure::RequestRefused, deletion.callResult());
+    if (deletion.end() != AnswerStep::End::Answered)
         return fail(waitEnded());
     log_.emplace_back(importText(txFilesDeleted, kEnglish));
     count_ = 0;
@@ -374,8 +387,10 @@ void VxSession::finish() {
         return;
     open_ = false;
     // Only an ending the link took is answered by the release; Ctrl-C does not cut it short.
-    if (linked_ && link_.endComm(deviceId_) == antlink::kDone)
-        waitFor([this](const VxLinkEvent&) { return !linked_; }, t_.release, Wait::IgnoreCancel);
+    if (linked_) {
+        AnswerStep release(releaseRule(t_));
+        run(release, [this] { return link_.endComm(deviceId_); });
+    }
     link_.close();
 }
 

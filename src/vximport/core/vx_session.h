@@ -25,18 +25,9 @@
 #include "vximport/core/fetch_step.h"
 #include "vximport/core/header_listing.h"
 #include "vximport/core/import_sequence.h"
+#include "vximport/core/vx_step.h"
 
 namespace vd::vximport {
-
-// One event of the link with the data it carried, copied out of the shared buffer when it
-// arrived.
-struct VxLinkEvent {
-    std::uint32_t deviceId = 0;
-    std::uint8_t kind = 0;
-    std::uint16_t count = 0;       // record count
-    antlink::FileHeader header{};  // file header
-    std::string fileName;          // file done: the recording's name, without a folder
-};
 
 // The event as the link's callback announces it, with its data copied out of the shared buffer
 // (size bytes) and the header record at this moment.
@@ -123,10 +114,13 @@ public:
 private:
     // Waits for an event that done() accepts, handling the link's state events on the way;
     // false on timeout, cancel or a lost link.
-    enum class Wait { Plain, IgnoreCancel };
     bool waitFor(const std::function<bool(const VxLinkEvent&)>& done,
-                 std::chrono::milliseconds limit, Wait how = Wait::Plain);
-    // Why the last wait ended without its event.
+                 std::chrono::milliseconds limit);
+    // Makes the calls the step asks for and hands it the link's events and the clock until it
+    // is done; whileWaiting runs at each look while the answer is on its way.
+    void run(VxStep& step, const std::function<std::uint8_t()>& call,
+             const std::function<void()>& whileWaiting = {});
+    // Why the last wait or step ended without its answer.
     VxFailure waitEnded() const;
     void handleState(const VxLinkEvent& e);
     bool fail(VxFailure f, std::uint8_t code = 0);
@@ -145,7 +139,6 @@ private:
     bool linked_ = false;
     bool everLinked_ = false;
     bool lost_ = false;
-    bool timedOut_ = false;
     std::string folder_;
     std::uint32_t deviceId_ = 0;
     int count_ = 0;
