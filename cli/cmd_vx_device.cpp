@@ -132,7 +132,7 @@ std::string failureText(const VxSession& s) {
     case VxFailure::None:
         return {};
     case VxFailure::NoStick:
-        return importText(txAntFailed, kEnglish, code);
+        return antOpenFailedText(s.code(), kEnglish);
     case VxFailure::NoFolder:
         return "no private download folder could be made in the temporary folder; check that "
                "it exists and is writable";

@@ -62,7 +62,14 @@ void Stick::close() {
 }
 
 void Stick::closeLocked() {
-    if (!running_.exchange(false)) {
+    bool wasRunning;
+    {
+        // Under the queue's lock, so that the dispatcher cannot miss the end between looking at
+        // running_ and starting to wait.
+        std::lock_guard lock(queueMutex_);
+        wasRunning = running_.exchange(false);
+    }
+    if (!wasRunning) {
         tty_.close();
         return;
     }

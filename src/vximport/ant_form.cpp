@@ -122,9 +122,8 @@ bool TAntForm::openLink() {
     const std::uint8_t result = antmodule::init();
     if (result != antlink::kDone) {
         Animate1->stop();
-        message(QString::fromStdString(
-                    importText(txAntFailed, language_, std::to_string(result))),
-                "ANT", QMessageBox::Ok);
+        message(QString::fromStdString(antOpenFailedText(result, language_)), "ANT",
+                QMessageBox::Ok);
         return false;
     }
     setPanel(0, "Connected with ANT");

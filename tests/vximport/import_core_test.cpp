@@ -47,6 +47,19 @@ TEST(ImportTexts, LanguageZeroAndUnknownNumbersAreGerman) {
     EXPECT_STREQ(importText(txNote, 2), "Note");
 }
 
+// A library of the program that is missing is no matter of the stick: the advice differs.
+TEST(ImportTexts, AStickThatDidNotOpenIsToldByItsResult) {
+    EXPECT_EQ(antOpenFailedText(20, kEnglish),
+              "The program's ANT library is missing or incomplete (result 20). Install Velodat "
+              "again.");
+    EXPECT_EQ(antOpenFailedText(21, kGerman).rfind(
+                  "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21).", 0),
+              0u);
+    EXPECT_EQ(antOpenFailedText(20, kFrench).rfind(
+                  "La bibliothèque ANT du programme est absente ou incomplète (résultat 20).", 0),
+              0u);
+}
+
 TEST(ImportTexts, ArgumentsAreFilledInOnePass) {
     EXPECT_EQ(importText(txToursMissing, 2, "2, 4", "5", "/d/%1.daz"),
               "These tours were not received: no. 2, 4 (of 5). The other tours are saved in the "

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "antlink/core/link_types.h"
+
 namespace vd::vximport {
 namespace {
 
@@ -40,6 +42,12 @@ constexpr Entry kTexts[] = {
       "program that holds it, and try again.",
       "La clé USB ANT n'a pas pu être ouverte (résultat %1). Branchez la clé ou fermez le "
       "programme qui l'utilise, puis réessayez."}},
+    {txAntMissing,
+     {"Die ANT-Bibliothek des Programms fehlt oder ist unvollständig (Ergebnis %1). Installieren "
+      "Sie Velodat erneut.",
+      "The program's ANT library is missing or incomplete (result %1). Install Velodat again.",
+      "La bibliothèque ANT du programme est absente ou incomplète (résultat %1). Réinstallez "
+      "Velodat."}},
     {txStickGone,
      {"Der ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn ein und versuchen Sie es "
       "erneut.",
@@ -140,6 +148,11 @@ std::string importText(int id, int language, const std::string& arg1, const std:
         out += text[i];
     }
     return out;
+}
+
+std::string antOpenFailedText(int result, int language) {
+    return importText(result == antlink::kVendorMissing ? txAntMissing : txAntFailed, language,
+                      std::to_string(result));
 }
 
 } // namespace vd::vximport

@@ -25,6 +25,7 @@ enum TextId : int {
     txReallyDelete = 103,
     // The windows' own messages when the link cannot start or an import does not complete.
     txAntFailed = 104,    // %1 result code
+    txAntMissing = 124,   // %1 result code: the program's own ANT library is not there
     // What the windows say when the stick fails or no device answers the search.
     txStickGone = 120,
     txStickSilent = 121,       // %1 result code
@@ -50,5 +51,9 @@ const char* importText(int id, int language);
 // The text with %1, %2, %3 replaced by the arguments in order.
 std::string importText(int id, int language, const std::string& arg1,
                        const std::string& arg2 = {}, const std::string& arg3 = {});
+
+// Why the ANT link did not open, by the link's result: a missing library of the program asks
+// for a new installation, anything else for the stick.
+std::string antOpenFailedText(int result, int language);
 
 } // namespace vd::vximport
