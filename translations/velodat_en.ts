@@ -1710,5 +1710,9 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <comment>the time of day a ride began</comment>
         <translation>Start</translation>
     </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt oder unvollständig. Gezeigt wird, was sie bis zur beschädigten Stelle enthält.</source>
+        <translation>The file %1 is damaged or incomplete. What it holds up to the damaged place is shown.</translation>
+    </message>
 </context>
 </TS>

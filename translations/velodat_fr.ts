@@ -1710,5 +1710,9 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <comment>the time of day a ride began</comment>
         <translation>Début</translation>
     </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt oder unvollständig. Gezeigt wird, was sie bis zur beschädigten Stelle enthält.</source>
+        <translation>Le fichier %1 est endommagé ou incomplet. Son contenu est affiché jusqu&apos;à l&apos;endroit endommagé.</translation>
+    </message>
 </context>
 </TS>

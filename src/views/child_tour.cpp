@@ -77,8 +77,15 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     FileStatus read;
     shell::TourSource source{owner_.units(), user};
     source.io = &read;
-    if (shell::loadTourFromFile(path.toStdString(), source, data_) == Status::IoError)
+    const Status loaded = shell::loadTourFromFile(path.toStdString(), source, data_);
+    if (loaded == Status::IoError)
         owner_.readFailed(read);
+    else if (loaded == Status::Damaged)
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                       QString(VdText::tr("Die Datei %1 ist beschädigt oder unvollständig. Gezeigt "
+                                          "wird, was sie bis zur beschädigten Stelle enthält."))
+                           .arg(path),
+                       QMessageBox::Ok);
     data_.FileName = path.toStdString();
     setCaption(VdText::tr("Tour - ") + path);
     if (vxText) {

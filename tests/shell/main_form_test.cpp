@@ -131,6 +131,8 @@ protected:
 };
 
 const QString kWith = VD_STUB_DIR "/stubs_with";
+// A VX text file whole: its header lines (the fields left empty) and one sample.
+const QByteArray kVxText = "VXFile\r\n4\r\n\r\n0\r\n0\r\n0\t0\t0\r\n";
 const QString kWithout = VD_STUB_DIR "/stubs_without";
 const QString kKnownFiles = QString::fromUtf8(
     "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und "
@@ -230,6 +232,22 @@ TEST_F(MainFormTest, ATourFileTooLargeToReadIsToldWithItsReason) {
                                   " kann nicht gelesen werden: zu groß für eine Datei dieser Art.");
 }
 
+// A cut file opens with the samples before the cut, and the user is told that it is not whole.
+TEST_F(MainFormTest, ACutTourFileOpensWithWhatItHoldsAndSaysSo) {
+    TMainForm& f = form();
+    const QString file = path("cut.tur");
+    ASSERT_TRUE(QFile::copy(VELODAT_DEMO_TOUR, file));
+    ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
+    f.OpenByContent(file, {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    EXPECT_FALSE(tours()[0]->data().Slots[0].Samples.empty());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown_[0].text, "Die Datei " + file +
+                                  " ist beschädigt oder unvollständig. Gezeigt wird, was sie bis "
+                                  "zur beschädigten Stelle enthält.");
+}
+
 TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
     TMainForm& f = form();
     const QString file = tourFile("tour.dat");
@@ -243,7 +261,7 @@ TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
 
 TEST_F(MainFormTest, VxTextFileCaptions) {
     TMainForm& f = form();
-    const QString file = writeFile("VX2007_170508_001.txt", "VXFile\r\n4\r\n");
+    const QString file = writeFile("VX2007_170508_001.txt", kVxText);
     f.OpenByContent(file, {}, -1);
     f.OpenByContent(file, "Abendrunde", 3);
     ASSERT_EQ(tours().size(), 2);
@@ -453,7 +471,7 @@ TEST_F(MainFormTest, VxServiceOpensTheConvertedTourAndCleansUp) {
 
 TEST_F(MainFormTest, UnsavedTourAsksBeforeClosing) {
     TMainForm& f = form();
-    f.OpenByContent(writeFile("tour.txt", "VXFile\r\n4\r\n"), {}, -1);
+    f.OpenByContent(writeFile("tour.txt", kVxText), {}, -1);
     ASSERT_EQ(tours().size(), 1);
     QMdiSubWindow* sub = f.mdiArea()->subWindowList().first();
 
@@ -559,7 +577,7 @@ TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {
 TEST_F(MainFormTest, ClosingTheProgramClosesTheToursFirst) {
     TMainForm& f = form();
     f.OpenByContent(tourFile("a.tur"), {}, -1);
-    f.OpenByContent(writeFile("vx.txt", "VXFile\r\n4\r\n"), {}, -1);
+    f.OpenByContent(writeFile("vx.txt", kVxText), {}, -1);
     answer_ = QMessageBox::Cancel; // the unsaved tour keeps the program open
     EXPECT_FALSE(f.close());
     EXPECT_FALSE(f.closing());

@@ -49,14 +49,14 @@ __attribute__((visibility("default"))) std::int32_t ConnectToVX(void*, const cha
     return result(buffer);
 }
 
-// Writes a VX text file beside the recording.
+// Writes a VX text file beside the recording: the header lines and one sample.
 __attribute__((visibility("default"))) std::int32_t
 ConvertVXFileToTxtFile(const char* path, const char*, std::int32_t) {
     note("ConvertVXFileToTxtFile");
     std::string text = path;
     text = text.substr(0, text.rfind('.')) + ".txt";
     if (std::FILE* f = std::fopen(text.c_str(), "w")) {
-        std::fputs("VXFile\r\n4\r\n", f);
+        std::fputs("VXFile\r\n4\r\n\r\n0\r\n0\r\n0\t0\t0\r\n", f);
         std::fclose(f);
     }
     return 32;
