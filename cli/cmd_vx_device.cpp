@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "commands.h"
 #include "device_line.h"
 #include "json.h"
+#include "platform/app_paths.h"
 #include "vx/core/archive.h"
 #include "vx/core/vx_files.h"
 #include "vximport/core/import_texts.h"
@@ -86,32 +86,9 @@ private:
 
 enum class Op { List, Download, Import, Delete };
 
-// The user's documents folder, found as the main window finds its data folder: XDG_DOCUMENTS_DIR
-// of user-dirs.dirs in the configuration folder, else "Documents" in the home folder.
-fs::path documentsFolder() {
-    const char* homeVar = std::getenv("HOME");
-    const std::string home = homeVar && *homeVar ? homeVar : ".";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const fs::path dirs =
-        fs::path(config && *config ? config : home + "/.config") / "user-dirs.dirs";
-    std::ifstream in(dirs);
-    const std::string key = "XDG_DOCUMENTS_DIR=\"";
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
-            continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0)
-            value = home + value.substr(5);
-        // The home folder itself means no documents folder of its own.
-        if (!value.empty() && value[0] == '/' && fs::path(value) != fs::path(home))
-            return value;
-    }
-    return fs::path(home) / "Documents";
-}
-
 // The archive an import writes when -o is not given: "Connect.daz" in the data folder.
 std::string defaultArchive() {
-    const fs::path folder = documentsFolder();
+    const fs::path folder = platform::documentsDir();
     std::error_code ec;
     fs::create_directories(folder, ec);
     return (folder / "Connect.daz").string();

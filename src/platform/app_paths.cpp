@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +20,26 @@ std::string configHomeDir() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         return xdg;
     return homeDir() + "/.config";
+}
+
+std::string documentsDir() {
+    const std::string home = homeDir();
+    std::ifstream in(configHomeDir() + "/user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        // Compared as folders, so that "$HOME/" is the home folder too.
+        const auto folder = [](const std::string& p) {
+            return (std::filesystem::path(p) / "").lexically_normal();
+        };
+        if (!value.empty() && value[0] == '/' && folder(value) != folder(home))
+            return value;
+    }
+    return home + "/Documents";
 }
 
 std::string defaultIniPath() {

@@ -15,6 +15,11 @@ std::string configHomeDir();
 // The user's home folder.
 std::string homeDir();
 
+// The user's documents folder: XDG_DOCUMENTS_DIR of user-dirs.dirs in the configuration folder
+// (the home folder itself counts as none), else "Documents" in the home folder. It need not
+// exist yet.
+std::string documentsDir();
+
 // The settings file when none is named: "Velodat.INI" in the folder Zirko/Velodat below
 // $XDG_CONFIG_HOME (when it is an absolute path), else below ~/.config.
 std::string defaultIniPath();

@@ -17,12 +17,12 @@
 #include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTimeEdit>
 #include <QTimer>
 
 #include "common/file_io.h"
 #include "device/link/link_runner.h"
+#include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "platform/library.h"
 #include "platform/serial/port_settings.h"
@@ -404,7 +404,7 @@ QString TFormTAV5Setup::fileDialogStart() const {
     if (!destDir_.isEmpty() && QFileInfo(destDir_).isDir())
         return destDir_;
     // Never the program's folder: it is read-only once installed.
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QString::fromStdString(platform::documentsDir());
 }
 
 void TFormTAV5Setup::loadDialog() {

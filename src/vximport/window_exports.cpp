@@ -2,16 +2,16 @@
 // with the packing of the downloaded recordings into "Connect.daz".
 #include <QApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/app_paths.h"
+#include "vx/core/archive.h"
 #include "vximport/core/downloads.h"
 #include "vximport/core/import_texts.h"
-#include "vx/core/archive.h"
 #include "vximport/explorer_form.h"
 #include "vximport/exports.h"
 #include "vximport/import_form.h"
@@ -42,7 +42,7 @@ std::string archiveFolder(const char* target) {
     std::error_code ec;
     if (target && *target && fs::is_directory(target, ec))
         return target;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    return vd::platform::documentsDir();
 }
 
 // Packs the recordings that arrived into the archive; the archive's path on success.

@@ -1,7 +1,10 @@
-// Where the program finds its help pages: beside it in the build tree, under share/doc installed.
+// Where the program finds its help pages (beside it in the build tree, under share/doc installed)
+// and the user's documents folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/app_paths.h"
 #include "support/scratch_dir.h"
@@ -22,6 +25,35 @@ TEST(AppPaths, HelpPagesBesideTheProgramElseInTheDocumentationFolder) {
 
     fs::create_directories(program + "/help");
     EXPECT_EQ(vd::platform::helpDir(program), program + "/help");
+}
+
+TEST(AppPaths, DocumentsFolderFromTheUsersFolderSettings) {
+    vd::test::ScratchDir dir{"app_paths_docs"};
+    const std::string home = (dir.path() / "home").string();
+    const std::string config = (dir.path() / "config").string();
+    fs::create_directories(config);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const struct {
+        const char* dirs; // user-dirs.dirs, or none
+        std::string documents;
+    } cases[] = {
+        {nullptr, home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home + "/Dokumente"},
+        {"# the user's own\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\nXDG_DOCUMENTS_DIR=\"/data/docs\"\n",
+         "/data/docs"},
+        // The home folder itself, a relative path or a line without its closing quote: none.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"docs\"\n", home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\n", home + "/Documents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "no user-dirs.dirs");
+        fs::remove(config + "/user-dirs.dirs");
+        if (c.dirs)
+            std::ofstream(config + "/user-dirs.dirs") << c.dirs;
+        EXPECT_EQ(vd::platform::documentsDir(), c.documents);
+    }
 }
 
 } // namespace

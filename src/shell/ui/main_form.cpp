@@ -16,7 +16,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -114,7 +113,7 @@ void TMainForm::findPlaces(const Places& places) {
     // The libraries the program loads (the device reader) read the same settings file.
     qputenv(platform::kIniEnvVar, QFile::encodeName(iniPath_));
     dataDir_ = places.dataDir.isEmpty()
-                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                   ? QString::fromStdString(platform::documentsDir())
                    : places.dataDir;
 }
 
