@@ -49,7 +49,50 @@ int decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+char32_t smallLetter(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    // Latin Extended-A: capitals and small letters alternate, the capital first, with two
+    // shifts in the order (İ at 0x130 has no small letter of its own here).
+    if ((c >= 0x100 && c <= 0x12F && c % 2 == 0) || (c >= 0x132 && c <= 0x137 && c % 2 == 0) ||
+        (c >= 0x139 && c <= 0x148 && c % 2 == 1) || (c >= 0x14A && c <= 0x177 && c % 2 == 0) ||
+        (c >= 0x179 && c <= 0x17E && c % 2 == 1))
+        return c + 1;
+    if (c == 0x178)
+        return 0xFF;
+    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    // Greek capitals with tonos.
+    if (c == 0x386)
+        return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A)
+        return c + 0x25;
+    if (c == 0x38C)
+        return 0x3CC;
+    if (c == 0x38E || c == 0x38F)
+        return c + 0x3F;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
 } // namespace
+
+std::u32string foldCase(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = std::uint8_t(utf8[i]);
+        const int len = cp < 0x80 ? 1 : decodeUtf8(utf8, i, cp);
+        if (len == 0) {
+            out += char32_t(0x110000 + std::uint8_t(utf8[i++]));
+            continue;
+        }
+        out += smallLetter(cp);
+        i += std::size_t(len);
+    }
+    return out;
+}
 
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;

@@ -19,4 +19,9 @@ std::string utf8ToCp1252(std::string_view utf8);
 // text gives a well-formed document.
 std::string xmlText(std::string_view utf8);
 
+// The text's characters with capitals made small, for finding text without regard to case: the
+// Latin letters of Western and Central European languages, Greek and Cyrillic. Bytes that are not
+// UTF-8 stay as they are (each as its own value above U+10FFFF), so they match only themselves.
+std::u32string foldCase(std::string_view utf8);
+
 } // namespace vd

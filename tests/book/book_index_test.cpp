@@ -258,6 +258,8 @@ TEST(BookFilter, DatesTextAndDevice) {
     r.summary.start = *encodeDate(2020, 5, 10) + 0.4;
     r.summary.device = 3;
     r.summary.title = "Schauinsland";
+    r.summary.startPlace = "Köln";
+    r.summary.destination = "Łódź";
     r.files = {{"/rides/may/a.tur", "", 1}};
     BookRide undated = r;
     undated.summary.start = 0;
@@ -274,6 +276,10 @@ TEST(BookFilter, DatesTextAndDevice) {
         {{.text = "SCHAU"}, true, true},
         {{.text = "may/"}, true, true},
         {{.text = "Feldberg"}, false, false},
+        // Letters beyond ASCII in either case.
+        {{.text = "KÖLN"}, true, true},
+        {{.text = "łÓDŹ"}, true, true},
+        {{.text = "Kóln"}, false, false},
         {{.device = 3}, true, true},
         {{.device = 1}, false, false},
     };

@@ -28,6 +28,26 @@ TEST(TextCodec, Windows1252RoundTripsEveryByte) {
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
 }
 
+TEST(TextCodec, FoldCaseMakesCapitalsSmall) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        {"Schauinsland", "schauinsland"},
+        {"KÖLN ÄUSSERE ÜBER", "köln äussere über"},
+        {"ŁÓDŹ ŽĎÁR Œuvre Ÿ", "łódź žďár œuvre ÿ"},
+        {"ΑΘΉΝΑ ΜΟΣΚΒΑ МОСКВА ЁЖ", "αθήνα μοσκβα москва ёж"},
+        // ß, × and ÷ have no capital of their own here and stay as they are.
+        {"Straße × ÷", "straße × ÷"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(foldCase(c.text), foldCase(c.folded)) << c.text;
+    EXPECT_EQ(foldCase("MÜNCHEN"), std::u32string(U"münchen"));
+    // A byte that is not UTF-8 matches only itself, never a letter.
+    EXPECT_NE(foldCase("K\xD6LN"), foldCase("KÖLN"));
+    EXPECT_EQ(foldCase("K\xD6LN").size(), 4u);
+}
+
 TEST(MyFile, ReadsLinesAndBlocksWithinTheBuffer) {
     const std::string data = "eins\r\nzwei\n" + std::string(305, 'x') + "\nBIN\nrest";
     TMyFile f(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));

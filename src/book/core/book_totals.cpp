@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
+
+#include "common/text_codec.h"
 
 namespace vd::book {
 namespace {
@@ -23,14 +26,8 @@ std::pair<int, int> isoWeek(DateTime dt) {
     return {year, int((thursday - jan1) / 7 + 1)};
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool containsNoCase(const std::string& hay, const std::string& needle) {
-    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end(), [](char a, char b) {
-               return asciiLower(a) == asciiLower(b);
-           }) != hay.end();
+bool containsNoCase(const std::string& hay, const std::u32string& needle) {
+    return foldCase(hay).find(needle) != std::u32string::npos;
 }
 
 // The period after p's label, for filling the gaps of a series.
@@ -134,11 +131,12 @@ bool matches(const BookRide& ride, const RideFilter& f) {
         return false;
     if (f.text.empty())
         return true;
+    const std::u32string text = foldCase(f.text);
     for (const std::string* t : {&s.title, &s.startPlace, &s.destination, &s.note})
-        if (containsNoCase(*t, f.text))
+        if (containsNoCase(*t, text))
             return true;
     return std::any_of(ride.files.begin(), ride.files.end(),
-                       [&](const RideFile& file) { return containsNoCase(file.path, f.text); });
+                       [&](const RideFile& file) { return containsNoCase(file.path, text); });
 }
 
 } // namespace vd::book
