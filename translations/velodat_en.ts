@@ -1714,5 +1714,9 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Die Datei %1 ist beschädigt oder unvollständig. Gezeigt wird, was sie bis zur beschädigten Stelle enthält.</source>
         <translation>The file %1 is damaged or incomplete. What it holds up to the damaged place is shown.</translation>
     </message>
+    <message>
+        <source>Die Aktualisierung ist fehlgeschlagen.</source>
+        <translation>The update has failed.</translation>
+    </message>
 </context>
 </TS>

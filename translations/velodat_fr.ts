@@ -1714,5 +1714,9 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Die Datei %1 ist beschädigt oder unvollständig. Gezeigt wird, was sie bis zur beschädigten Stelle enthält.</source>
         <translation>Le fichier %1 est endommagé ou incomplet. Son contenu est affiché jusqu&apos;à l&apos;endroit endommagé.</translation>
     </message>
+    <message>
+        <source>Die Aktualisierung ist fehlgeschlagen.</source>
+        <translation>La mise à jour a échoué.</translation>
+    </message>
 </context>
 </TS>

@@ -178,6 +178,14 @@ TEST_F(FwUpdateFormTest, LineDroppingMidRunEndsTheRunAsAborted) {
               "Fehlgeschlagen beim Schritt: Schreiben des Programms (Segment CODE1)");
     EXPECT_EQ(all[all.size() - 2], "Das Gerät steht jetzt in seinem Bootloader.");
     EXPECT_TRUE(form.closeButton()->isEnabled());
+    // Also in a box, which leaves the window usable.
+    auto* box = form.findChild<QMessageBox*>("UpdateFailedBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().startsWith("Die Aktualisierung ist fehlgeschlagen.\n\nFehlgeschlagen "
+                                       "beim Schritt: Schreiben des Programms (Segment CODE1)\n"
+                                       "Das Gerät steht jetzt in seinem Bootloader.\n"))
+        << box->text().toStdString();
 }
 
 // Clicks the button named `answer` in the next question box that comes up; the box's text, once

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -116,6 +117,7 @@ bool TFormFwUpdate::event(QEvent* e) {
 }
 
 void TFormFwUpdate::updateFinished() {
+    const std::vector<std::string> failure = worker_->failure();
     delete worker_;
     worker_ = nullptr;
     btnStart_->setEnabled(true);
@@ -123,7 +125,21 @@ void TFormFwUpdate::updateFinished() {
     if (closePending_) {
         closePending_ = false;
         reject();
+        return;
     }
+    if (!failure.empty())
+        showFailure(failure);
+}
+
+void TFormFwUpdate::showFailure(const std::vector<std::string>& lines) {
+    // Beside the log, which may be scrolled away; the window stays usable for the next run.
+    QString text = VdText::tr("Die Aktualisierung ist fehlgeschlagen.") + "\n";
+    for (const std::string& line : lines)
+        text += "\n" + updateLogText(line);
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName("UpdateFailedBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TFormFwUpdate::reject() {

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 #include "device/tav4pro/firmware_text.h"
 
 class QPlainTextEdit;
@@ -41,6 +44,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // Says in a box beside the window where the run failed and what to do.
+    void showFailure(const std::vector<std::string>& lines);
     void addLine(const QString& line);
     void updateFinished();
     // Asks whether to end the running update; true for "Abbrechen".

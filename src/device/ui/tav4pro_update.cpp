@@ -81,6 +81,7 @@ void TTav4ProUpdate::run() {
     PortChannel port(std::move(env));
     const std::string name = tav4pro::portName(port_);
     tav4pro::UpdateOutcome outcome;
+    std::string cause;
     if (port.OpenCom(name, kUpdaterBaud)) {
         log.add(tav4pro::portOpenedLine(port.DeviceName(), kUpdaterBaud));
         UpdaterPort channel(port, stop_);
@@ -93,14 +94,19 @@ void TTav4ProUpdate::run() {
             const int err = port.LastError();
             const ReaderFailure why{openFailureOf(platform::portStatusFromErrno(err), err),
                                     devicePath};
-            log.add(failureCauseText(why, port_, QString()).toStdString());
+            cause = failureCauseText(why, port_, QString()).toStdString();
+            log.add(cause);
         }
     }
     const bool stopped = stop_;
     log.add(tav4pro::runEndLine(outcome.ok && !stopped, started.elapsed() / 1000));
     if (!outcome.ok || stopped)
-        for (const std::string& line : tav4pro::failureLines(outcome, stopped))
-            log.add(line);
+        failure_ = tav4pro::failureLines(outcome, stopped);
+    for (const std::string& line : failure_)
+        log.add(line);
+    // The box names why the port did not open too; the log has it above.
+    if (!cause.empty() && !failure_.empty())
+        failure_.insert(failure_.begin() + 1, cause);
     QCoreApplication::postEvent(owner_, new QEvent(QEvent::Type(kUpdateFinishedEvent)));
 }
 

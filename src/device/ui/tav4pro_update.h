@@ -34,6 +34,9 @@ public:
     void resume() { start(); }
     // Ends the run at its next wait; its last line then says that it was aborted.
     void requestStop() { stop_ = true; }
+    // Once the end message came: the log lines that say where a failed or stopped run ended and
+    // what to do; empty after a run that succeeded.
+    const std::vector<std::string>& failure() const { return failure_; }
 
 protected:
     void run() override;
@@ -45,6 +48,7 @@ private:
     QString libraryDir_;
     tav4pro::FirmwareImage image_;
     std::atomic<bool> stop_{false};
+    std::vector<std::string> failure_;
 };
 
 } // namespace vd::device
