@@ -30,11 +30,11 @@ using namespace vd;
 constexpr int kBaud = 115200;
 
 // Counts the bytes that cross the line, each way.
-class CountingLink : public device::ByteLink {
+class CountingLink : public ByteLink {
 public:
-    explicit CountingLink(device::ByteLink& line) : line_(line) {}
-    device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override {
-        const device::LinkRead r = line_.read(buf, timeoutMs);
+    explicit CountingLink(ByteLink& line) : line_(line) {}
+    LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override {
+        const LinkRead r = line_.read(buf, timeoutMs);
         received += r.count;
         return r;
     }
@@ -45,7 +45,7 @@ public:
     std::size_t received = 0, sent = 0;
 
 private:
-    device::ByteLink& line_;
+    ByteLink& line_;
 };
 
 fs::path demoFile(bool full) {

@@ -130,7 +130,7 @@ void Stick::readLoop() {
     std::uint8_t buf[512];
     while (running_) {
         const auto r = tty_.read(buf, kReadTimeoutMs);
-        if (r.status == device::LinkStatus::Closed) {
+        if (r.status == LinkStatus::Closed) {
             // The stick is gone: its line is let go at once (every later call fails instead of
             // writing into a dead tty), and every open channel has lost its device.
             {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace vd::device {
+namespace vd {
 
 enum class LinkStatus {
     Ok,      // count bytes arrived
@@ -28,4 +28,4 @@ public:
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
 };
 
-} // namespace vd::device
+} // namespace vd

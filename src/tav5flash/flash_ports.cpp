@@ -110,22 +110,22 @@ void UsbFlashPort::commandStarts(std::uint8_t command) {
         driver_.setTimeouts(handle_, kFlashTimeoutMs, kFlashTimeoutMs);
 }
 
-device::LinkRead UsbFlashPort::read(std::span<std::uint8_t> buf, int timeoutMs) {
+LinkRead UsbFlashPort::read(std::span<std::uint8_t> buf, int timeoutMs) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         DWORD queued = 0;
         if (!handle_ || driver_.getQueueStatus(handle_, queued) != FT_OK)
-            return {0, device::LinkStatus::Closed};
+            return {0, LinkStatus::Closed};
         if (queued > 0) {
             DWORD got = 0;
             const DWORD want = DWORD(std::min<std::size_t>(queued, buf.size()));
             if (driver_.read(handle_, buf.data(), want, got) != FT_OK)
-                return {0, device::LinkStatus::Closed};
-            return {got, got > 0 ? device::LinkStatus::Ok : device::LinkStatus::Timeout};
+                return {0, LinkStatus::Closed};
+            return {got, got > 0 ? LinkStatus::Ok : LinkStatus::Timeout};
         }
         if (clock::now() >= until)
-            return {0, device::LinkStatus::Timeout};
+            return {0, LinkStatus::Timeout};
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

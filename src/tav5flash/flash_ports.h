@@ -25,7 +25,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return line_.isOpen(); }
-    device::ByteLink& link() override { return line_; }
+    ByteLink& link() override { return line_; }
     std::string errorText() const override { return error_; }
 
 private:
@@ -38,7 +38,7 @@ private:
 
 // The cable found by its description; read() waits for queued bytes without blocking the
 // caller past its time limit, and a failing driver call reads as a line that is gone.
-class UsbFlashPort : public FlashPort, public device::ByteLink {
+class UsbFlashPort : public FlashPort, public ByteLink {
 public:
     UsbFlashPort(FtdiBinding& driver, std::string description, int baud);
     ~UsbFlashPort() override;
@@ -46,13 +46,13 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return handle_ != nullptr; }
-    device::ByteLink& link() override { return *this; }
+    ByteLink& link() override { return *this; }
     std::string errorText() const override { return error_; }
     // Error boxes go on with each ping and off from the first init buffer; the read timeout is
     // 2000 ms before ping and init buffer, 5000 ms before flash.
     void commandStarts(std::uint8_t command) override;
 
-    device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
+    LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:

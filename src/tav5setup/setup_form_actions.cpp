@@ -213,7 +213,7 @@ TFormTAV5Setup::Outcome TFormTAV5Setup::runExchange(Exchange::Action action,
         }
         return Outcome::NoLink;
     }
-    device::ByteLink& line = port->link();
+    ByteLink& line = port->link();
     auto* tty = dynamic_cast<platform::TtyLink*>(&line);
 
     Exchange ex(action, records);

@@ -169,7 +169,7 @@ TEST_F(PtyLine, OpensOnceAndCarriesBytesBothWays) {
     EXPECT_EQ(TtyLink::probe(path_), PortStatus::InUse);
 
     std::uint8_t buf[16];
-    EXPECT_EQ(link.read(buf, 10).status, device::LinkStatus::Timeout);
+    EXPECT_EQ(link.read(buf, 10).status, LinkStatus::Timeout);
 
     const std::uint8_t out[] = {0x02, 0x0D, 0x0A, 0x11, 0x13, 0xFF}; // raw: no byte is special
     ASSERT_TRUE(link.write(out));
@@ -179,7 +179,7 @@ TEST_F(PtyLine, OpensOnceAndCarriesBytesBothWays) {
 
     ASSERT_EQ(::write(master_, out, sizeof out), ssize_t(sizeof out));
     const auto r = link.read(buf, 1000);
-    EXPECT_EQ(r.status, device::LinkStatus::Ok);
+    EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_EQ(std::vector(buf, buf + r.count), std::vector(out, out + r.count));
 
     link.close();
@@ -208,7 +208,7 @@ TEST_F(PtyLine, PulledLineReadsAsClosed) {
     ::close(master_);
     master_ = -1;
     std::uint8_t buf[4];
-    EXPECT_EQ(link.read(buf, 1000).status, device::LinkStatus::Closed);
+    EXPECT_EQ(link.read(buf, 1000).status, LinkStatus::Closed);
 }
 
 TEST(TtyLink, RefusesMissingDevicesAndOddBaudRates) {

@@ -40,7 +40,7 @@ TEST(BootloaderFrames, CarryTheirChecksums) {
 }
 
 // A line that answers each command from a table, and keeps what was sent.
-class ScriptedPort : public FlashPort, public device::ByteLink {
+class ScriptedPort : public FlashPort, public ByteLink {
 public:
     std::map<std::uint8_t, std::uint8_t> answers = {
         {kCmdPing, kAckPong}, {kCmdInitBuffer, kAckSuccess},
@@ -51,15 +51,15 @@ public:
     bool open() override { return open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
-    device::ByteLink& link() override { return *this; }
+    ByteLink& link() override { return *this; }
     std::string errorText() const override { return {}; }
 
-    device::LinkRead read(std::span<std::uint8_t> buf, int) override {
+    LinkRead read(std::span<std::uint8_t> buf, int) override {
         if (pending_.empty())
             return {};
         buf[0] = pending_.front();
         pending_.pop_front();
-        return {1, device::LinkStatus::Ok};
+        return {1, LinkStatus::Ok};
     }
     bool write(std::span<const std::uint8_t> bytes) override {
         sent.emplace_back(bytes.begin(), bytes.end());

@@ -104,7 +104,7 @@ FT_STATUS readUpTo(FtDevice& d, void* buffer, DWORD count, DWORD* read) {
         if (left.count() <= 0)
             break;
         const auto r = d.link.read({out + got, count - got}, int(left.count()));
-        if (r.status == device::LinkStatus::Closed)
+        if (r.status == LinkStatus::Closed)
             return FT_IO_ERROR;
         got += DWORD(r.count);
         if (read)

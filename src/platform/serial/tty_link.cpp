@@ -239,8 +239,7 @@ PortStatus TtyLink::probe(const std::string& path) {
     return link.openLocked(path);
 }
 
-device::LinkRead TtyLink::read(std::span<std::uint8_t> buf, int timeoutMs) {
-    using device::LinkStatus;
+LinkRead TtyLink::read(std::span<std::uint8_t> buf, int timeoutMs) {
     if (fd_ < 0)
         return {0, LinkStatus::Closed};
     pollfd p{fd_, POLLIN, 0};

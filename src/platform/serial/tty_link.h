@@ -28,7 +28,7 @@ const char* portStatusText(PortStatus s, int err);
 // Whether a baud rate can be set on a tty.
 bool isSupportedBaud(int baud);
 
-class TtyLink : public device::ByteLink {
+class TtyLink : public ByteLink {
 public:
     TtyLink() = default;
     ~TtyLink() override;
@@ -65,7 +65,7 @@ public:
     // Discards what waits in the chosen queues.
     bool purge(bool input, bool output);
 
-    device::LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
+    LinkRead read(std::span<std::uint8_t> buf, int timeoutMs) override;
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:

@@ -21,8 +21,8 @@ bool FlashRun::step(int waitMs) {
     const int wait = int(std::min<Millis>(std::max(waitMs, 0), untilDeadline));
     if (port_.isOpen()) {
         std::uint8_t buf[256];
-        const device::LinkRead got = port_.link().read(buf, wait);
-        if (got.status == device::LinkStatus::Closed)
+        const LinkRead got = port_.link().read(buf, wait);
+        if (got.status == LinkStatus::Closed)
             session_.lineClosed(clock_());
         else if (got.count > 0)
             session_.receive(std::span(buf, got.count), clock_());

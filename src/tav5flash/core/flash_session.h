@@ -34,7 +34,7 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    virtual device::ByteLink& link() = 0;
+    virtual ByteLink& link() = 0;
     virtual std::string errorText() const = 0;
     // Told before each command frame goes out.
     virtual void commandStarts(std::uint8_t command) {}
