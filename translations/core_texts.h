@@ -50,6 +50,8 @@ inline constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("Velodat", "Datenträger ist schreibgeschützt"),
     QT_TRANSLATE_NOOP("Velodat", "keine Berechtigung"),
     QT_TRANSLATE_NOOP("Velodat", "kein Platz auf dem Datenträger"),
+    QT_TRANSLATE_NOOP("Velodat", "größer, als das Dateisystem erlaubt"),
+    QT_TRANSLATE_NOOP("Velodat", "größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)"),
     QT_TRANSLATE_NOOP("Velodat", "zu groß für eine Datei dieser Art"),
     QT_TRANSLATE_NOOP("Velodat", "ist eine symbolische Verknüpfung, der hier nicht gefolgt wird"),
     // The firmware update's fixed log lines (device/tav4pro/update_texts.cpp, update_run.cpp);

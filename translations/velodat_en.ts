@@ -1718,5 +1718,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Die Aktualisierung ist fehlgeschlagen.</source>
         <translation>The update has failed.</translation>
     </message>
+    <message>
+        <source>größer, als das Dateisystem erlaubt</source>
+        <translation>larger than the file system allows</translation>
+    </message>
+    <message>
+        <source>größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)</source>
+        <translation>larger than this program may write (its file size limit, see ulimit -f)</translation>
+    </message>
 </context>
 </TS>

@@ -1718,5 +1718,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Die Aktualisierung ist fehlgeschlagen.</source>
         <translation>La mise à jour a échoué.</translation>
     </message>
+    <message>
+        <source>größer, als das Dateisystem erlaubt</source>
+        <translation>plus grand que ne le permet le système de fichiers</translation>
+    </message>
+    <message>
+        <source>größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)</source>
+        <translation>plus grand que ce que ce programme peut écrire (sa limite de taille de fichier, voir ulimit -f)</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +42,16 @@ FileStatus systemFailure(const std::string& path, int err) {
         break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         st.fault = FileFault::DiskFull;
         break;
+    case EFBIG: {
+        // The process's own limit, when it has one, is what a write runs into first.
+        rlimit limit{};
+        const bool limited =
+            ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+        st.fault = limited ? FileFault::SizeLimit : FileFault::DiskFull;
+        break;
+    }
     case ENXIO:
     case ENODEV:
         st.fault = FileFault::NotRegular;
@@ -352,6 +360,8 @@ std::string fileFaultText(const FileStatus& st) {
         return st.err == EROFS ? "read-only file system" : "permission denied";
     case FileFault::DiskFull:
         return st.err == EFBIG ? "larger than the file system allows" : "disk full";
+    case FileFault::SizeLimit:
+        return "larger than this program may write (its file size limit, see ulimit -f)";
     case FileFault::TooLarge:
         return "too large for a file of this kind";
     case FileFault::Link:
@@ -379,7 +389,10 @@ std::string fileFaultTextGerman(const FileStatus& st) {
     case FileFault::NoPermission:
         return st.err == EROFS ? "Datenträger ist schreibgeschützt" : "keine Berechtigung";
     case FileFault::DiskFull:
-        return "kein Platz auf dem Datenträger";
+        return st.err == EFBIG ? "größer, als das Dateisystem erlaubt"
+                               : "kein Platz auf dem Datenträger";
+    case FileFault::SizeLimit:
+        return "größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)";
     case FileFault::TooLarge:
         return "zu groß für eine Datei dieser Art";
     case FileFault::Link:

@@ -22,6 +22,7 @@ enum class FileFault {
     NotRegular,   // a device, FIFO or socket
     NoPermission, // access denied or a read-only file system
     DiskFull,     // no space left (or the file system's size limit for one file)
+    SizeLimit,    // larger than the process may write: its own file size limit (ulimit -f)
     TooLarge,     // larger than any file of the kind the caller reads
     Link,         // a symbolic link where the caller follows none
     Other,        // any other system error; err says which

@@ -93,6 +93,7 @@ QString TFormTAV5Setup::fileFaultMessage(const FileStatus& st) const {
     case FileFault::NoPermission: return text("strFaultPermission", "access is denied");
     case FileFault::DiskFull: return text("strFaultDiskFull", "the disk is full");
     case FileFault::TooLarge: return text("strFaultTooLarge", "it is far too large");
+    case FileFault::SizeLimit:
     case FileFault::Link:
     case FileFault::Other:
     case FileFault::None:

@@ -246,7 +246,9 @@ TEST_F(CliFiles, OutputPastTheFileSizeLimitFailsNamingTheFile) {
     CliRun r = runCli({"export", kRef, "--format", "tcx", "-o", out}, "/dev/null",
                       scratch_ / "stderr", smallFileSizeLimit);
     EXPECT_EQ(r.rc, 1);
-    EXPECT_EQ(r.err, "velodat-cli: " + out + ": larger than the file system allows\n");
+    EXPECT_EQ(r.err, "velodat-cli: " + out +
+                         ": larger than this program may write (its file size limit, see "
+                         "ulimit -f)\n");
     EXPECT_FALSE(fs::exists(out));
     for (const auto& e : fs::directory_iterator(work_))
         EXPECT_FALSE(e.path().filename().string().starts_with(vd::kTempPrefix)) << e.path();
@@ -254,7 +256,8 @@ TEST_F(CliFiles, OutputPastTheFileSizeLimitFailsNamingTheFile) {
     r = runCli({"export", kRef, "--format", "tcx"}, at("stdout.tcx"), scratch_ / "stderr",
                smallFileSizeLimit);
     EXPECT_EQ(r.rc, 1);
-    EXPECT_EQ(r.err, "velodat-cli: standard output: larger than the file system allows\n");
+    EXPECT_EQ(r.err, "velodat-cli: standard output: larger than this program may write (its file "
+                     "size limit, see ulimit -f)\n");
 }
 
 TEST_F(CliFiles, FirmwareLinesAreEscapedLikeEveryOtherLine) {

@@ -158,14 +158,16 @@ TEST_F(FileIo, WritingThroughALinkLongNamesAndPermissionBits) {
 
 TEST_F(FileIo, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     put("old.tur", "old contents");
-    // A full disk: the file size limit binds every user, root too.
+    // The file size limit binds every user, root too, and is told as the process's own limit.
     FileStatus st;
     {
         test::FileSizeLimit full(100);
         st = writeFile(path("old.tur"), std::string(1000, 'x'));
     }
-    EXPECT_EQ(st.fault, FileFault::DiskFull);
-    EXPECT_EQ(fileMessage(st), path("old.tur") + ": larger than the file system allows");
+    EXPECT_EQ(st.fault, FileFault::SizeLimit);
+    EXPECT_EQ(fileMessage(st), path("old.tur") +
+                                   ": larger than this program may write (its file size limit, "
+                                   "see ulimit -f)");
     EXPECT_EQ(contents("old.tur"), "old contents");
     EXPECT_TRUE(temps().empty());
 }
@@ -233,6 +235,9 @@ TEST(FileMessages, NamesAreShownOnOneLine) {
     EXPECT_EQ(fileMessage(st), "/tmp/x\\ny: is a folder, not a file");
     EXPECT_EQ(fileFaultTextGerman(st), "ist ein Ordner, keine Datei");
     EXPECT_EQ(fileFaultText(systemFailure("x", ENOSPC)), "disk full");
+    // Without a limit of the process's own, a file too large is the file system's limit.
+    EXPECT_EQ(fileFaultText(systemFailure("x", EFBIG)), "larger than the file system allows");
+    EXPECT_EQ(fileFaultTextGerman(systemFailure("x", EFBIG)), "größer, als das Dateisystem erlaubt");
     EXPECT_EQ(fileFaultText(systemFailure("x", ENAMETOOLONG)), std::strerror(ENAMETOOLONG));
 }
 
