@@ -62,6 +62,9 @@ char32_t smallLetter(char32_t c) {
         return 0xFF;
     if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
         return c + 0x20;
+    // The final sigma is the same letter as the small one.
+    if (c == 0x3C2)
+        return 0x3C3;
     // Greek capitals with tonos.
     if (c == 0x386)
         return 0x3AC;

@@ -24,21 +24,26 @@ std::string configHomeDir() {
 
 std::string documentsDir() {
     const std::string home = homeDir();
+    // Compared as folders, so that "$HOME/" is the home folder too.
+    const auto folder = [](const std::string& p) {
+        return (std::filesystem::path(p) / "").lexically_normal();
+    };
     std::ifstream in(configHomeDir() + "/user-dirs.dirs");
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    std::string found;
+    // The file is read as a shell would read it: the last setting holds.
     for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
             continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0)
+        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0)
             value = home + value.substr(5);
-        // Compared as folders, so that "$HOME/" is the home folder too.
-        const auto folder = [](const std::string& p) {
-            return (std::filesystem::path(p) / "").lexically_normal();
-        };
-        if (!value.empty() && value[0] == '/' && folder(value) != folder(home))
-            return value;
+        found = value;
     }
+    if (!found.empty() && found[0] == '/' && folder(found) != folder(home))
+        return found;
     return home + "/Documents";
 }
 

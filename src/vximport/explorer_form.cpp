@@ -155,7 +155,11 @@ void TFormTExplorer::showUsage() {
 void TFormTExplorer::ListView1DblClick() {
     if (!ListView1->isEnabled())
         return;
-    for (QTreeWidgetItem* item : ListView1->selectedItems()) {
+    // While a request waits for its answer, no second one starts from the window: its answer
+    // would go to the later request.
+    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
+    ListView1->setEnabled(false);
+    for (QTreeWidgetItem* item : chosen) {
         btnExit->setEnabled(false);
         btnDelete->setEnabled(false);
         item->setSelected(false);
@@ -166,6 +170,7 @@ void TFormTExplorer::ListView1DblClick() {
         accept();
         return;
     }
+    ListView1->setEnabled(true);
     btnExit->setEnabled(true);
     btnDelete->setEnabled(true);
 }
@@ -175,9 +180,13 @@ void TFormTExplorer::btnDeleteClick() {
         QMessageBox::Yes)
         return;
     setWaitCursor(true);
+    btnDelete->setEnabled(false);
+    ListView1->setEnabled(false);
     AnswerStep deletion(deletionRule(VxTimings{}));
     runStep(deletion, [id = deviceId_] { return delete_all_file(id); },
             [this](std::uint8_t result) { setPanel(2, hex(result)); });
+    btnDelete->setEnabled(true);
+    ListView1->setEnabled(true);
     setWaitCursor(false);
     if (deletion.end() == AnswerStep::End::NoAnswer)
         setPanel(2, "Timeout");

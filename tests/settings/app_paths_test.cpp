@@ -46,6 +46,10 @@ TEST(AppPaths, DocumentsFolderFromTheUsersFolderSettings) {
         {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home + "/Documents"},
         {"XDG_DOCUMENTS_DIR=\"docs\"\n", home + "/Documents"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\n", home + "/Documents"},
+        // The last setting holds, as in a shell; a line may end in CR LF; "$HOMEX" is no $HOME.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/alt\"\nXDG_DOCUMENTS_DIR=\"$HOME/neu\"\n", home + "/neu"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\r\n", home + "/Dokumente"},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEX/docs\"\n", home + "/Documents"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dirs ? c.dirs : "no user-dirs.dirs");

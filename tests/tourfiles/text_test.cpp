@@ -36,7 +36,7 @@ TEST(TextCodec, FoldCaseMakesCapitalsSmall) {
         {"Schauinsland", "schauinsland"},
         {"KÖLN ÄUSSERE ÜBER", "köln äussere über"},
         {"ŁÓDŹ ŽĎÁR Œuvre Ÿ", "łódź žďár œuvre ÿ"},
-        {"ΑΘΉΝΑ ΜΟΣΚΒΑ МОСКВА ЁЖ", "αθήνα μοσκβα москва ёж"},
+        {"ΑΘΉΝΑ ΜΟΣΚΒΑ ΣΑΣ МОСКВА ЁЖ", "αθήνα μοσκβα σας москва ёж"},
         // ß, × and ÷ have no capital of their own here and stay as they are.
         {"Straße × ÷", "straße × ÷"},
     };

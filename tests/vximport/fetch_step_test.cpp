@@ -132,6 +132,16 @@ TEST(FetchStep, CancelAndLostLinkKeepAFileThatAlreadyCame) {
         EXPECT_EQ(pausing.action().kind, VxAction::Done);
         EXPECT_EQ(pausing.why(), VxMissingReason::NotAsked);
         EXPECT_EQ(pausing.fileName(), "a.dat");
+
+        // The file came, then the loss or the cancel, all before the request returned.
+        FetchStep early(0, timings());
+        early.onEvent(event(antlink::kEventFileDone, "a.dat"), t0);
+        stop(early, t0 + 1ms);
+        early.onCallResult(antlink::kDone, t0 + 2ms);
+        early.onTick(t0 + 300ms);
+        EXPECT_EQ(early.action().kind, VxAction::Done);
+        EXPECT_EQ(early.why(), VxMissingReason::NotAsked);
+        EXPECT_EQ(early.fileName(), "a.dat");
     }
 }
 

@@ -252,5 +252,16 @@ TEST_F(VxSessionTest, SilentDeviceStopsTheImportAndDeleteWaitsForItsEvent) {
     EXPECT_EQ(link2.asked("delete_all_file"), 1);
 }
 
+// Ctrl-C between the count and the deletion: the memory is not touched, and the link still ends.
+TEST_F(VxSessionTest, CtrlCBeforeTheDeletionKeepsTheMemory) {
+    ASSERT_TRUE(session.connect());
+    cancel = true;
+    EXPECT_FALSE(session.deleteMemory());
+    EXPECT_EQ(session.failure(), VxFailure::Cancelled);
+    EXPECT_EQ(link.asked("delete_all_file"), 0);
+    session.finish();
+    EXPECT_EQ(link.asked("end_comm"), 1);
+}
+
 } // namespace
 } // namespace vd::vximport

@@ -57,9 +57,14 @@ void FetchStep::cancel(VxClock::time_point now) { end(VxMissingReason::Cancelled
 void FetchStep::linkLost(VxClock::time_point now) { end(VxMissingReason::LinkLost, now); }
 
 void FetchStep::end(VxMissingReason why, VxClock::time_point now) {
-    // Once answered, the fetch only waits out its pause, and what came stays.
+    // Once answered, the fetch only waits out its pause, and what came stays, also when the
+    // answer came while the request was still being made.
     if (action_.kind == VxAction::Pause || action_.kind == VxAction::Done)
         return;
+    if (answered_) {
+        pauseThenDone(now);
+        return;
+    }
     fileName_.clear();
     why_ = why;
     answered_ = true;

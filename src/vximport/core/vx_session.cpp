@@ -145,6 +145,9 @@ VxFailure VxSession::waitEnded() const {
 void VxSession::run(VxStep& step, const std::function<std::uint8_t()>& call,
                     const std::function<void()>& whileWaiting) {
     for (;;) {
+        // A Ctrl-C that came before the request keeps it from going out (a deletion above all).
+        if (cancel_.load())
+            step.cancel(Clock::now());
         if (step.action().kind == VxAction::Call) {
             const auto asked = Clock::now();
             step.onCallResult(call(), asked);
