@@ -22,13 +22,6 @@ using namespace vd::tav5flash;
 struct QuietView : FlashView {
     bool ok = false;
     void log(const std::string&) override {}
-    void status(const std::string&) override {}
-    void target(const std::string&) override {}
-    void counters(const std::string&) override {}
-    void meter(int) override {}
-    void progress(int) override {}
-    void lowBattery() override {}
-    void portFailed(const std::string&) override {}
     void finished(const FlashResult& result) override { ok = result.ok(); }
 };
 

@@ -38,13 +38,6 @@ public:
             std::cout << shownName(line) << "\n" << std::flush;
         }
     }
-    void status(const std::string&) override {}
-    void target(const std::string&) override {}
-    void counters(const std::string&) override {}
-    void meter(int) override {}
-    void progress(int) override {}
-    void lowBattery() override {}
-    void portFailed(const std::string&) override {}
     void finished(const FlashResult& r) override { result = r; }
 
     std::vector<std::string> lines;

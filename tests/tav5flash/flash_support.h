@@ -30,10 +30,8 @@ struct RecordingView : tav5flash::FlashView {
             onLine(line);
     }
     void status(const std::string& text) override { statuses.push_back(text); }
-    void target(const std::string&) override {}
     void counters(const std::string& text) override { counters_ = text; }
     void meter(int value) override { meter_ = value; }
-    void progress(int) override {}
     void lowBattery() override { ++lowBatteries; }
     void portFailed(const std::string& text) override { portErrors.push_back(text); }
     void finished(const tav5flash::FlashResult& r) override {

@@ -41,18 +41,20 @@ public:
 };
 
 // What the window shows; every call comes from the session's thread.
+// The log and the end are every view's concern; the rest is for views that show them (a window's
+// labels and meter), so a view without them leaves them out.
 class FlashView {
 public:
     virtual ~FlashView() = default;
     virtual void log(const std::string& line) = 0;
-    virtual void status(const std::string& text) = 0;   // "Wait", "Read", "Abort", "Update IPuffer"
-    virtual void target(const std::string& text) = 0;   // "Main Processor", "Data Processor"
-    virtual void counters(const std::string& text) = 0; // "P:" and the pages
-    virtual void meter(int value) = 0;
-    virtual void progress(int percent) = 0;             // -1 hides the progress bar
-    virtual void lowBattery() = 0;
+    virtual void status(const std::string&) {}   // "Wait", "Read", "Abort", "Update IPuffer"
+    virtual void target(const std::string&) {}   // "Main Processor", "Data Processor"
+    virtual void counters(const std::string&) {} // "P:" and the pages
+    virtual void meter(int) {}
+    virtual void progress(int) {}                // -1 hides the progress bar
+    virtual void lowBattery() {}
     // The port of a connection test cannot be opened; an update says so in its result.
-    virtual void portFailed(const std::string& text) = 0;
+    virtual void portFailed(const std::string&) {}
     // The test or update ended; a failed update has logged its failure line before.
     virtual void finished(const FlashResult& result) = 0;
 };
