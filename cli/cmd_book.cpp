@@ -7,6 +7,7 @@
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
 #include "commands.h"
+#include "common/number_format.h"
 #include "json.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -76,9 +77,10 @@ template <class... Args> std::string format(const char* pattern, Args... args) {
 void printText(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
-        std::cout << format("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
+        std::cout << format("%-19s  device %d  %9s  %9s  %9s km  %5d m ",
                             s.start == 0 ? "(no date)" : startText(s.start).c_str(), s.device,
-                            hms(s.durationS).c_str(), hms(s.ridingS).c_str(), km(s.dist10m),
+                            hms(s.durationS).c_str(), hms(s.ridingS).c_str(),
+                            formatFixed(km(s.dist10m), 2).c_str(),
                             s.ascentM);
         for (const book::RideFile& f : r.files)
             std::cout << " " << shownName(f.path) << (f.part.empty() ? "" : "#")
@@ -89,8 +91,8 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
         std::cout << "\n";
     for (const book::PeriodTotals& p : totals) {
         const book::Totals& t = p.totals;
-        std::cout << format("%-8s  %4d rides  %10.2f km  %10s  %10s  %7lld m\n", p.period.c_str(),
-                            t.rides, km(t.dist10m), hms(t.durationS).c_str(),
+        std::cout << format("%-8s  %4d rides  %10s km  %10s  %10s  %7lld m\n", p.period.c_str(),
+                            t.rides, formatFixed(km(t.dist10m), 2).c_str(), hms(t.durationS).c_str(),
                             hms(t.ridingS).c_str(), t.ascentM);
     }
     for (const book::Unreadable& u : b.unreadable)

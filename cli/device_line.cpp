@@ -6,6 +6,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "common/number_format.h"
 #include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -39,12 +40,9 @@ std::string clockOf(long long seconds) {
 }
 
 std::string amountOf(double bytes) {
-    char text[32];
     if (bytes >= 1024 * 1024)
-        std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024 * 1024));
-    else
-        std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
-    return text;
+        return formatFixed(bytes / (1024 * 1024), 1) + " MiB";
+    return formatFixed(bytes / 1024, 1) + " KiB";
 }
 
 } // namespace
