@@ -4,9 +4,9 @@
 // temporary folder (VELODAT_BOOK_BENCH_DIR to choose another) and reused.
 //
 // Memory peaks of the first index of libraries that are hard on it: eight VX text files of
-// 66 MB, and 5,000 folders nested in each other. Each pass runs in a child process of its own,
-// so that its peak (the child's maximum resident size) is its alone; the CPUs the child may use
-// are the benchmark's argument (0: all of this process's).
+// 65 MB (the largest tour file read), and 5,000 folders nested in each other. Each pass runs in
+// a child process of its own, so that its peak (the child's maximum resident size) is its alone;
+// the CPUs the child may use are the benchmark's argument (0: all of this process's).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -19,9 +19,6 @@
 
 #include "book/core/book_index.h"
 #include "library_gen.h"
-#include "vx/core/conversion.h"
-#include "vx/core/recording.h"
-#include "vx/core/text_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -112,18 +109,17 @@ void BM_OneChangedFile(benchmark::State& state) {
     reportMemory(state);
 }
 
-// A VX text file of at least `bytes`: one long ride.
-std::string largeText(std::size_t bytes) {
-    int records = 360;
-    for (;;) {
-        const auto raw = test::makeRecording(2020, 5, 1, 6, 0, records, 300, 140);
-        vd::vx::VxRecording rec;
-        vd::vx::readRecording(raw, rec);
-        std::string text = vd::vx::textFileContent(vd::vx::convertRecording(rec));
-        if (text.size() >= bytes || records >= 4'000'000)
-            return text;
-        records = int(double(records) * double(bytes) / double(text.size()) * 1.02) + 1;
-    }
+// A VX text file of one ride of 20-second samples, as long as a tour file may be (65 MB).
+std::string largeText() {
+    constexpr int kSamples = 1'400'000;
+    std::string text = "VXFile\r\n4\r\n4\t0\t01.01.2007\t06:00:00\t0\t01.01.2007\t08:00:00\t0\t"
+                       "02:00:00\t34\r\n" +
+                       std::to_string(kSamples * 135 / 10) + "\r\n" + std::to_string(kSamples) + "\r\n";
+    for (int i = 0; i < kSamples; ++i)
+        text += std::to_string(i * 20) + '\t' + std::to_string(21600 + i * 20) + '\t' +
+                std::to_string(i * 135 / 10) + "\t2430\t120\t" + std::to_string(i % 40) +
+                "\t0\t85\t18\r\n";
+    return text;
 }
 
 fs::path largeLibrary() {
@@ -132,7 +128,7 @@ fs::path largeLibrary() {
     if (!fs::exists(dir / "done")) {
         fs::remove_all(dir);
         fs::create_directories(dir / "lib");
-        const std::string text = largeText(66'000'000);
+        const std::string text = largeText();
         for (int i = 0; i < 8; ++i)
             std::ofstream(dir / "lib" / ("lang" + std::to_string(i) + ".txt"), std::ios::binary) << text;
         std::ofstream(dir / "done") << text.size();
@@ -161,7 +157,7 @@ fs::path deepLibrary() {
 
 // Runs the first index of the library in a child process limited to `cpus` CPUs and returns
 // the child's peak resident size in MB (negative when it failed).
-double childPeakMB(const fs::path& dir, int cpus, std::size_t* rides) {
+double childPeakMB(const fs::path& dir, int cpus, const SyncLimits& limits, std::size_t* rides) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return -1;
@@ -179,7 +175,7 @@ double childPeakMB(const fs::path& dir, int cpus, std::size_t* rides) {
         removeIndex(db);
         const std::vector<std::string> folders{(dir / "lib").string()};
         auto index = BookIndex::open(db);
-        index->sync(folders, ReadOptions{});
+        index->sync(folders, ReadOptions{}, limits);
         const std::size_t n = index->book(folders).rides.size();
         (void)!::write(pipeFds[1], &n, sizeof n);
         ::_exit(0);
@@ -196,12 +192,16 @@ double childPeakMB(const fs::path& dir, int cpus, std::size_t* rides) {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Arguments: the CPUs, and 1 for the default budget or 0 for none (the threads alone bound it).
 void BM_PeakLargeTextFiles(benchmark::State& state) {
     const fs::path dir = largeLibrary();
+    SyncLimits limits;
+    if (state.range(1) == 0)
+        limits.memoryBytes = ~std::size_t(0);
     std::size_t rides = 0;
     double peak = 0;
     for (auto _ : state)
-        peak = childPeakMB(dir, int(state.range(0)), &rides);
+        peak = childPeakMB(dir, int(state.range(0)), limits, &rides);
     state.counters["rides"] = double(rides);
     state.counters["child_peak_rss_MB"] = peak;
 }
@@ -211,7 +211,7 @@ void BM_PeakDeepFolders(benchmark::State& state) {
     std::size_t rides = 0;
     double peak = 0;
     for (auto _ : state)
-        peak = childPeakMB(dir, 0, &rides);
+        peak = childPeakMB(dir, 0, SyncLimits{}, &rides);
     state.counters["rides"] = double(rides);
     state.counters["child_peak_rss_MB"] = peak;
 }
@@ -219,7 +219,7 @@ void BM_PeakDeepFolders(benchmark::State& state) {
 BENCHMARK(BM_FirstIndex)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReopenToFirstRows)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneChangedFile)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakLargeTextFiles)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakLargeTextFiles)->Args({0, 1})->Args({3, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakDeepFolders)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -353,6 +353,14 @@ unsigned usableCpus() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+std::size_t defaultDecodeBudget() {
+    constexpr std::size_t kMost = std::size_t(768) << 20;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kMost;
+    return std::min(kMost, std::size_t(pages) * std::size_t(pageSize) / 4);
+}
+
 std::size_t decodeCostEstimate(std::int64_t fileBytes) {
     // A tour's samples take about five times its text; the rest is the reader's own.
     constexpr std::size_t kPerByte = 6, kBase = std::size_t(4) << 20;

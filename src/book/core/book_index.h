@@ -67,11 +67,14 @@ struct SyncReport {
     int filesRemoved = 0;
 };
 
+// 768 MiB, or a quarter of the machine's memory when that is less.
+std::size_t defaultDecodeBudget();
+
 struct SyncLimits {
     unsigned threads = 0; // decoding threads; 0: every CPU this process may run on
     // Memory the decoding threads may hold at once, estimated from the files' sizes. A file
     // larger than the whole budget is decoded alone.
-    std::size_t memoryBytes = std::size_t(768) << 20;
+    std::size_t memoryBytes = defaultDecodeBudget();
 };
 
 // What decoding a file of this size and kind is expected to hold at its peak.
