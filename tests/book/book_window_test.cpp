@@ -27,6 +27,7 @@
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
 #include "library_gen.h"
+#include "platform/ini.h"
 #include "shell/ui/main_form.h"
 #include "support/scratch_dir.h"
 #include "vx/core/conversion.h"
@@ -312,6 +313,30 @@ TEST_F(BookWindowTest, MainWindowMenuAndButtonOpenOneBookWindow) {
     ASSERT_EQ(books, 1);
     ASSERT_TRUE(waitSynced(*book));
     EXPECT_EQ(book->proxy()->rowCount(), 60);
+}
+
+TEST_F(BookWindowTest, FoldersRemovedInTheWindowLeaveTheSettingsFile) {
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_.path() / "xdg").string()));
+    const fs::path a = dir_.path() / "a", b = dir_.path() / "b", ini = dir_.path() / "velodat.ini";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    std::ofstream(ini) << "[Tourenbuch]\nFolder1=" << a.string() << "\nFolder2=" << b.string() << "\n";
+    shell::TMainForm::Places places;
+    places.iniPath = QString::fromStdString(ini.string());
+    places.dataDir = QString::fromStdString(lib_.string());
+    shell::TMainForm main(places, false);
+    main.findChild<QAction*>("FileBookItem")->trigger();
+    auto* book = main.findChild<TBookWindow*>("BookWindow");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->folderList()->count(), 3);
+    book->removeFolder(1);
+    ASSERT_TRUE(waitSynced(*book));
+    platform::IniFile saved;
+    ASSERT_TRUE(saved.load(ini.string()));
+    EXPECT_EQ(saved.get("Tourenbuch", "Folder1", ""), b.string());
+    EXPECT_EQ(saved.get("Tourenbuch", "Folder2", ""), "");
+    EXPECT_EQ(book->folders(), (QStringList{QString::fromStdString(lib_.string()),
+                                            QString::fromStdString(b.string())}));
 }
 
 } // namespace

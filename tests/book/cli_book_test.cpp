@@ -149,4 +149,19 @@ TEST(CliBook, UnreadableFolderIsNamedAndItsRidesStay) {
                          ": permission denied; the rides indexed below it before are listed\n");
 }
 
+TEST(CliBook, DeepFoldersAreReadWholeWithFewFileDescriptors) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "cache";
+    fs::path deep = lib;
+    for (int level = 0; level < 40; ++level)
+        deep /= "ebene" + std::to_string(level);
+    vd::book::test::makeLibrary((lib / "oben").string(), {.rides = 4, .firstYear = 2018, .years = 1});
+    vd::book::test::makeLibrary(deep.string(), {.rides = 4, .firstYear = 2020, .years = 1});
+    // Far fewer descriptors than levels: a walk that keeps a folder open per level runs out.
+    const CliRun r = cli(cache, "'" + lib.string() + "' --json", dir.path(), "ulimit -n 20;");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(ridesIn(r.out), 8);
+}
+
 } // namespace

@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kDebounceMs = 250;   // changes often come in bursts (a file written, then renamed)
 constexpr int kRetryMs = 5000;     // how often a missing folder is looked for again
+constexpr int kGlanceWaitMs = 100; // how long the first look at the index waits for a lock
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 std::vector<std::string> stdFolders(const QStringList& folders) {
@@ -280,7 +281,10 @@ void TBookWindow::setMeasure(int measure) {
 
 void TBookWindow::refresh() {
     showFolders();
-    showBook(BookIndex::open(indexPath_.toStdString())->book(stdFolders(folders_)));
+    // What the index holds, at once; the worker waits for a lock and reads the files when the
+    // index cannot be used, so the window does not.
+    if (auto index = BookIndex::open(indexPath_.toStdString(), kGlanceWaitMs); !index->problem())
+        showBook(index->book(stdFolders(folders_)));
     startSync();
 }
 
