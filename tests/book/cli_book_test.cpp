@@ -124,6 +124,39 @@ TEST(CliBook, FullDiskStillListsEveryRideAndSaysOnceTheIndexWasNotKept) {
     EXPECT_EQ(ridesIn(r.out), 25);
 }
 
+// The same on a real full file system: a small tmpfs, filled up after the index was made.
+TEST(CliBook, FullFileSystemLeavesAGoodIndexAsItWas) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "small";
+    fs::create_directories(cache);
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + cache.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{cache};
+    vd::book::test::makeLibrary(lib.string(), {.rides = 20, .firstYear = 2007, .years = 2});
+    const std::string args = "'" + lib.string() + "' --json";
+    const fs::path db = cache / "velodat" / "book.sqlite";
+    CliRun r = cli(cache, args, dir.path());
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto goodSize = fs::file_size(db);
+    std::system(("dd if=/dev/zero of='" + (cache / "filler").string() + "' bs=4k 2>/dev/null").c_str());
+    vd::book::test::makeLibrary((lib / "neu").string(), {.rides = 10, .firstYear = 2024, .years = 1});
+
+    r = cli(cache, args, dir.path());
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(ridesIn(r.out), 30);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("the index was not kept"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::file_size(db), goodSize);
+    fs::remove(cache / "filler");
+    r = cli(cache, args, dir.path());
+    EXPECT_EQ(ridesIn(r.out), 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
 TEST(CliBook, UnreadableFolderIsNamedAndItsRidesStay) {
     vd::test::ScratchDir dir("cli_book_test");
     const fs::path lib = dir.path() / "lib", cache = dir.path() / "cache", closed = lib / "closed";
