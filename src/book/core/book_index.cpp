@@ -410,7 +410,7 @@ int BookIndex::prepareSchema() {
             return rc;
         if (int rc = exec("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK)
             return rc;
-        // The full check: the quick one misses damage inside the tables' records.
+        // The full check: the quick one does not compare the key indexes with their tables.
         Stmt check(db_, "PRAGMA integrity_check(1)");
         const int rc = check.step();
         if (rc != SQLITE_ROW)
