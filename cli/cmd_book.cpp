@@ -59,7 +59,8 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
         const book::Totals& t = p.totals;
         w.beginObject().key("period").value(p.period).key("rides").value(t.rides);
         w.key("distance_km").value(km(t.dist10m)).key("duration_s").value(t.durationS);
-        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM).endObject();
+        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM);
+        w.key("damaged").value(t.damaged).endObject(); // of the rides, counted in the sums
     }
     w.endArray().key("unreadable").beginArray();
     for (const std::string& folder : b.missingFolders)

@@ -63,9 +63,9 @@ TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
               "\"riding_s\":7200,\"distance_km\":50.4,\"ascent_m\":117,\"damaged\":false,\"files\":[\"" +
               (lib / "texte" / "vx00001.txt").string() +
               "\"]}],\"totals\":[{\"period\":\"2019-W01\",\"rides\":1,\"distance_km\":48.6,"
-              "\"duration_s\":7200,\"riding_s\":7200,\"ascent_m\":117},{\"period\":\"2019-W05\","
+              "\"duration_s\":7200,\"riding_s\":7200,\"ascent_m\":117,\"damaged\":0},{\"period\":\"2019-W05\","
               "\"rides\":1,\"distance_km\":50.4,\"duration_s\":7200,\"riding_s\":7200,"
-              "\"ascent_m\":117}],\"unreadable\":[]}\n");
+              "\"ascent_m\":117,\"damaged\":0}],\"unreadable\":[]}\n");
 
     // The rides of the folder that is there are printed; the missing one fails the run.
     r = cli(cache, "'" + lib.string() + "' '" + (dir.path() / "gone").string() + "' --json", dir.path());
