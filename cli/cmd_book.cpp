@@ -35,6 +35,8 @@ double km(long long dist10m) {
     return double(dist10m) / 100.0;
 }
 
+const char* const kChanging = "changed while it was read; read again on the next run";
+
 void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
     JsonWriter w;
     w.beginObject().key("rides").beginArray();
@@ -47,7 +49,8 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
             w.value(startText(s.start));
         w.key("device").value(s.device).key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
-        w.key("ascent_m").value(s.ascentM).key("files").beginArray();
+        w.key("ascent_m").value(s.ascentM).key("damaged").value(s.damaged != 0);
+        w.key("files").beginArray();
         for (const book::RideFile& f : r.files)
             w.value(f.path);
         w.endArray().endObject();
@@ -57,13 +60,18 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
         const book::Totals& t = p.totals;
         w.beginObject().key("period").value(p.period).key("rides").value(t.rides);
         w.key("distance_km").value(km(t.dist10m)).key("duration_s").value(t.durationS);
-        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM).endObject();
+        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM);
+        w.key("damaged").value(t.damaged).endObject(); // of the rides, counted in the sums
     }
     w.endArray().key("unreadable").beginArray();
     for (const std::string& folder : b.missingFolders)
         w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
+    for (const FileStatus& f : b.folderErrors)
+        w.beginObject().key("file").value(f.path).key("reason").value(fileFaultText(f)).endObject();
     for (const book::Unreadable& u : b.unreadable)
         w.beginObject().key("file").value(u.path).key("reason").value(book::faultText(u.fault)).endObject();
+    for (const std::string& path : b.changing)
+        w.beginObject().key("file").value(path).key("reason").value(kChanging).endObject();
     std::cout << w.endArray().endObject().str() << "\n";
 }
 
@@ -85,15 +93,16 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
         for (const book::RideFile& f : r.files)
             std::cout << " " << shownName(f.path) << (f.part.empty() ? "" : "#")
                       << shownName(f.part);
-        std::cout << "\n";
+        std::cout << (s.damaged ? "  (damaged file)\n" : "\n");
     }
     if (!totals.empty())
         std::cout << "\n";
     for (const book::PeriodTotals& p : totals) {
         const book::Totals& t = p.totals;
-        std::cout << format("%-8s  %4d rides  %10s km  %10s  %10s  %7lld m\n", p.period.c_str(),
+        std::cout << format("%-8s  %4d rides  %10s km  %10s  %10s  %7lld m", p.period.c_str(),
                             t.rides, formatFixed(km(t.dist10m), 2).c_str(), hms(t.durationS).c_str(),
                             hms(t.ridingS).c_str(), t.ascentM);
+        std::cout << (t.damaged ? format("  (%d from damaged files included)\n", t.damaged) : "\n");
     }
     for (const book::Unreadable& u : b.unreadable)
         std::cout << "unreadable: " << shownName(u.path) << ": " << book::faultText(u.fault)
@@ -118,12 +127,7 @@ int cmdBook(const Options& o) {
     if (int rc = rawLoadOptions(o, ini, options.raw))
         return rc;
 
-    std::string error;
-    const std::string indexPath = book::defaultIndexPath();
-    auto index = book::BookIndex::open(indexPath, &error);
-    if (!index)
-        return fail(indexPath, "the tour book's index cannot be opened (" + error +
-                                   "); check that the cache folder is writable");
+    auto index = book::BookIndex::open(book::defaultIndexPath());
     index->sync(folders, options);
     const book::Book b = index->book(folders);
     const auto totals = book::totalsPer(b.rides, *period);
@@ -131,10 +135,18 @@ int cmdBook(const Options& o) {
         printJson(b, totals);
     else
         printText(b, totals);
-    // A folder that is not there is input that could not be read: say so after the rest.
+    // The index is only a cache: the rides are complete without it, so this is a warning.
+    if (b.problem)
+        std::cerr << "velodat-cli: warning: " << book::problemText(b.problem) << "\n";
+    // A folder that is not there or cannot be read is input that could not be read: say so
+    // after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)
         rc = fail(folder, "folder not found; its rides return when it is back");
+    for (const FileStatus& f : b.folderErrors)
+        rc = fail(f.path, fileFaultText(f) + "; the rides indexed below it before are listed");
+    for (const std::string& path : b.changing)
+        rc = fail(path, kChanging);
     return rc;
 }
 

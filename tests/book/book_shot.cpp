@@ -1,15 +1,21 @@
 // Shows the main window with the tour book open on a folder, for pictures of the window:
-// book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS]
+// book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS] [SETTING...]
+// with the settings to=DD.MM.YYYY (typed into the "bis" field), folder=PATH (added to the book),
+// hover=FRACTION (the mouse over the chart that far from its left) and today=YYYY-MM-DD.
 // A settings file named by VELODAT_INI, as the program takes it, also gives the language.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "book/ui/book_window.h"
+#include "book/ui/period_chart.h"
 #include "platform/app_paths.h"
 #include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
@@ -21,6 +27,20 @@ int main(int argc, char** argv) {
     const auto period = vd::book::parsePeriod(argv[2]);
     const QString measure = argc > 3 ? argv[3] : "distance";
     const int selected = argc > 4 ? std::atoi(argv[4]) : 0;
+    QString to, folder, today;
+    double hover = -1;
+    for (int i = 5; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        const QString value = a.section('=', 1);
+        if (a.startsWith("to="))
+            to = value;
+        else if (a.startsWith("folder="))
+            folder = value;
+        else if (a.startsWith("hover="))
+            hover = value.toDouble();
+        else if (a.startsWith("today="))
+            today = value;
+    }
     vd::shell::TMainForm::Places places;
     places.dataDir = QString::fromLocal8Bit(argv[1]);
     places.iniPath = QDir::temp().filePath("book_shot.ini");
@@ -34,7 +54,22 @@ int main(int argc, char** argv) {
     main.findChild<QAction*>("FileBookItem")->trigger();
     auto* book = main.findChild<vd::book::TBookWindow*>("BookWindow");
     book->parentWidget()->showMaximized();
+    if (!today.isEmpty())
+        book->setToday(QDate::fromString(today, Qt::ISODate));
+    if (!folder.isEmpty())
+        book->addFolder(folder);
     QObject::connect(book, &vd::book::TBookWindow::synced, book, [=] {
+        if (!to.isEmpty() && book->toField()->text().isEmpty()) {
+            book->toField()->setFocus();
+            QTest::keyClicks(book->toField(), to);
+        }
+        if (hover >= 0) {
+            QWidget* chart = book->chart();
+            const QPointF at(chart->width() * hover, chart->height() / 2.0);
+            QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(chart, &move);
+        }
         book->setPeriod(period.value_or(vd::book::Period::Month));
         book->setMeasure(measure == "time" ? 1 : measure == "ascent" ? 2 : 0);
         for (int r = 0; r < selected; ++r)

@@ -1,7 +1,8 @@
 // The "Tourenbuch" window: every ride of the data folder and the folders the user added, in a
 // sortable, filterable table with the sum of the selected rows and a chart of the totals per
 // week, month or year. The index is read at once; it is brought up to date on a worker thread,
-// again whenever something changes in the folders.
+// again whenever something changes in the folders. The first folder is the data folder, which
+// always belongs to the book; the others can be added and removed in the window.
 #pragma once
 
 #include <QDate>
@@ -15,11 +16,11 @@
 #include "book/core/ride_reader.h"
 
 class QComboBox;
-class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTableView;
 class QThread;
 class QTimer;
@@ -39,6 +40,10 @@ public:
 
     void setFolders(const QStringList& folders);
     QStringList folders() const { return folders_; }
+    // Adds a folder to the book (nothing when it is already there); removes the folder in
+    // that row of the folder list (never the data folder).
+    void addFolder(const QString& folder);
+    void removeFolder(int row);
     // Today's date for the marked period (tests and pictures fix it).
     void setToday(const QDate& today);
     void setPeriod(Period p);
@@ -55,6 +60,13 @@ public:
     QListWidget* unreadableList() const { return unreadable_; }
     QString sumText() const;
     QLineEdit* textFilter() const { return text_; }
+    // The date filter's fields: "dd.MM.yyyy" typed or picked, empty for no bound.
+    QLineEdit* fromField() const { return from_; }
+    QLineEdit* toField() const { return to_; }
+    // Where a field's calendar opens: at its date, else today within the library's dates.
+    QDate calendarDate(const QLineEdit* field) const;
+    QListWidget* folderList() const { return folderList_; }
+    QString statusText() const;
 
 signals:
     // A ride was double-clicked: open the tour in this file (part: the tour number of a raw-data
@@ -71,7 +83,9 @@ private:
     void applyFilter();
     void updateSum();
     void updateChart();
-    void addFolder();
+    void chooseFolder();
+    void showFolders();
+    void pickDate(QLineEdit* field, QWidget* button);
     void rowActivated(const QModelIndex& index);
 
     QStringList folders_;
@@ -81,13 +95,12 @@ private:
     bool syncAgain_ = false;
     QThread* worker_ = nullptr;
     std::shared_ptr<Book> result_;
-    QString indexError_;
 
     RideTableModel* model_;
     RideFilterProxy* proxy_;
     QTableView* table_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    QLineEdit* from_;
+    QLineEdit* to_;
     QLineEdit* text_;
     QComboBox* device_;
     QComboBox* period_;
@@ -95,6 +108,8 @@ private:
     QLabel* sum_;
     QLabel* status_;
     QListWidget* unreadable_;
+    QListWidget* folderList_;
+    QPushButton* removeButton_;
     PeriodChart* chart_;
     QFileSystemWatcher* watcher_;
     QTimer* debounce_;

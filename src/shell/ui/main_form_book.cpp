@@ -52,9 +52,13 @@ void TMainForm::FileBook() {
         platform::IniFile file;
         if (!file.load(iniPath_.toStdString()))
             return;
-        // The data folder always belongs to the book; only the added folders are kept.
-        for (int i = 1; i < all.size(); ++i)
+        // The data folder always belongs to the book; only the added folders are kept. The list
+        // ends at the first empty entry, so those of removed folders are emptied.
+        int i = 1;
+        for (; i < all.size(); ++i)
             file.set(kBookSection, "Folder" + std::to_string(i), all[i].toStdString());
+        for (; !file.get(kBookSection, "Folder" + std::to_string(i), "").empty(); ++i)
+            file.set(kBookSection, "Folder" + std::to_string(i), "");
         file.save();
     });
     QMdiSubWindow* sub = mdi_->addSubWindow(win);
