@@ -1726,5 +1726,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)</source>
         <translation>larger than this program may write (its file size limit, see ulimit -f)</translation>
     </message>
+    <message>
+        <source>frei</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>in use</translation>
+    </message>
 </context>
 </TS>

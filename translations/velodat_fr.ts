@@ -1726,5 +1726,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>größer, als dieses Programm schreiben darf (Grenze der Dateigröße, siehe ulimit -f)</source>
         <translation>plus grand que ce que ce programme peut écrire (sa limite de taille de fichier, voir ulimit -f)</translation>
     </message>
+    <message>
+        <source>frei</source>
+        <translation>libre</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>occupé</translation>
+    </message>
 </context>
 </TS>
