@@ -1,6 +1,8 @@
 // Shows the main window with the tour book open on a folder, for pictures of the window:
-// book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS]
-// A settings file named by VELODAT_INI, as the program takes it, also gives the language.
+// book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS] [TOUR]
+// A settings file named by VELODAT_INI, as the program takes it, also gives the language. With a
+// TOUR, that tour window opens first and the book opens beside it where the program puts it;
+// without one the book fills the main window.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include "platform/app_paths.h"
 #include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/screen_fit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
     const auto period = vd::book::parsePeriod(argv[2]);
     const QString measure = argc > 3 ? argv[3] : "distance";
     const int selected = argc > 4 ? std::atoi(argv[4]) : 0;
+    const QString tour = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     vd::shell::TMainForm::Places places;
     places.dataDir = QString::fromLocal8Bit(argv[1]);
     places.iniPath = QDir::temp().filePath("book_shot.ini");
@@ -29,11 +33,16 @@ int main(int argc, char** argv) {
         vd::shell::applyLanguage(ini, QCoreApplication::applicationDirPath());
     }
     vd::shell::TMainForm main(places, false);
+    // As large as the screen has room for.
     main.resize(1560, 960);
+    vd::shell::fitOnScreen(&main);
     main.show();
+    if (!tour.isEmpty())
+        main.OpenByContent(tour, {}, -1);
     main.findChild<QAction*>("FileBookItem")->trigger();
     auto* book = main.findChild<vd::book::TBookWindow*>("BookWindow");
-    book->parentWidget()->showMaximized();
+    if (tour.isEmpty())
+        book->parentWidget()->showMaximized();
     QObject::connect(book, &vd::book::TBookWindow::synced, book, [=] {
         book->setPeriod(period.value_or(vd::book::Period::Month));
         book->setMeasure(measure == "time" ? 1 : measure == "ascent" ? 2 : 0);
