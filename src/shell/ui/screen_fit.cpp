@@ -87,6 +87,8 @@ bool scrollWhenLarger(QWidget* window) {
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    // At once, not when the layout gets round to it: the window may be on the screen already.
+    scroll->show();
     const QSize least = QSize(160, 120).boundedTo(room);
     window->setMinimumSize(least);
     window->resize(want.boundedTo(room).expandedTo(least));
