@@ -3,8 +3,6 @@
 #include "tav5flash/core/bootloader.h"
 #include "tav5flash/core/firmware_file.h"
 
-#include <cstring>
-
 namespace vd::tav5flash {
 
 // The texts are made at run time, never as literals in the library's own data: the host unloads
@@ -151,11 +149,7 @@ QString openFailureText(const FlashTexts& t, const PortOpenFailure& f, int baud)
     case platform::PortStatus::Failed:
         break;
     }
-    // The system's own text follows the process's locale, not the window's language: the
-    // error's name reads the same in every language.
-    const char* errorName = ::strerrorname_np(f.err);
-    return t.portOther.arg(name, path, errorName ? QString::fromLatin1(errorName)
-                                                 : QString::number(f.err));
+    return t.portOther.arg(name, path, QString::fromStdString(platform::errnoName(f.err)));
 }
 
 QString failureBoxText(const FlashTexts& t, const FlashResult& r, const QString& portReason) {
