@@ -1782,5 +1782,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Aus einer beschädigten oder unvollständigen Datei gelesen: die Werte können zu klein sein. Die Summen zählen die Fahrt mit.</source>
         <translation>Read from a damaged or incomplete file: the figures may be too small. The sums count this ride.</translation>
     </message>
+    <message>
+        <source>frei</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>in use</translation>
+    </message>
 </context>
 </TS>

@@ -1782,5 +1782,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Aus einer beschädigten oder unvollständigen Datei gelesen: die Werte können zu klein sein. Die Summen zählen die Fahrt mit.</source>
         <translation>Lue dans un fichier endommagé ou incomplet : les valeurs peuvent être trop petites. Les sommes comptent cette sortie.</translation>
     </message>
+    <message>
+        <source>frei</source>
+        <translation>libre</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>occupé</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,7 @@
 #include "platform/serial/tty_link.h"
 #include "platform/version_info.h"
 #include "setup_form.h"
+#include "shell/ui/screen_fit.h"
 #include "tav5flash/flash_ports.h"
 #include "time2_spin_box.h"
 
@@ -75,6 +76,10 @@ void TFormTAV5Setup::showEvent(QShowEvent* e) {
     // The language saved by the last session wins over the host's.
     if (!savedLanguage && hostLanguage_ >= 1 && hostLanguage_ <= 3)
         applyLanguage(kHostLanguages[hostLanguage_ - 1]);
+    // Sized by the texts of its language: on a small screen the pages scroll, and "Daten senden"
+    // and "Beenden" stay within reach.
+    shell::scrollWhenLarger(this);
+    shell::fitOnScreen(this);
 }
 
 void TFormTAV5Setup::done(int r) {

@@ -189,13 +189,13 @@ void TFormTExplorer::btnDeleteClick() {
     ListView1->setEnabled(true);
     setWaitCursor(false);
     if (deletion.end() == AnswerStep::End::NoAnswer)
-        setPanel(2, "Timeout");
+        setPanel(2, text(txTimeout));
 }
 
 void TFormTExplorer::antEvent(const AntEvent& e) {
     switch (e.kind) {
     case antlink::kEventLostUnlinked:
-        setPanel(2, "Timeout");
+        setPanel(2, text(txTimeout));
         break;
     case antlink::kEventRecordCount:
         count_ = e.count;
@@ -223,7 +223,7 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         lblPercent->setText(QString("%1 %2 %").arg(text(txDeviceMemory)).arg(0));
         break;
     case antlink::kEventDeviceError:
-        setPanel(2, "FError");
+        setPanel(2, text(txFileError));
         break;
     default:
         break;

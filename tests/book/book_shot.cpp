@@ -1,7 +1,9 @@
 // Shows the main window with the tour book open on a folder, for pictures of the window:
 // book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS] [SETTING...]
 // with the settings to=DD.MM.YYYY (typed into the "bis" field), folder=PATH (added to the book),
-// hover=FRACTION (the mouse over the chart that far from its left) and today=YYYY-MM-DD.
+// hover=FRACTION (the mouse over the chart that far from its left), today=YYYY-MM-DD and
+// tour=PATH (that tour window opens first and the book opens beside it where the program puts
+// it; without one the book fills the main window).
 // A settings file named by VELODAT_INI, as the program takes it, also gives the language.
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include "platform/app_paths.h"
 #include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/screen_fit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,7 +30,7 @@ int main(int argc, char** argv) {
     const auto period = vd::book::parsePeriod(argv[2]);
     const QString measure = argc > 3 ? argv[3] : "distance";
     const int selected = argc > 4 ? std::atoi(argv[4]) : 0;
-    QString to, folder, today;
+    QString to, folder, today, tour;
     double hover = -1;
     for (int i = 5; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
             hover = value.toDouble();
         else if (a.startsWith("today="))
             today = value;
+        else if (a.startsWith("tour="))
+            tour = value;
     }
     vd::shell::TMainForm::Places places;
     places.dataDir = QString::fromLocal8Bit(argv[1]);
@@ -49,11 +54,16 @@ int main(int argc, char** argv) {
         vd::shell::applyLanguage(ini, QCoreApplication::applicationDirPath());
     }
     vd::shell::TMainForm main(places, false);
+    // As large as the screen has room for.
     main.resize(1560, 960);
+    vd::shell::fitOnScreen(&main);
     main.show();
+    if (!tour.isEmpty())
+        main.OpenByContent(tour, {}, -1);
     main.findChild<QAction*>("FileBookItem")->trigger();
     auto* book = main.findChild<vd::book::TBookWindow*>("BookWindow");
-    book->parentWidget()->showMaximized();
+    if (tour.isEmpty())
+        book->parentWidget()->showMaximized();
     if (!today.isEmpty())
         book->setToday(QDate::fromString(today, Qt::ISODate));
     if (!folder.isEmpty())

@@ -32,6 +32,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "shell/ui/splash.h"
 #include "tour/files/tour_file.h"
 #include "views/child_tour.h"
@@ -326,7 +327,9 @@ TEST_F(MainFormTest, StandardKeysAndTheUnsavedMark) {
     EXPECT_EQ(item("FileOpenItem")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(item("FileSaveItem")->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(item("FilePrintItem")->shortcut(), QKeySequence(QKeySequence::Print));
-    EXPECT_EQ(item("WindowCloseItem")->shortcut(), QKeySequence(QKeySequence::Close));
+    EXPECT_EQ(item("WindowCloseItem")->shortcuts(),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_W),
+                                   QKeySequence(Qt::CTRL | Qt::Key_F4)}));
     f.OpenByContent(tourFile("a.tur"), {}, -1);
     views::TChildTour* tour = tours()[0];
     f.idleUpdate();
@@ -553,18 +556,21 @@ TEST_F(MainFormTest, ExportWithAnUnknownTimeZoneSaysSoAndWritesNothing) {
 
 TEST_F(MainFormTest, OpensWithinTheScreenWhereItWasLast) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window's own area leaves room for the frame the window manager puts around it.
+    const QWidget unframed;
+    const QRect room = area.marginsRemoved(frameMargins(&unframed));
     // First run: the default size, cut to the screen.
     TMainForm& first = form();
-    EXPECT_TRUE(area.contains(first.geometry())) << area.width() << "x" << area.height();
-    EXPECT_EQ(first.width(), std::min(1280, area.width()));
-    first.setGeometry(area.x() + 10, area.y() + 20, area.width() / 2, area.height() / 2);
+    EXPECT_TRUE(area.contains(first.frameGeometry())) << area.width() << "x" << area.height();
+    EXPECT_EQ(first.width(), std::min(1280, room.width()));
+    first.setGeometry(room.x() + 10, room.y() + 20, area.width() / 2, area.height() / 2);
     const QRect last = first.geometry();
     form_.reset();
     EXPECT_EQ(form().geometry(), last);
     form_.reset();
     // A place past the screen (another, larger screen before) is brought inside.
     writeIni("[WINDOW]\nLEFT=-500\nTOP=3000\nWIDTH=9000\nHEIGHT=9000\n");
-    EXPECT_EQ(form().geometry(), area);
+    EXPECT_EQ(form().geometry(), room);
 }
 
 TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "shell/ui/main_form.h"
 #include "support/mdi_children.h"
 #include "support/sim_process.h"
+#include "support/small_screen.h"
 #include "views/child_tour.h"
 #include "vx/core/archive.h"
 #include "vx/ui/vx_data_win.h"
@@ -47,7 +49,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "vximport_windows_test";
     static char* argv[] = {name, nullptr};
-    static auto* instance = new QApplication(argc, argv);
+    static QApplication* instance = [] {
+        test::useSmallScreen();
+        return new QApplication(argc, argv);
+    }();
     return *instance;
 }
 
@@ -69,7 +74,7 @@ public:
     std::function<void(QDialog*)> onWindow;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList messages;
-    QStringList everyMessage; // "Pairing Error" too
+    QStringList everyMessage; // "Verbindungsfehler" too
 
 private:
     void look() {
@@ -83,7 +88,7 @@ private:
                 everyMessage << box->text();
                 // On a loaded machine the stick may confirm the channel's opening only after the
                 // link library stopped waiting for it; the link still comes up.
-                if (box->text() != "Pairing Error")
+                if (box->text() != "Verbindungsfehler")
                     messages << box->text();
                 QAbstractButton* button = box->button(answer);
                 if (!button)
@@ -577,7 +582,7 @@ const FaultCase kFaults[] = {
     {"away", "away", {1, 200}, false, "Die Verbindung zum VX-Gerät ist abgerissen."},
     {"held", "held", {1}, false, "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21)."},
     {"mute", "mute", {1}, false,
-     "Pairing Error\n\nDer ANT-USB-Stick antwortet nicht (Ergebnis 21)."},
+     "Verbindungsfehler\n\nDer ANT-USB-Stick antwortet nicht (Ergebnis 21)."},
     {"killed", "killed", {1000}, false,
      "Der ANT-USB-Stick wurde während des Einlesens abgezogen."},
 };
@@ -623,9 +628,99 @@ TEST_F(VxImportWindows, TheServiceGetsAShortRecordingWholeOverABrokenBurst) {
     }
 }
 
+// The service window in each of the host's languages: the link's state in the top panel and
+// the status bar is said in the window's language, and a mute stick is never called connected.
+TEST_F(VxImportWindows, TheServiceWindowSaysTheLinksStateInItsLanguage) {
+    deviceFile("rec0.dat", 1);
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+    auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+    ASSERT_NE(connectFn, nullptr);
+    const struct {
+        int language;
+        QStringList linked; // top panel, status panels 0 and 1, once the list is complete
+        const char* mute;   // status panel 0 with a stick that answers nothing
+        const char* muteMessage;
+    } cases[] = {
+        {1, {"Verbunden (4711)", "Verbunden mit ANT", "Verbunden (4711)"}, "ANT-Stick stumm",
+         "Verbindungsfehler\n\nDer ANT-USB-Stick antwortet nicht"},
+        {2, {"Paired (4711)", "Connected with ANT", "Paired (4711)"}, "ANT stick mute",
+         "Pairing Error\n\nThe ANT USB stick does not answer"},
+        {3, {"Appairé (4711)", "Connecté à ANT", "Appairé (4711)"}, "Clé ANT muette",
+         "Erreur d'appairage\n\nLa clé USB ANT ne répond pas"},
+    };
+    const auto panels = [](QDialog* w) {
+        return QStringList{w->findChild<QLabel*>("lblPair")->text(),
+                           w->findChild<QLabel*>("StatusPanel0")->text(),
+                           w->findChild<QLabel*>("StatusPanel1")->text()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        startSim();
+        QStringList linked;
+        {
+            Driver driver;
+            driver.onWindow = [&](QDialog* w) {
+                if (!linked.isEmpty() || !w->findChild<QTreeWidget*>("ListView1")->isEnabled())
+                    return;
+                linked = panels(w);
+                QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+            };
+            char buffer[1000] = {};
+            connectFn(nullptr, "", buffer, {0, 0, 800, 600}, c.language);
+            EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+        }
+        EXPECT_EQ(linked, c.linked);
+        pullOut();
+
+        startSim("100", "mute");
+        QStringList shown;
+        Driver driver;
+        driver.onWindow = [&](QDialog* w) {
+            const QString state = w->findChild<QLabel*>("StatusPanel0")->text();
+            if (!shown.contains(state))
+                shown << state;
+        };
+        char buffer[1000] = {};
+        connectFn(nullptr, "", buffer, {0, 0, 800, 600}, c.language);
+        ASSERT_EQ(driver.everyMessage.size(), 1);
+        EXPECT_TRUE(driver.everyMessage[0].startsWith(QString::fromUtf8(c.muteMessage)))
+            << driver.everyMessage[0].toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.mute))) << shown.join("|").toStdString();
+        EXPECT_FALSE(shown.contains(c.linked[1])) << shown.join("|").toStdString();
+        pullOut();
+    }
+}
+
+// On a screen smaller than the service window's fixed layout (ctest runs this case at 1600 x 1000
+// at twice the scale), the window opens inside the screen's free area and its list and buttons
+// can be reached by scrolling.
+TEST_F(VxImportWindows, TheServiceWindowFitsTheScreen) {
+    deviceFile("rec0.dat", 1);
+    startSim();
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+    auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+    ASSERT_NE(connectFn, nullptr);
+    Driver driver;
+    bool seen = false;
+    driver.onWindow = [&](QDialog* w) {
+        if (seen || !w->findChild<QTreeWidget*>("ListView1")->isEnabled())
+            return;
+        seen = true;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(room.contains(w->frameGeometry()))
+            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+        EXPECT_EQ(test::unreachableButtons(w), QStringList());
+        EXPECT_TRUE(test::reachable(w->findChild<QTreeWidget*>("ListView1")));
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    char buffer[1000] = {};
+    connectFn(nullptr, "", buffer, {0, 0, 1600, 1000}, 1);
+    EXPECT_TRUE(seen);
+}
+
 // A stick that takes every message and answers none: asking it for a channel takes seconds,
 // on the link's thread. The window keeps running meanwhile and "Abbruch" closes it at once:
-// no "Pairing Error" follows after it closed.
+// no "Verbindungsfehler" follows after it closed.
 TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
     device({20});
     startSim("100", "mute");
@@ -642,7 +737,7 @@ TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
     };
     f.FileConnect();
     EXPECT_TRUE(clicked);
-    // A window whose thread waited for the stick would show "Pairing Error" before it closed.
+    // A window whose thread waited for the stick would show "Verbindungsfehler" before it closed.
     EXPECT_TRUE(driver.everyMessage.isEmpty()) << driver.everyMessage.join("|").toStdString();
     EXPECT_EQ(leftBehind(), 0);
 }
@@ -668,7 +763,7 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     f.FileConnect();
     ASSERT_EQ(driver.messages.size(), 1);
     EXPECT_EQ(driver.messages[0],
-              "Pairing Error\n\nDer ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn "
+              "Verbindungsfehler\n\nDer ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn "
               "ein und versuchen Sie es erneut.");
     EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
     EXPECT_EQ(openOn(tty), 0);

@@ -8,6 +8,8 @@
 #include "device/core/tour_from_image.h"
 #include "platform/ini.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "views/child_tour.h"
 #include "views/ui_text.h"
 #include "vx/core/vx_files.h"
@@ -61,10 +63,12 @@ void TMainForm::FileBook() {
             file.set(kBookSection, "Folder" + std::to_string(i), "");
         file.save();
     });
-    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    QMdiSubWindow* sub = addChildWindow(*mdi_, win);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // At the area's top left: a place the area picks beside other windows may leave the book's
+    // right part outside.
     const QSize area = mdi_->viewport()->size();
-    sub->resize(std::max(800, area.width() - 40), std::max(560, area.height() - 40));
+    fitInArea(sub, QRect(0, 0, std::max(800, area.width() - 40), std::max(560, area.height() - 40)));
     sub->show();
     mdi_->setActiveSubWindow(sub);
 }

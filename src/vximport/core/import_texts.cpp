@@ -119,6 +119,18 @@ constexpr Entry kTexts[] = {
       "La liaison avec le dispositif VX a été perdue."}},
     {txFilesDeleted, {"Dateien gelöscht", "Files deleted", "Fichiers supprimés"}},
     {txNote, {"Hinweis", "Note", "Remarque"}},
+    {txPairing, {"Verbinde...", "Pairing...", "Appairage..."}},
+    {txPaired, {"Verbunden (%1)", "Paired (%1)", "Appairé (%1)"}},
+    {txUnpaired, {"Nicht verbunden", "Unpaired", "Non appairé"}},
+    {txPairingError, {"Verbindungsfehler", "Pairing Error", "Erreur d'appairage"}},
+    {txStickOpened, {"ANT-Stick geöffnet", "ANT stick opened", "Clé ANT ouverte"}},
+    {txStickAnswers, {"Verbunden mit ANT", "Connected with ANT", "Connecté à ANT"}},
+    {txStickMute, {"ANT-Stick stumm", "ANT stick mute", "Clé ANT muette"}},
+    {txNoStick, {"Kein ANT-Stick", "No ANT stick", "Pas de clé ANT"}},
+    {txPanelState, {"Verbindung", "Connectstate", "Connexion"}},
+    {txPanelResult, {"Ergebnis", "Result", "Résultat"}},
+    {txTimeout, {"Zeitlimit", "Timeout", "Délai"}},
+    {txFileError, {"Dateifehler", "File error", "Err. fichier"}},
 };
 
 } // namespace
