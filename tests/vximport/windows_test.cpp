@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -659,10 +660,17 @@ TEST_F(VxImportWindows, TheServiceWindowSaysTheLinksStateInItsLanguage) {
         QStringList linked;
         {
             Driver driver;
+            QElapsedTimer listed; // since the list was enabled
             driver.onWindow = [&](QDialog* w) {
                 if (!linked.isEmpty() || !w->findChild<QTreeWidget*>("ListView1")->isEnabled())
                     return;
-                linked = panels(w);
+                // The status bar may follow the list by a moment on a loaded machine.
+                if (!listed.isValid())
+                    listed.start();
+                const QStringList now = panels(w);
+                if (now[2] != now[0] && listed.elapsed() < 3000)
+                    return;
+                linked = now;
                 QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
             };
             char buffer[1000] = {};
