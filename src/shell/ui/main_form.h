@@ -163,7 +163,9 @@ private:
     vx::TVX2007DataWin* firstVx() const;
     // A new VX data window in the frame, hidden until an archive fills and shows it.
     vx::TVX2007DataWin* newVx();
-    void openVxArchive(const QString& path);
+    // Shows the archive in the VX data window; asked: the user has answered "Es sind bereits
+    // Daten geladen..." already (or nothing needed asking).
+    void openVxArchive(const QString& path, bool asked = false);
     bool saveVxAs(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
     // The interface dialog preset to port, over parent; the port picked, nothing on Cancel.
