@@ -78,9 +78,10 @@ private:
             if (!w->isVisible())
                 continue;
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                if (handled_.contains(box))
+                // Marked on the box itself: the next box may be built where this one was.
+                if (box->property("driverHandled").toBool())
                     continue;
-                handled_.insert(box);
+                box->setProperty("driverHandled", true);
                 everyMessage << box->text();
                 // On a loaded machine the stick may confirm the channel's opening only after the
                 // link library stopped waiting for it; the link still comes up.
@@ -97,7 +98,6 @@ private:
         }
     }
     QTimer timer_;
-    QSet<QWidget*> handled_;
 };
 
 class VxImportWindows : public ::testing::Test {
@@ -327,10 +327,13 @@ TEST_F(VxImportWindows, AnImportAddsTheNewRideAndTheOpenWindowShowsEveryRide) {
     f.mnuVXServClick();
     EXPECT_EQ(marks, (QStringList{"", "neu"}));
 
+    // The recordings the import asks for, once a transfer is under way.
     int planned = 0;
-    driver.onWindow = [&](QDialog* w) {
-        planned = std::max(planned, w->findChild<QProgressBar*>("ProgressBar2")->maximum());
+    const auto notePlanned = [&](QDialog* w) {
+        if (w->findChild<QProgressBar*>("ProgressBar1")->isVisible())
+            planned = std::max(planned, w->findChild<QProgressBar*>("ProgressBar2")->maximum());
     };
+    driver.onWindow = notePlanned;
     f.FileConnect();
     EXPECT_EQ(planned, 1);
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
@@ -362,7 +365,7 @@ TEST_F(VxImportWindows, AnImportAddsTheNewRideAndTheOpenWindowShowsEveryRide) {
         auto* all = w->findChild<QCheckBox*>("chkAll");
         if (all->isEnabled() && !all->isChecked())
             all->setChecked(true);
-        planned = std::max(planned, w->findChild<QProgressBar*>("ProgressBar2")->maximum());
+        notePlanned(w);
     };
     f.FileConnect();
     EXPECT_EQ(planned, 2);
@@ -782,12 +785,11 @@ TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
 TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     device({20});
     startSim();
-    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
     shell::TMainForm& f = form(2);
     Driver driver;
     f.FileConnect();
     ASSERT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
-    ASSERT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    ASSERT_TRUE(fs::exists(root_ / "data" / "Connect.daz"));
     for (auto* w : children<vx::TVX2007DataWin>())
         w->close();
 
@@ -806,7 +808,8 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     driver.messages.clear();
     startSim();
     f.FileConnect();
-    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+    EXPECT_TRUE(saysKeptAside(driver.messages[0])) << driver.messages[0].toStdString();
     EXPECT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
 }
 

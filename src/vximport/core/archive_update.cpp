@@ -61,6 +61,9 @@ RecordingKey recordingKey(const antlink::FileHeader& h) {
 std::optional<RecordingKey> recordingKey(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kKeyBytes)
         return std::nullopt;
+    const std::size_t blocks = bytes[13] | std::size_t{bytes[14]} << 8;
+    if (bytes.size() != (blocks + 1) * 64)
+        return std::nullopt;
     // The same decoding the link gives the device's header, so that both keys compare.
     const std::array<std::uint8_t, antlink::kRawHeaderSize> raw = {
         bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6],
@@ -70,7 +73,7 @@ std::optional<RecordingKey> recordingKey(std::span<const std::uint8_t> bytes) {
 
 ArchiveUpdate::ArchiveUpdate(std::string path) : path_(std::move(path)) {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path_, ec)) && !ec)
+    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found)
         return;
     std::unique_ptr<vx::ZipArchive> zip;
     FileStatus io;

@@ -36,7 +36,8 @@ struct RecordingKey {
 
 // The key of a recording the device's header listing described.
 RecordingKey recordingKey(const antlink::FileHeader& h);
-// The key of a recording's bytes; none when they are too short to hold a header.
+// The key of a recording's bytes; none unless they hold the header block and exactly the N
+// further blocks it announces: a cut copy is no known ride, so the whole one travels again.
 std::optional<RecordingKey> recordingKey(std::span<const std::uint8_t> bytes);
 
 class ArchiveUpdate {
@@ -54,7 +55,7 @@ public:
     Earlier earlier() const { return earlier_; }
     // Why the earlier file cannot be carried over whole, in English.
     const std::string& reason() const { return reason_; }
-    // The recordings the earlier archive holds (entries with a recording header).
+    // The recordings the earlier archive holds (entries that are whole recordings).
     int earlierRecordings() const;
     bool holds(const RecordingKey& k) const;
 
