@@ -163,9 +163,7 @@ private:
     vx::TVX2007DataWin* firstVx() const;
     // A new VX data window in the frame, hidden until an archive fills and shows it.
     vx::TVX2007DataWin* newVx();
-    // Shows the archive in the VX data window; asked: the user has answered "Es sind bereits
-    // Daten geladen..." already (or nothing needed asking).
-    void openVxArchive(const QString& path, bool asked = false);
+    void openVxArchive(const QString& path);
     bool saveVxAs(vx::TVX2007DataWin* win);
     void notAvailable(const QString& what);
     // The interface dialog preset to port, over parent; the port picked, nothing on Cancel.
@@ -186,6 +184,9 @@ private:
     tour::TUnits units_;
     std::optional<platform::Library> vxLib_;
     bool saveConfirmed_ = false;
+    // Set while the import's archive is opened: "Es sind bereits Daten geladen..." was asked
+    // before the import began (or nothing needed asking).
+    bool vxReplaceAsked_ = false;
     int tag_ = 1;                                        // 0 while the program ends
     std::vector<QPointer<QMdiSubWindow>> listedWindows_; // children the window list shows
     std::vector<QAction*> windowItems_;

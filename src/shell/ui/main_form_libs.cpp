@@ -71,8 +71,11 @@ void TMainForm::importVX() {
                  importLanguageNumber(sessionLanguage())) == 0)
         return;
     const QString archive = resultPath(buffer);
-    if (!archive.isEmpty() && QFileInfo::exists(archive))
-        openVxArchive(archive, true);
+    if (!archive.isEmpty() && QFileInfo::exists(archive)) {
+        vxReplaceAsked_ = true;
+        OpenByContent(archive, QString(), -1);
+        vxReplaceAsked_ = false;
+    }
 }
 
 void TMainForm::mnuVXServClick() {

@@ -47,9 +47,9 @@ vx::TVX2007DataWin* TMainForm::newVx() {
     return win;
 }
 
-void TMainForm::openVxArchive(const QString& path, bool asked) {
+void TMainForm::openVxArchive(const QString& path) {
     vx::TVX2007DataWin* win = firstVx();
-    if (!asked && win && win->HasData() && !replaceDataConfirmed())
+    if (!vxReplaceAsked_ && win && win->HasData() && !replaceDataConfirmed())
         return;
     const bool created = win == nullptr;
     if (created)
