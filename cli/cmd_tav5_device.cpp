@@ -205,6 +205,7 @@ int tav5SettingsWrite(const Options& o, const std::string& settingsFile) {
         return fail(settingsFile, e == tav5::FileError::OutOfRange
                                       ? "a damaged TAV5 settings file: " + tav5::problemText(problem)
                                       : std::string(tav5::fileErrorText(e)));
+    warnLimitOrder(settingsFile, records);
     if (hasOption(o, "--set-clock"))
         setClockFromComputer(records.common);
     Exchange ex(Exchange::Action::SetData, records);

@@ -310,6 +310,12 @@ int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     return 0;
 }
 
+void warnLimitOrder(const std::string& file, const SettingsRecords& records) {
+    for (const FieldProblem& p : limitsInWrongOrder(records))
+        std::cerr << "velodat-cli: " << shownName(file) << ": warning: " << problemText(p)
+                  << "\n";
+}
+
 namespace {
 
 int decode(const Options& o, const std::string& file) {
@@ -322,6 +328,7 @@ int decode(const Options& o, const std::string& file) {
         return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
                                                            problemText(problem)
                                                      : std::string(fileErrorText(e)));
+    warnLimitOrder(file, recs);
     return printRecords(o, recs);
 }
 
@@ -353,9 +360,10 @@ int encode(const std::string& jsonFile, const std::string& out) {
                 return fail(jsonFile, err);
     }
     const SettingsRecords recs = encodeAll(common, profiles);
-    // The file must load again: a low limit above its high one is refused here too.
+    // The file must load again: what the window cannot show is refused here too.
     if (const auto problem = checkRecords(recs))
         return fail(jsonFile, problemText(*problem));
+    warnLimitOrder(jsonFile, recs);
     const auto file = encodeSettingsFile(recs);
     if (const FileStatus written = writeFile(
             out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));

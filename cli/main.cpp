@@ -73,11 +73,11 @@ static const Command kCommands[] = {
     {"book", "velodat-cli book FOLDER... [--json] [--totals week|month|year]", cmdBook,
      "One row per ride in the folders, oldest first, then the totals per period."},
     {"vx-device",
-     "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--yes] "
-     "[--progress] [--json]",
+     "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--all] "
+     "[--yes] [--progress] [--json]",
      cmdVxDevice,
-     "A VX8.x over the ANT stick: its tours listed, one downloaded, all imported into the "
-     "raw-data archive, or its memory deleted."},
+     "A VX8.x over the ANT stick: its tours listed, one downloaded, the new ones (or all) added "
+     "to the raw-data archive, or its memory deleted."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 

@@ -16,6 +16,10 @@ inline constexpr const char* kTav5SettingsUsage =
 // Prints the records with the window's control names (JSON with --json). Returns 0.
 int printRecords(const Options& o, const tav5::SettingsRecords& records);
 
+// One line on stderr for each minimum above its maximum in the records of file: the device and
+// the window take such limits, so they pass, but the user hears of them.
+void warnLimitOrder(const std::string& file, const tav5::SettingsRecords& records);
+
 // "Daten lesen": the common record and the five profiles from the device, into the settings
 // file of -o or printed.
 int tav5SettingsRead(const Options& o);

@@ -324,7 +324,7 @@ bool TFormTAV5Setup::setData() {
     if (chkPCTime_->isChecked()) // the second time keeps its offset to the clock sent
         timeDiff_ = mEdTime2_->value() - QTime::currentTime().hour();
     const SettingsRecords records = encodeRecords();
-    if (!valuesFit(records))
+    if (!valuesFit(records) || !limitsOrderAccepted(records))
         return false;
     setBusy(true);
     progress_->setValue(0);
@@ -345,6 +345,18 @@ bool TFormTAV5Setup::valuesFit(const SettingsRecords& records) {
                 .arg(problemMessage(*problem)),
             QMessageBox::Ok);
     return false;
+}
+
+bool TFormTAV5Setup::limitsOrderAccepted(const SettingsRecords& records) {
+    const std::vector<FieldProblem> reversed = limitsInWrongOrder(records);
+    if (reversed.empty())
+        return true;
+    QStringList lines;
+    for (const FieldProblem& p : reversed)
+        lines << problemMessage(p);
+    return message(QMessageBox::Warning, text("strWarning", "Warning"),
+                   text("strOrderSend", "%1\nSend the values as they are?").arg(lines.join("\n")),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TFormTAV5Setup::loadSettingsFile(const QString& path) {

@@ -274,14 +274,21 @@ TEST_F(CliDevice, Tav5SettingsReadAndWriteTheDevicesRecords) {
         ASSERT_EQ(read.rc, 0) << read.err;
         EXPECT_EQ(slurp(at("read.dat")), slurp(file));
 
-        // Another file's records, so the dump shows they arrived.
+        // Another file's records, so the dump shows they arrived; its heart-rate minimum above
+        // its maximum is sent as it stands, with a warning.
         const std::string other = at("other.dat");
         std::string bytes = slurp(file);
         bytes[7 + 19] = 80; // the rider's weight
+        bytes[7 + 22] = char(200); // heart-rate minimum
+        bytes[7 + 23] = char(150); // heart-rate maximum
         std::ofstream(other, std::ios::binary) << bytes;
         const CliRun write =
             run({"tav5-settings", "--write", other, "--port", sim.path(), "--baud", "9600"});
         ASSERT_EQ(write.rc, 0) << write.err;
+        EXPECT_NE(write.err.find("warning: Common Settings, Heartrate Min: 200 is above Common "
+                                 "Settings, Heartrate Max (150)"),
+                  std::string::npos)
+            << write.err;
     }
     EXPECT_EQ(slurp(dump).substr(7, 40), slurp(at("other.dat")).substr(7, 40));
     EXPECT_EQ(slurp(dump).substr(127, 400), slurp(at("other.dat")).substr(127, 400));

@@ -50,7 +50,7 @@ vx::TVX2007DataWin* TMainForm::newVx() {
 
 void TMainForm::openVxArchive(const QString& path) {
     vx::TVX2007DataWin* win = firstVx();
-    if (win && win->HasData() && !replaceDataConfirmed())
+    if (!vxReplaceAsked_ && win && win->HasData() && !replaceDataConfirmed())
         return;
     const bool created = win == nullptr;
     if (created)

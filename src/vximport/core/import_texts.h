@@ -53,6 +53,12 @@ enum TextId : int {
     txPanelResult = 139,
     txTimeout = 140,
     txFileError = 141,
+    // An import adds to the archive: what it left on the device and what it kept.
+    txNothingNew = 114,    // %1 number of tours, %2 archive
+    txEarlierKept = 115,   // %1 archive, %2 where the earlier file is kept
+    txAllTours = 116,      // the import window's choice to fetch the known tours too
+    txColNew = 117,        // the service window's column of the tours the archive lacks
+    txRowNew = 118,        // its mark
 };
 
 // 1, 2 or 3; any other number (the host passes 0 for the default) is German.
