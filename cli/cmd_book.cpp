@@ -36,7 +36,7 @@ double km(long long dist10m) {
 
 void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
     JsonWriter w;
-    w.beginObject().key("rides").beginArray();
+    w.beginObject().key("ok").value(true).key("rides").beginArray();
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         w.beginObject().key("start");
@@ -104,8 +104,10 @@ int cmdBook(const Options& o) {
     const std::vector<std::string> folders = positional(o);
     const std::string periodText = optionValue(o, "--totals");
     const auto period = book::parsePeriod(periodText.empty() ? "year" : periodText);
-    if (folders.empty() || !period)
-        return usage(o);
+    if (folders.empty())
+        return operandError(o, 1, "FOLDER");
+    if (!period)
+        return usageError(o, "--totals " + periodText + ": not a period (week, month or year)");
 
     platform::IniFile ini;
     if (int rc = loadIni(o, ini))

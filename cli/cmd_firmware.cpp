@@ -22,7 +22,7 @@ std::string hex4(std::uint32_t v) {
 int cmdFirmware(const Options& o) {
     const auto files = positional(o);
     if (files.size() != 1)
-        return usage(o);
+        return operandError(o, 1, "FILE");
     const tav5flash::FirmwareLoad load = tav5flash::loadFirmware(files[0]);
     if (o.json) {
         JsonWriter w;

@@ -159,7 +159,7 @@ void printRows(const std::vector<HeaderRow>& rows) {
 Json rowsJson(const std::vector<HeaderRow>& rows) {
     Json list = Json::array();
     for (const HeaderRow& r : rows)
-        list.push_back({{"id", std::stoi(r.id)}, {"date", r.date}, {"time", r.time},
+        list.push_back({{"id", std::stoi(r.id)}, {"date", r.isoDate}, {"time", r.time},
                         {"rec_time", r.recTime}, {"blocks", std::stoi(r.blocks)},
                         {"bytes", r.byteCount}});
     return list;
@@ -338,7 +338,7 @@ Outcome runDelete(VxSession& s, const Options& o) {
 int cmdVxDevice(const Options& o) {
     const std::vector<std::string> words = positional(o);
     if (words.empty())
-        return usage(o);
+        return usageError(o, "missing what to do: list, download N, import or delete");
     Op op;
     int number = 0;
     if (words[0] == "list" && words.size() == 1) {
@@ -356,8 +356,13 @@ int cmdVxDevice(const Options& o) {
         number = int(n);
         if (optionValue(o, "-o").empty())
             return usageError(o, "download needs -o OUT");
+    } else if (words[0] == "list" || words[0] == "import" || words[0] == "delete" ||
+               (words[0] == "download" && words.size() > 2)) {
+        return usageError(o, "extra operand '" + words.back() + "'");
+    } else if (words[0] == "download") {
+        return usageError(o, "download needs the number of a tour as listed (1, 2, ...)");
     } else {
-        return usage(o);
+        return usageError(o, "'" + words[0] + "': not list, download N, import or delete");
     }
     if (op == Op::Delete && !hasOption(o, "--yes")) {
         if (!::isatty(STDIN_FILENO))
