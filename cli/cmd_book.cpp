@@ -2,6 +2,7 @@
 // tour book lists them, through the same index, and their totals per period.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "book/core/book_index.h"
@@ -34,9 +35,16 @@ double km(long long dist10m) {
     return double(dist10m) / 100.0;
 }
 
+// Why a folder given is not indexed: a file where the folder should be, or nothing there.
+std::string folderFault(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::exists(folder, ec) ? "not a folder" : "folder not found";
+}
+
 void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
     JsonWriter w;
-    w.beginObject().key("ok").value(true).key("rides").beginArray();
+    // A folder that is not there fails the run, as the exit status says.
+    w.beginObject().key("ok").value(b.missingFolders.empty()).key("rides").beginArray();
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         w.beginObject().key("start");
@@ -60,7 +68,7 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
     }
     w.endArray().key("unreadable").beginArray();
     for (const std::string& folder : b.missingFolders)
-        w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
+        w.beginObject().key("file").value(folder).key("reason").value(folderFault(folder)).endObject();
     for (const book::Unreadable& u : b.unreadable)
         w.beginObject().key("file").value(u.path).key("reason").value(book::faultText(u.fault)).endObject();
     std::cout << w.endArray().endObject().str() << "\n";
@@ -134,7 +142,9 @@ int cmdBook(const Options& o) {
     // A folder that is not there is input that could not be read: say so after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)
-        rc = fail(folder, "folder not found; its rides return when it is back");
+        rc = folderFault(folder) == "not a folder"
+                 ? fail(folder, "not a folder; name the folder that holds the rides")
+                 : fail(folder, "folder not found; its rides return when it is back");
     return rc;
 }
 

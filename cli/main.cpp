@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <streambuf>
 #include <string_view>
 
@@ -229,7 +230,10 @@ private:
 // ("velodat-cli: ..."), the reason a --json run gives when the command printed no document.
 class StderrTap : public std::streambuf {
 public:
-    const std::string& firstMessage() const { return first_; }
+    std::string firstMessage() {
+        const std::lock_guard lock(mutex_);
+        return first_;
+    }
 
 protected:
     int_type overflow(int_type c) override {
@@ -238,6 +242,8 @@ protected:
         return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        // A device session's own thread may write while the command does.
+        const std::lock_guard lock(mutex_);
         for (std::streamsize i = 0; i < n; ++i) {
             if (s[i] != '\n') {
                 line_ += s[i];
@@ -256,13 +262,14 @@ protected:
 
 private:
     static constexpr std::string_view kPrefix = "velodat-cli: ";
+    std::mutex mutex_;
     std::string line_;
     std::string first_;
 };
 
 // With --json every run prints one document with "ok": a command that printed none gets
 // {"ok":true} on success and {"ok":false,"error":why} on failure.
-void jsonFallback(const StdoutBuffer& out, const StderrTap& err, int rc) {
+void jsonFallback(const StdoutBuffer& out, StderrTap& err, int rc) {
     if (out.used()) return;
     JsonWriter j;
     j.beginObject().key("ok").value(rc == 0);
@@ -327,6 +334,9 @@ int run(const std::vector<std::string>& args) {
     gJson = gJson || parsed.options.json;
     if (!parsed.error.empty()) return usageError(parsed.options, parsed.error);
     if (parsed.help) return std::cout << commandHelp(*c), 0;
+    if (parsed.options.json && optionValue(parsed.options, "-o") == kStandardStream)
+        return usageError(parsed.options,
+                          "-o - and --json both take standard output; name a file with -o");
     if (int rc = readStandardInput(parsed.options)) return rc;
     return c->run ? c->run(parsed.options) : runHelp(parsed.options);
 }

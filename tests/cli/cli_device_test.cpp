@@ -422,6 +422,30 @@ TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
     }
 }
 
+// On a terminal the update draws a bar per segment on standard error, as the other device
+// commands do.
+TEST_F(CliDevice, Tav4ProUpdateDrawsAProgressBarOnATerminal) {
+    SimProcess sim(kSim, std::vector<std::string>{"tav4pro"});
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string shown;
+    std::thread reader([&] {
+        char buf[512];
+        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+            shown.append(buf, std::size_t(n));
+    });
+    const vd::test::CliRun r = vd::test::runCli(
+        {"tav4pro-update", kTav4ProFirmware, "--port", sim.path()}, at("stdout"), at("stderr"),
+        [slave] { ::dup2(slave, STDERR_FILENO); });
+    ::close(slave);
+    reader.join();
+    ::close(master);
+    EXPECT_EQ(r.rc, 0) << shown;
+    EXPECT_NE(shown.find("\rwriting ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("100 %"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+}
+
 TEST_F(CliDevice, WrongUsageIsStatusTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"download", "-o", "x.dat"},

@@ -161,6 +161,9 @@ TEST_F(CliManners, WrongUsageSaysWhatAndShowsTheUsageOnStandardError) {
         {{"ports", "COM1"}, "velodat-cli: ports: extra operand 'COM1'", "usage: velodat-cli ports"},
         {{"kind", "-", "-"}, "velodat-cli: kind: standard input (-) can be read only once",
          "usage: velodat-cli kind"},
+        {{"save", kRef, "-o", "-", "--json"},
+         "velodat-cli: save: -o - and --json both take standard output",
+         "usage: velodat-cli save"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -146,7 +146,7 @@ TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
     const Printed j = run({"list", "--json"});
     ASSERT_EQ(j.rc, 0) << j.err;
     EXPECT_NE(j.out.find("\"ok\":true"), std::string::npos) << j.out;
-    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"05.12.2007\",\"time\":\"10:20:30\",\"rec_time\":"
+    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"2007-12-05\",\"time\":\"10:20:30\",\"rec_time\":"
                          "\"01:45:17\",\"blocks\":30,\"bytes\":1920}"),
               std::string::npos)
         << j.out;
