@@ -83,6 +83,8 @@ int cmdDownload(const Options& o) {
         return operandError(o, 0, "");
     if (out.empty())
         return usageError(o, "missing -o OUT.dat");
+    if (out == kStandardStream)
+        return usageError(o, "-o -: the download keeps a raw-data file; name it with -o");
     auto ini = std::make_shared<platform::IniFile>();
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;

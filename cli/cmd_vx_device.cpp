@@ -248,15 +248,15 @@ Outcome runDownload(VxSession& s, const Options& o, int number, Progress& progre
     std::vector<std::uint8_t> bytes;
     FileStatus io = readFile(*path, vx::kMaxRecordingBytes, bytes, ReadPart::Whole, Links::Refuse);
     if (io.ok())
-        io = writeFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                bytes.size()));
+        io = writeOutput(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                  bytes.size()));
     if (!io.ok()) {
         out.status = 1;
         out.message = fileMessage(io);
         return out;
     }
     out.extra["file"] = target;
-    if (!o.json)
+    if (!o.json && target != kStandardStream)
         std::cout << "written " << shownName(target) << " (" << bytes.size() << " bytes)\n";
     return out;
 }
@@ -364,6 +364,8 @@ int cmdVxDevice(const Options& o) {
     } else {
         return usageError(o, "'" + words[0] + "': not list, download N, import or delete");
     }
+    if (op == Op::Import && optionValue(o, "-o") == kStandardStream)
+        return usageError(o, "-o -: import keeps an archive; name its file with -o");
     if (op == Op::Delete && !hasOption(o, "--yes")) {
         if (!::isatty(STDIN_FILENO))
             return usageError(o, "delete asks before it deletes the device memory; without a "

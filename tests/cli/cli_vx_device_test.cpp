@@ -159,6 +159,11 @@ TEST_F(CliVxDevice, DownloadsOneRecordingByteForByte) {
     const Printed r = run({"download", "2", "-o", out.string()});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(readFile(out), recordings_[1]);
+    // "-o -": the same bytes on standard output, and no file "-".
+    const Printed piped = run({"download", "2", "-o", "-"});
+    ASSERT_EQ(piped.rc, 0) << piped.err;
+    EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), recordings_[1]);
+    EXPECT_FALSE(fs::exists("-"));
 
     // A number the device does not hold writes nothing.
     const Printed none = run({"download", "4", "-o", at("four.dat").string()});
