@@ -174,10 +174,11 @@ TEST_F(CliManners, WrongUsageSaysWhatAndShowsTheUsageOnStandardError) {
         const Result r = run(c.args);
         EXPECT_EQ(r.rc, 2);
         // Nothing on standard output, but for --json the one document a script reads.
-        if (std::find(c.args.begin(), c.args.end(), "--json") == c.args.end())
+        if (std::find(c.args.begin(), c.args.end(), "--json") == c.args.end()) {
             EXPECT_EQ(r.out, "");
-        else
+        } else {
             EXPECT_TRUE(r.out.starts_with("{\"ok\":false,\"error\":")) << r.out;
+        }
         // The reason is the first line; the usage follows it.
         EXPECT_TRUE(r.err.starts_with(c.what)) << r.err;
         const std::size_t lineEnd = r.err.find('\n');
@@ -313,10 +314,13 @@ TEST_F(CliManners, JsonIsOneDocumentWithOkOnSuccessAndFailure) {
         ASSERT_TRUE(doc.is_object()) << r.out;
         ASSERT_TRUE(doc.contains("ok") && doc["ok"].is_boolean()) << r.out;
         EXPECT_EQ(doc["ok"].get<bool>(), c.rc == 0) << r.out;
-        if (*c.key) EXPECT_TRUE(doc.contains(c.key)) << r.out;
+        if (*c.key) {
+            EXPECT_TRUE(doc.contains(c.key)) << r.out;
+        }
         // A failure's reason is the one stderr gives first.
-        if (c.rc != 0 && doc.contains("error"))
+        if (c.rc != 0 && doc.contains("error")) {
             EXPECT_NE(r.err.find(doc["error"].get<std::string>()), std::string::npos) << r.err;
+        }
     }
     // The decoded settings with their "ok" encode again.
     const Result decoded = run({"tav5-settings", settingsFile, "--json"});
