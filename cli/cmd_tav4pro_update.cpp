@@ -118,6 +118,8 @@ int cmdTav4ProUpdate(const Options& o) {
     } else {
         portName = tp::portName(line.sessionPort());
     }
+    // The log names a path that no numbered port names by its path, not by the stand-in number.
+    const std::string logName = usb || line.port > 0 ? portName : line.path;
     device::PortChannel::Environment env;
     env.ports = platform::PortTable([p = line.path, n = line.sessionPort()](int port) {
         return port == n ? p : std::string();
@@ -138,7 +140,7 @@ int cmdTav4ProUpdate(const Options& o) {
     device::PortChannel port(std::move(env));
     log.add(tp::runStartedLine(1, kEnglish));
     if (!port.OpenCom(portName, device::kUpdaterBaud)) {
-        log.add(tp::portOpenFailedLine(portName, kEnglish));
+        log.add(tp::portOpenFailedLine(logName, kEnglish));
         if (o.json)
             printJson(false, log.lines);
         if (usb)
@@ -146,7 +148,7 @@ int cmdTav4ProUpdate(const Options& o) {
         return lineOpenFailure(line, platform::portStatusFromErrno(port.LastError()),
                                port.LastError());
     }
-    log.add(tp::portOpenedLine(port.DeviceName(), device::kUpdaterBaud, kEnglish));
+    log.add(tp::portOpenedLine(logName, device::kUpdaterBaud, kEnglish));
     device::UpdaterPort channel(port, InterruptScope::flag());
     const tp::UpdateOutcome outcome = tp::transferFirmware(channel, loaded.image, log, kEnglish);
     log.endBar();

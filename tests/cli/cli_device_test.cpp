@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -419,6 +420,11 @@ TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
         ASSERT_TRUE(doc.is_object()) << r.out;
         EXPECT_EQ(doc["ok"], !fails);
         EXPECT_EQ(doc["log"][0], "File: '" + kTav4ProFirmware + "'");
+        // A pseudo-terminal no numbered port names is named by its path.
+        const auto& log = doc["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(), "Port '" + sim.path() + "' opened at 9600:8N1"),
+                  log.end())
+            << r.out;
     }
 }
 
