@@ -452,6 +452,35 @@ TEST_F(CliDevice, Tav4ProUpdateDrawsAProgressBarOnATerminal) {
     EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
 }
 
+// Every device command with --json prints one document with "ok" also when no device is there,
+// and the exit status says the same.
+TEST_F(CliDevice, JsonOnAnAbsentPortIsOneDocumentWithOk) {
+    const std::string absent = at("no-such-port").string();
+    const std::string settings = at("s.dat");
+    ASSERT_EQ(run({"tav5-settings", "--from-json", kSettingsJson, "-o", settings}).rc, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"download", "--port", absent, "-o", at("d.dat")},
+        {"flash", kFirmware, "--port", absent},
+        {"tav4pro-update", kTav4ProFirmware, "--port", absent},
+        {"tav5-settings", "--read", "--port", absent},
+        {"tav5-settings", "--write", settings, "--port", absent},
+        {"vx-device", "list", "--ant", absent},
+        {"ports", "--port-less"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.push_back("--json");
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliRun r = run(args);
+        EXPECT_NE(r.rc, 0);
+        ASSERT_TRUE(r.out.ends_with("}\n")) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+        const auto doc = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << r.out;
+        EXPECT_EQ(doc["ok"], false) << r.out;
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
 TEST_F(CliDevice, WrongUsageIsStatusTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"download", "-o", "x.dat"},
