@@ -23,7 +23,9 @@ int cmdFirmware(const Options& o) {
     const auto files = positional(o);
     if (files.size() != 1)
         return operandError(o, 1, "FILE");
-    const tav5flash::FirmwareLoad load = tav5flash::loadFirmware(files[0]);
+    const tav5flash::FirmwareLoad load =
+        isStandardInput(files[0]) ? tav5flash::loadNamelessFirmware(files[0], shownFile(files[0]))
+                                  : tav5flash::loadFirmware(files[0]);
     if (o.json) {
         JsonWriter w;
         w.beginObject().key("ok").value(load.ok).key("log").beginArray();

@@ -116,7 +116,9 @@ int cmdFlash(const Options& o) {
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;
 
-    const FirmwareLoad load = loadFirmware(args[0]);
+    const FirmwareLoad load = isStandardInput(args[0])
+                                  ? loadNamelessFirmware(args[0], shownFile(args[0]))
+                                  : loadFirmware(args[0]);
     if (!load.ok) {
         if (o.json) {
             printJson(false, load.log, FlashResult{});

@@ -256,6 +256,14 @@ TEST_F(CliManners, ADashIsStandardInputOrOutput) {
             EXPECT_FALSE(fs::exists(dir_.path() / "-"));
         }
     }
+    // A packed firmware file has no name on standard input: its first bytes tell; the log calls
+    // it standard input.
+    const std::string packed = VELODAT_TEST_DATA "/tav5flash/two_sections.TiHez";
+    std::string expected = run({"firmware", packed, "--json"}).out;
+    expected.replace(expected.find(packed), packed.size(), "standard input");
+    const Result firmware = run({"firmware", "-", "--json"}, from(packed));
+    EXPECT_EQ(firmware.rc, 0) << firmware.err;
+    EXPECT_EQ(firmware.out, expected);
     // A failure names standard input, not a stand-in path.
     fs::copy_file(VELODAT_TEST_DATA "/vx/sample_list.txt", in);
     const Result bad = run({"tour", "-"}, from(in.string()));
