@@ -244,9 +244,11 @@ protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override {
         // A device session's own thread may write while the command does.
         const std::lock_guard lock(mutex_);
-        for (std::streamsize i = 0; i < n; ++i) {
+        // Only the first message is kept; a progress bar redrawn with "\r" grows no line.
+        for (std::streamsize i = 0; i < n && first_.empty(); ++i) {
+            if (s[i] == '\r') line_.clear();
             if (s[i] != '\n') {
-                line_ += s[i];
+                if (s[i] != '\r' && line_.size() < kMaxLine) line_ += s[i];
                 continue;
             }
             if (first_.empty() && line_.starts_with(kPrefix)) first_ = line_.substr(kPrefix.size());
@@ -262,6 +264,7 @@ protected:
 
 private:
     static constexpr std::string_view kPrefix = "velodat-cli: ";
+    static constexpr std::size_t kMaxLine = 4096;
     std::mutex mutex_;
     std::string line_;
     std::string first_;
