@@ -2,6 +2,7 @@
 // tour book lists them, through the same index, and their totals per period.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "book/core/book_index.h"
@@ -37,9 +38,16 @@ double km(long long dist10m) {
 
 const char* const kChanging = "changed while it was read; read again on the next run";
 
+// Why a folder given is not indexed: a file where the folder should be, or nothing there.
+std::string folderFault(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::exists(folder, ec) ? "not a folder" : "folder not found";
+}
+
 void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
     JsonWriter w;
-    w.beginObject().key("rides").beginArray();
+    // A folder that is not there fails the run, as the exit status says.
+    w.beginObject().key("ok").value(b.missingFolders.empty()).key("rides").beginArray();
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         w.beginObject().key("start");
@@ -65,7 +73,7 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
     }
     w.endArray().key("unreadable").beginArray();
     for (const std::string& folder : b.missingFolders)
-        w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
+        w.beginObject().key("file").value(folder).key("reason").value(folderFault(folder)).endObject();
     for (const FileStatus& f : b.folderErrors)
         w.beginObject().key("file").value(f.path).key("reason").value(fileFaultText(f)).endObject();
     for (const book::Unreadable& u : b.unreadable)
@@ -115,8 +123,10 @@ int cmdBook(const Options& o) {
     const std::vector<std::string> folders = positional(o);
     const std::string periodText = optionValue(o, "--totals");
     const auto period = book::parsePeriod(periodText.empty() ? "year" : periodText);
-    if (folders.empty() || !period)
-        return usage(o);
+    if (folders.empty())
+        return operandError(o, 1, "FOLDER");
+    if (!period)
+        return usageError(o, "--totals " + periodText + ": not a period (week, month or year)");
 
     platform::IniFile ini;
     if (int rc = loadIni(o, ini))
@@ -142,7 +152,9 @@ int cmdBook(const Options& o) {
     // after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)
-        rc = fail(folder, "folder not found; its rides return when it is back");
+        rc = folderFault(folder) == "not a folder"
+                 ? fail(folder, "not a folder; name the folder that holds the rides")
+                 : fail(folder, "folder not found; its rides return when it is back");
     for (const FileStatus& f : b.folderErrors)
         rc = fail(f.path, fileFaultText(f) + "; the rides indexed below it before are listed");
     for (const std::string& path : b.changing)

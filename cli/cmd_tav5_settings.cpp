@@ -288,7 +288,7 @@ int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     const auto pf = profileFields();
     if (o.json) {
         JsonWriter w;
-        w.beginObject();
+        w.beginObject().key("ok").value(true);
         for (const auto& f : cf)
             writeValue(w.key(f.key), f.get(common));
         w.key("Profiles").beginArray();
@@ -347,7 +347,7 @@ int encode(const std::string& jsonFile, const std::string& out) {
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
         profiles[k] = defaultProfile(k + 1);
-    if (auto err = takeObject(*doc, commonFields(), common, {"Profiles"}, ""); !err.empty())
+    if (auto err = takeObject(*doc, commonFields(), common, {"Profiles", "ok"}, ""); !err.empty())
         return fail(jsonFile, err);
     if (const auto list = doc->find("Profiles"); list != doc->end()) {
         if (!list->is_array() || list->size() > kProfileCount)
@@ -365,7 +365,7 @@ int encode(const std::string& jsonFile, const std::string& out) {
         return fail(jsonFile, problemText(*problem));
     warnLimitOrder(jsonFile, recs);
     const auto file = encodeSettingsFile(recs);
-    if (const FileStatus written = writeFile(
+    if (const FileStatus written = writeOutput(
             out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
         !written.ok())
         return failFile(written);
@@ -386,7 +386,12 @@ int cmdTav5Settings(const Options& o) {
         return encode(json, out);
     if (files.size() == 1 && json.empty() && out.empty())
         return decode(o, files[0]);
-    return usage(o);
+    if (!json.empty() && out.empty())
+        return usageError(o, "--from-json needs -o FILE");
+    if (!json.empty() || !out.empty())
+        return files.empty() ? usageError(o, "-o FILE needs --from-json J, --read or --write")
+                             : usageError(o, "a FILE to decode takes neither --from-json nor -o");
+    return operandError(o, 1, "FILE, or one of --from-json, --read, --write");
 }
 
 } // namespace vd::cli

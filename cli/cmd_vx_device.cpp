@@ -168,7 +168,7 @@ Json rowsJson(const std::vector<HeaderRow>& rows, const std::vector<bool>& fresh
     Json list = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HeaderRow& r = rows[i];
-        list.push_back({{"id", std::stoi(r.id)}, {"date", r.date}, {"time", r.time},
+        list.push_back({{"id", std::stoi(r.id)}, {"date", r.isoDate}, {"time", r.time},
                         {"rec_time", r.recTime}, {"blocks", std::stoi(r.blocks)},
                         {"bytes", r.byteCount}, {"new", bool(fresh[i])}});
     }
@@ -265,15 +265,15 @@ Outcome runDownload(VxSession& s, const Options& o, int number, Progress& progre
     std::vector<std::uint8_t> bytes;
     FileStatus io = readFile(*path, vx::kMaxRecordingBytes, bytes, ReadPart::Whole, Links::Refuse);
     if (io.ok())
-        io = writeFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                bytes.size()));
+        io = writeOutput(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                  bytes.size()));
     if (!io.ok()) {
         out.status = 1;
         out.message = fileMessage(io);
         return out;
     }
     out.extra["file"] = target;
-    if (!o.json)
+    if (!o.json && target != kStandardStream)
         std::cout << "written " << shownName(target) << " (" << bytes.size() << " bytes)\n";
     return out;
 }
@@ -390,7 +390,7 @@ Outcome runDelete(VxSession& s, const Options& o) {
 int cmdVxDevice(const Options& o) {
     const std::vector<std::string> words = positional(o);
     if (words.empty())
-        return usage(o);
+        return usageError(o, "missing what to do: list, download N, import or delete");
     Op op;
     int number = 0;
     if (words[0] == "list" && words.size() == 1) {
@@ -408,9 +408,16 @@ int cmdVxDevice(const Options& o) {
         number = int(n);
         if (optionValue(o, "-o").empty())
             return usageError(o, "download needs -o OUT");
+    } else if (words[0] == "list" || words[0] == "import" || words[0] == "delete" ||
+               (words[0] == "download" && words.size() > 2)) {
+        return usageError(o, "extra operand '" + words.back() + "'");
+    } else if (words[0] == "download") {
+        return usageError(o, "download needs the number of a tour as listed (1, 2, ...)");
     } else {
-        return usage(o);
+        return usageError(o, "'" + words[0] + "': not list, download N, import or delete");
     }
+    if (op == Op::Import && optionValue(o, "-o") == kStandardStream)
+        return usageError(o, "-o -: import keeps an archive; name its file with -o");
     if (op == Op::Delete && !hasOption(o, "--yes")) {
         if (!::isatty(STDIN_FILENO))
             return usageError(o, "delete asks before it deletes the device memory; without a "

@@ -10,7 +10,7 @@ namespace vd::cli {
 
 inline constexpr const char* kTav5SettingsUsage =
     "velodat-cli tav5-settings FILE [--json] | --from-json J -o FILE | "
-    "--read (--port PORT | --usb) [--baud B] [--progress] [-o FILE] [--json] | "
+    "--read (--port PORT | --usb) [--baud B] [--progress] (-o FILE [--json] | --json) | "
     "--write SETTINGS (--port PORT | --usb) [--baud B] [--progress] [--set-clock]";
 
 // Prints the records with the window's control names (JSON with --json). Returns 0.

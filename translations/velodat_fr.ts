@@ -662,8 +662,8 @@ valeur du champ Limite haute !</translation>
         <translation>&amp;Rechercher :</translation>
     </message>
     <message>
-        <source>Version %1.%2 (Build %3)</source>
-        <translation>Version %1.%2 (build %3)</translation>
+        <source>Version %1.%2.%3 (Build %4)</source>
+        <translation>Version %1.%2.%3 (build %4)</translation>
     </message>
     <message>
         <source>, Prerelease</source>

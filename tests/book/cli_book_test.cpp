@@ -57,7 +57,7 @@ TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
     EXPECT_EQ(r.rc, 0) << r.err;
     const std::string file0 = (lib / "texte" / "vx00000.txt").string();
     EXPECT_EQ(r.out,
-              "{\"rides\":[{\"start\":\"2019-01-01T06:00:00\",\"device\":4,\"duration_s\":7200,"
+              "{\"ok\":true,\"rides\":[{\"start\":\"2019-01-01T06:00:00\",\"device\":4,\"duration_s\":7200,"
               "\"riding_s\":7200,\"distance_km\":48.6,\"ascent_m\":117,\"damaged\":false,\"files\":[\"" + file0 +
               "\"]},{\"start\":\"2019-01-31T07:15:00\",\"device\":4,\"duration_s\":7200,"
               "\"riding_s\":7200,\"distance_km\":50.4,\"ascent_m\":117,\"damaged\":false,\"files\":[\"" +
@@ -74,6 +74,16 @@ TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
     EXPECT_NE(r.out.find("{\"file\":\"" + (dir.path() / "gone").string() + "\",\"reason\":\"folder not found\"}"),
               std::string::npos) << r.out;
     EXPECT_NE(r.err.find("gone: folder not found"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.starts_with("{\"ok\":false,")) << r.out;
+
+    // A file where a folder should be is told as such.
+    std::ofstream(dir.path() / "notes.txt") << "x";
+    r = cli(cache, "'" + (dir.path() / "notes.txt").string() + "' --json", dir.path());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("\"reason\":\"not a folder\"}"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("notes.txt: not a folder; name the folder that holds the rides"),
+              std::string::npos)
+        << r.err;
 
     for (const char* bad : {"--totals day", "", "--totals"}) {
         r = cli(cache, std::string(bad) + (std::string(bad).empty() ? "" : " '" + lib.string() + "'"), dir.path());

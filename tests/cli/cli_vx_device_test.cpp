@@ -146,7 +146,7 @@ TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
     const Printed j = run({"list", "--json"});
     ASSERT_EQ(j.rc, 0) << j.err;
     EXPECT_NE(j.out.find("\"ok\":true"), std::string::npos) << j.out;
-    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"05.12.2007\",\"time\":\"10:20:30\",\"rec_time\":"
+    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"2007-12-05\",\"time\":\"10:20:30\",\"rec_time\":"
                          "\"01:45:17\",\"blocks\":30,\"bytes\":1920,\"new\":true}"),
               std::string::npos)
         << j.out;
@@ -159,6 +159,11 @@ TEST_F(CliVxDevice, DownloadsOneRecordingByteForByte) {
     const Printed r = run({"download", "2", "-o", out.string()});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(readFile(out), recordings_[1]);
+    // "-o -": the same bytes on standard output, and no file "-".
+    const Printed piped = run({"download", "2", "-o", "-"});
+    ASSERT_EQ(piped.rc, 0) << piped.err;
+    EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), recordings_[1]);
+    EXPECT_FALSE(fs::exists("-"));
 
     // A number the device does not hold writes nothing.
     const Printed none = run({"download", "4", "-o", at("four.dat").string()});

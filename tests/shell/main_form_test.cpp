@@ -640,12 +640,13 @@ TEST(InfoForm, ShowsVersionAndFolders) {
     EXPECT_EQ(info.windowTitle(), "Information");
     EXPECT_EQ(info.findChild<QLabel*>("ProductName")->text(), "Velodat");
     EXPECT_EQ(info.findChild<QLabel*>("Version")->text(),
-              versionLine(2, 3, VELODAT_VERSION_BUILD, VELODAT_VERSION_FLAGS & 2));
+              versionLine(VELODAT_VERSION_MAJOR, VELODAT_VERSION_MINOR, VELODAT_VERSION_PATCH,
+                          VELODAT_VERSION_BUILD, VELODAT_VERSION_FLAGS & 2));
     EXPECT_EQ(info.findChild<QPlainTextEdit*>("memFolders")->toPlainText(),
               "Verzeichnis für Ini-Datei:\n/home/u/.config/Zirko/Velodat\n\n"
               "Verzeichnis für Daten-Dateien:\n/home/u/Dokumente");
-    EXPECT_EQ(versionLine(2, 3, 17, false), "Version 2.3 (Build 17)");
-    EXPECT_EQ(versionLine(2, 4, 1, true), "Version 2.4 (Build 1), Prerelease");
+    EXPECT_EQ(versionLine(2, 3, 1, 17, false), "Version 2.3.1 (Build 17)");
+    EXPECT_EQ(versionLine(2, 4, 0, 1, true), "Version 2.4.0 (Build 1), Prerelease");
 
     TInfoForm noVersion("a", "b", nullptr, "/nonexistent");
     EXPECT_EQ(noVersion.findChild<QLabel*>("Version")->text(), "");
@@ -654,6 +655,12 @@ TEST(InfoForm, ShowsVersionAndFolders) {
 TEST(Splash, ClosesItselfAfterFiveTicks) {
     app();
     TSplash splash;
+    // The project's version, as the package and velodat-cli --version show it.
+    EXPECT_EQ(splash.findChild<QLabel*>("lblVersion")->text(),
+              QString("Version %1.%2.%3")
+                  .arg(VELODAT_VERSION_MAJOR)
+                  .arg(VELODAT_VERSION_MINOR)
+                  .arg(VELODAT_VERSION_PATCH));
     EXPECT_EQ(splash.size(), QSize(486, 308));
     EXPECT_EQ(splash.exec(), QDialog::Accepted);
     EXPECT_EQ(splash.findChild<QProgressBar*>()->value(), 5);
