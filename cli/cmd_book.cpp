@@ -44,7 +44,10 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
             w.null();
         else
             w.value(startText(s.start));
-        w.key("device").value(s.device).key("duration_s").value(s.durationS);
+        w.key("device").value(s.device);
+        if (!s.deviceText.empty())
+            w.key("device_text").value(s.deviceText);
+        w.key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
         w.key("ascent_m").value(s.ascentM).key("files").beginArray();
         for (const book::RideFile& f : r.files)

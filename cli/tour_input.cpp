@@ -26,13 +26,33 @@ const char* loadFailure(Status st) {
 
 } // namespace
 
+int chosenZone(const Options& o, const platform::IniFile& ini, std::optional<TimeZone>& zone) {
+    std::string zoneName = optionValue(o, "--tz");
+    const bool fromOption = !zoneName.empty();
+    if (!fromOption) {
+        tour::TUnits ignored;
+        zoneName = shell::readSettings(ini, ignored).TimeZone;
+    }
+    zone = TimeZone::chosen(zoneName);
+    if (zone)
+        return 0;
+    const std::string reason = "no such time zone \"" + zoneName +
+                               "\" (a name of the time-zone database, such as Europe/Berlin)";
+    if (fromOption)
+        return usageError(o, "--tz: " + reason);
+    return fail(o.ini, "REGION TIMEZONE: " + reason);
+}
+
 int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units) {
     platform::IniFile ini;
     if (int rc = loadIni(o, ini)) return rc;
     shell::readSettings(ini, units);
     const shell::UserSettings user = shell::readUser(ini);
 
+    std::optional<TimeZone> zone;
+    if (int rc = chosenZone(o, ini, zone)) return rc;
     shell::TourSource source{units, user};
+    source.zone = &*zone;
     bool raw = false;
     FileStatus read;
     source.io = &read;
@@ -40,7 +60,10 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     source.damage = &damage;
     switch (shell::fileKind(file, &read)) {
     case shell::FileKind::Tour:
-    case shell::FileKind::VxText: break;
+    case shell::FileKind::VxText:
+    case shell::FileKind::Fit:
+    case shell::FileKind::Tcx:
+    case shell::FileKind::Gpx: break;
     case shell::FileKind::Raw: {
         raw = true;
         const std::string number = optionValue(o, "--number");

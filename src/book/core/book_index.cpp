@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raised whenever the layout of the tables changes; an index of another version is rebuilt.
-constexpr int kLayoutVersion = 1;
+constexpr int kLayoutVersion = 2;
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS files(
@@ -33,6 +33,7 @@ CREATE TABLE IF NOT EXISTS rides(
   max_kmh REAL NOT NULL, ascent_m INTEGER NOT NULL, avg_puls INTEGER NOT NULL,
   max_puls INTEGER NOT NULL, calories INTEGER NOT NULL, samples INTEGER NOT NULL,
   title TEXT NOT NULL, start_place TEXT NOT NULL, destination TEXT NOT NULL, note TEXT NOT NULL,
+  device_text TEXT NOT NULL,
   PRIMARY KEY(file, part));
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 )";
@@ -320,7 +321,7 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     Stmt touch(db_, "UPDATE files SET mtime_ns = ?2 WHERE path = ?1");
     Stmt putRide(db_, "INSERT OR REPLACE INTO rides VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
-                      " ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
+                      " ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
     Stmt putMeta(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('raw_options', ?1)");
     bool ok = delFile.ok() && delRides.ok() && putFile.ok() && touch.ok() && putRide.ok() &&
               putMeta.bind(1, rawTag).run();
@@ -368,6 +369,7 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
                            .bind(17, s.startPlace)
                            .bind(18, s.destination)
                            .bind(19, s.note)
+                           .bind(20, s.deviceText)
                            .run();
         }
     }
@@ -407,7 +409,7 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
     }
     Stmt q(db_, "SELECT file, part, ride_key, start, device, duration_s, riding_s, dist10m, avg_kmh,"
                 " max_kmh, ascent_m, avg_puls, max_puls, calories, samples, title, start_place,"
-                " destination, note FROM rides ORDER BY file, part");
+                " destination, note, device_text FROM rides ORDER BY file, part");
     std::unordered_map<std::string, std::size_t> byKey;
     while (q.step() == SQLITE_ROW) {
         auto kind = kinds.find(q.text(0));
@@ -437,6 +439,7 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
         s.startPlace = q.text(16);
         s.destination = q.text(17);
         s.note = q.text(18);
+        s.deviceText = q.text(19);
         r.files.push_back(std::move(file));
         book.rides.push_back(std::move(r));
     }

@@ -40,6 +40,11 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
     case FileKind::VxText:
         openTour(path, name, number);
         break;
+    case FileKind::Fit:
+    case FileKind::Tcx:
+    case FileKind::Gpx:
+        openTour(path, QString(), -1);
+        break;
     case FileKind::Raw:
         openRawFile(path);
         break;

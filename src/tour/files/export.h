@@ -18,7 +18,8 @@ namespace vd::tour {
 std::string TourCsv(const TTourData& tour);
 
 // Training Center XML (TCX, version 2): one activity, one lap per stretch between marks, speed
-// and power in the activity extension (v2). Clock times in UTC ("Z"), converted from the
+// and power in the activity extension (v2), the creator "Velodat" with the device family as its
+// product. Clock times in UTC ("Z"), converted from the
 // device's local time with the rules of zone for the tour's date; a tour without a date starts
 // at 1970-01-01T00:00:00Z.
 std::string TourTcx(const TTourData& tour, const TimeZone& zone);
