@@ -58,7 +58,8 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     source.io = &read;
     std::string damage;
     source.damage = &damage;
-    switch (shell::fileKind(file, &read)) {
+    const shell::FileKind kind = shell::fileKind(file, &read);
+    switch (kind) {
     case shell::FileKind::Tour:
     case shell::FileKind::VxText:
     case shell::FileKind::Fit:
@@ -85,6 +86,9 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     }
     Status st = shell::loadTourFromFile(file, source, tour);
     if (st == Status::IoError) return failFile(read);
+    // A ride of another device says what is wrong with it in the reader's own words.
+    if (shell::isForeignRide(kind) && st != Status::Ok)
+        return fail(file, damage.empty() ? loadFailure(st) : damage);
     if (st == Status::NotMine && raw)
         return fail(file, "holds no tour number " + std::to_string(source.number));
     if (st == Status::Damaged && !damage.empty())

@@ -411,6 +411,9 @@ TEST(ForeignRide, KindsByContent) {
         {"<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\">", shell::FileKind::Gpx},
         {"<?xml version=\"1.0\"?><kml>", shell::FileKind::None},
         {"text <gpx>", shell::FileKind::None},
+        {"<?xml version=\"1.0\"?><!DOCTYPE g [<!ENTITY a \"<b>\">]>\n<gpx>", shell::FileKind::Gpx},
+        {"<!DOCTYPE TrainingCenterDatabase SYSTEM \"x.dtd\"><TrainingCenterDatabase>", shell::FileKind::Tcx},
+        {"<!DOCTYPE g [<!ENTITY a \"b\">", shell::FileKind::None},
         {"Velodat - Tour\n3\n", shell::FileKind::Tour},
     };
     for (const Case& c : cases)

@@ -32,8 +32,9 @@ bool isFit(std::span<const std::uint8_t> head) {
     return r.ok() && headerSize >= 12 && startsWith(head.subspan(8), ".FIT");
 }
 
-// The name of the first element after the XML declaration, comments and processing
-// instructions, without a namespace prefix; empty when the start is not such XML text.
+// The name of the first element after the XML declaration, comments, processing instructions
+// and a document type declaration, without a namespace prefix; empty when the start is not such
+// XML text.
 std::string_view xmlRootName(std::span<const std::uint8_t> head) {
     std::string_view s(reinterpret_cast<const char*>(head.data()), head.size());
     if (s.starts_with("\xEF\xBB\xBF"))
@@ -48,6 +49,17 @@ std::string_view xmlRootName(std::span<const std::uint8_t> head) {
             if (close == std::string_view::npos)
                 return {};
             s.remove_prefix(close + (s[1] == '?' ? 2 : 3));
+            continue;
+        }
+        if (s.starts_with("<!DOCTYPE")) {
+            // Known by its root all the same, so that its reader can refuse it with the reason.
+            const auto open = s.find_first_of("[>");
+            const auto close = open != std::string_view::npos && s[open] == '['
+                                   ? s.find('>', s.find(']', open))
+                                   : open;
+            if (close == std::string_view::npos)
+                return {};
+            s.remove_prefix(close + 1);
             continue;
         }
         s.remove_prefix(1);
