@@ -7,6 +7,7 @@
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
 #include "commands.h"
+#include "common/time_zone.h"
 #include "json.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -118,6 +119,7 @@ int cmdBook(const Options& o) {
     options.user = shell::readUser(ini);
     if (int rc = rawLoadOptions(o, ini, options.raw))
         return rc;
+    options.zone = TimeZone::chosen(shell::readSettings(ini, options.units).TimeZone);
 
     std::string error;
     const std::string indexPath = book::defaultIndexPath();
