@@ -12,6 +12,7 @@
 //   CRC       of header and records (u16le)
 // Messages read: file_id 0, record 20, lap 19, session 18, event 21 (timer), activity 34.
 // Values in a field whose size is not its type's (arrays, strings) are not taken.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -42,6 +43,9 @@ struct FieldDef {
     std::uint8_t number = 0;
     std::uint8_t size = 0;
     std::uint8_t type = 0;
+    bool readable = false; // an integer type whose size the field has
+    bool isSigned = false;
+    std::uint64_t invalid = 0;
 };
 
 struct Definition {
@@ -77,35 +81,38 @@ std::optional<TypeInfo> typeInfo(std::uint8_t type) {
 }
 
 // The values of one data message by field number; nothing where the field is absent or invalid.
+// A message clears them by starting a new generation, not by touching every field.
 class Values {
 public:
-    void clear() { has_.fill(false); }
+    void clear() {
+        if (++gen_ == 0) {
+            seen_.fill(0);
+            gen_ = 1;
+        }
+    }
     void set(std::uint8_t n, std::int64_t v) {
-        has_[n] = true;
+        seen_[n] = gen_;
         v_[n] = v;
     }
     std::optional<std::int64_t> operator[](std::uint8_t n) const {
-        return has_[n] ? std::optional<std::int64_t>(v_[n]) : std::nullopt;
+        return seen_[n] == gen_ ? std::optional<std::int64_t>(v_[n]) : std::nullopt;
     }
 
 private:
-    std::array<bool, 256> has_{};
+    std::array<std::uint8_t, 256> seen_{};
+    std::uint8_t gen_ = 1;
     std::array<std::int64_t, 256> v_{};
 };
 
-std::optional<std::int64_t> readValue(std::span<const std::uint8_t> raw, const FieldDef& f,
-                                      bool bigEndian) {
-    const auto info = typeInfo(f.type);
-    if (!info || info->size != f.size)
+std::optional<std::int64_t> readValue(const std::uint8_t* raw, const FieldDef& f, bool bigEndian) {
+    if (!f.readable)
         return std::nullopt;
     std::uint64_t u = 0;
-    for (std::size_t i = 0; i < f.size; ++i) {
-        const std::size_t at = bigEndian ? i : f.size - 1 - i;
-        u = u << 8 | raw[at];
-    }
-    if (u == info->invalid)
+    for (std::size_t i = 0; i < f.size; ++i)
+        u = u << 8 | raw[bigEndian ? i : f.size - 1 - i];
+    if (u == f.invalid)
         return std::nullopt;
-    if (info->isSigned) {
+    if (f.isSigned) {
         const std::uint64_t sign = std::uint64_t(1) << (8 * f.size - 1);
         return std::int64_t(u ^ sign) - std::int64_t(sign);
     }
@@ -166,6 +173,8 @@ RideReadResult FitDecoder::run(std::span<const std::uint8_t> bytes) {
 
     ByteReader recs(bytes.first(end));
     recs.seek(headerSize);
+    // A record of a bike computer takes 16 bytes and more.
+    out_.points.reserve(std::min<std::size_t>(dataSize / 16, kMaxRidePoints));
     while (recs.pos() < end) {
         const std::size_t start = recs.pos();
         const std::uint8_t header = recs.u8();
@@ -211,6 +220,11 @@ RideReadResult FitDecoder::definition(ByteReader& r, std::uint8_t header, std::s
         f.number = r.u8();
         f.size = r.u8();
         f.type = r.u8();
+        if (const auto info = typeInfo(f.type); info && info->size == f.size) {
+            f.readable = true;
+            f.isSigned = info->isSigned;
+            f.invalid = info->invalid;
+        }
         d.fields.push_back(f);
         d.bytes += f.size;
     }
@@ -241,7 +255,7 @@ void FitDecoder::data(const Definition& d, std::span<const std::uint8_t> raw,
     v_.clear();
     std::size_t off = 0;
     for (const FieldDef& f : d.fields) {
-        if (auto value = readValue(raw.subspan(off, f.size), f, d.bigEndian))
+        if (auto value = readValue(raw.data() + off, f, d.bigEndian))
             v_.set(f.number, *value);
         off += f.size;
     }

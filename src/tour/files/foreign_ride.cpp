@@ -114,6 +114,11 @@ Status rideToTour(const ForeignRide& ride, TTourData& tour, const TimeZone& zone
         fillSampleRow(sl.Grid, s, units);
         sl.Samples.push_back(std::move(s));
     };
+    // Room for every point and a gap after each pause, taken once.
+    const std::size_t pauses = std::size_t(
+        std::count_if(points.begin(), points.end(), [](const RidePoint* p) { return p->resumes; }));
+    sl.Samples.reserve(points.size() + pauses);
+    sl.Grid.setRowCount(kFirstDataRow + int(points.size() + pauses));
     for (const RidePoint* p : points) {
         if (fileDistance) {
             // Distance never runs backwards in a tour; a point without one keeps the last.
