@@ -438,3 +438,20 @@ TEST(ForeignRide, IsoTimes) {
     };
     for (const Case& c : cases) EXPECT_EQ(parseIsoUtc(c.text), c.utc) << c.text;
 }
+
+// A 1-s ride whose altitude changes by 0.2 m a second climbs: the steps add up to the climb
+// instead of each being cut to a whole 0 m.
+TEST(ForeignRide, FineAltitudeStepsAddUpToTheClimb) {
+    ForeignRide ride;
+    for (int i = 0; i <= 1000; ++i) {
+        RidePoint p;
+        p.utcS = 1700000000 + i;
+        p.distM = i * 5.0;
+        p.altiM = 100 + i * 0.2;
+        ride.points.push_back(p);
+    }
+    TTourData t;
+    ASSERT_EQ(rideToTour(ride, t, TimeZone::utc(), kUnits, nullptr), Status::Ok);
+    EXPECT_NEAR(t.slot(0).UpAlti, 200, 10);
+    EXPECT_EQ(t.slot(0).DownAlti, 0);
+}
