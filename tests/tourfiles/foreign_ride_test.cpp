@@ -455,3 +455,28 @@ TEST(ForeignRide, FineAltitudeStepsAddUpToTheClimb) {
     EXPECT_NEAR(t.slot(0).UpAlti, 200, 10);
     EXPECT_EQ(t.slot(0).DownAlti, 0);
 }
+
+// Positions of a ride of another device stay in the exports that hold them: FIT to the
+// semicircle, TCX to 7 decimals; every other value as the ride had it.
+TEST(ForeignRide, PositionsSurviveOurExports) {
+    const TimeZone z = zone("Europe/Berlin");
+    const TTourData ride = readRide(RideFormat::Fit, fileBytes(kData + "/rides/sdk_ride.fit"), z);
+    const auto& a = ride.slot(0).Samples;
+    ASSERT_TRUE(hasPosition(a[0]));
+    EXPECT_NEAR(a[0].LatDeg, 52.5, 1e-6);
+    EXPECT_NEAR(a[0].LonDeg, 13.4, 1e-6);
+    for (RideFormat f : {RideFormat::Fit, RideFormat::Tcx}) {
+        const std::string bytes = f == RideFormat::Fit ? TourFit(ride, z) : TourTcx(ride, z);
+        const TTourData back = readRide(f, span(bytes), z);
+        const auto& b = back.slot(0).Samples;
+        ASSERT_EQ(b.size(), a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(hasPosition(b[i]), hasPosition(a[i])) << i;
+            if (!hasPosition(a[i]))
+                continue;
+            EXPECT_NEAR(b[i].LatDeg, a[i].LatDeg, 1e-7) << i;
+            EXPECT_NEAR(b[i].LonDeg, a[i].LonDeg, 1e-7) << i;
+            EXPECT_EQ(b[i].Stamp, a[i].Stamp) << i;
+        }
+    }
+}

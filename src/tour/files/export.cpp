@@ -132,6 +132,9 @@ std::string TourTcx(const TTourData& tour, const TimeZone& zone) {
             const TTourSample& s = samples[i];
             out += "     <Trackpoint>\n";
             out += "      " + element("Time", isoUtc(clock.utc(s))) + '\n';
+            if (hasPosition(s))
+                out += "      <Position>" + element("LatitudeDegrees", formatFixed(s.LatDeg, 7)) +
+                       element("LongitudeDegrees", formatFixed(s.LonDeg, 7)) + "</Position>\n";
             if (const auto v = exportValue(s.Alti))
                 out += "      " + element("AltitudeMeters", formatFixed(*v, 1)) + '\n';
             out += "      " + element("DistanceMeters", std::to_string(static_cast<long long>(s.Dist) * 10)) + '\n';

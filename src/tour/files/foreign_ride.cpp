@@ -143,6 +143,10 @@ Status rideToTour(const ForeignRide& ride, TTourData& tour, const TimeZone& zone
         s.Puls = valueOf(p->puls, 1, 254);
         s.Cad = valueOf(p->cad, 0, 254);
         s.Temp = valueOf(p->tempC, -60, 80);
+        if (validPosition(*p)) {
+            s.LatDeg = *p->latDeg;
+            s.LonDeg = *p->lonDeg;
+        }
         // A pause shows as a gap: a sample without values a second after the last one.
         if (p->resumes && !sl.Samples.empty() && s.Time - sl.Samples.back().Time >= 2) {
             TTourSample gap;
