@@ -9,6 +9,7 @@
 #include "book/core/book_totals.h"
 #include "commands.h"
 #include "common/number_format.h"
+#include "common/time_zone.h"
 #include "json.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -55,7 +56,10 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
             w.null();
         else
             w.value(startText(s.start));
-        w.key("device").value(s.device).key("duration_s").value(s.durationS);
+        w.key("device").value(s.device);
+        if (!s.deviceText.empty())
+            w.key("device_text").value(s.deviceText);
+        w.key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
         w.key("ascent_m").value(s.ascentM).key("damaged").value(s.damaged != 0);
         w.key("files").beginArray();
@@ -136,6 +140,7 @@ int cmdBook(const Options& o) {
     options.user = shell::readUser(ini);
     if (int rc = rawLoadOptions(o, ini, options.raw))
         return rc;
+    options.zone = TimeZone::chosen(shell::readSettings(ini, options.units).TimeZone);
 
     auto index = book::BookIndex::open(book::defaultIndexPath());
     index->sync(folders, options);

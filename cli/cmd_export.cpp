@@ -8,7 +8,6 @@
 #include "common/time_zone.h"
 #include "platform/ini.h"
 #include "raw_input.h"
-#include "shell/core/settings.h"
 #include "tour/files/export.h"
 #include "tour_input.h"
 
@@ -28,23 +27,10 @@ int cmdExport(const Options& o) {
     if (o.json && (out.empty() || out == kStandardStream))
         return usageError(o, "--json needs -o OUT: the JSON document takes standard output");
 
-    // The zone: --tz, else "TIMEZONE" of the settings, else the computer's.
-    std::string zoneName = optionValue(o, "--tz");
-    const bool fromOption = !zoneName.empty();
-    if (!fromOption) {
-        platform::IniFile ini;
-        if (int rc = loadIni(o, ini)) return rc;
-        tour::TUnits ignored;
-        zoneName = shell::readSettings(ini, ignored).TimeZone;
-    }
-    const auto zone = TimeZone::chosen(zoneName);
-    if (!zone) {
-        const std::string reason = "no such time zone \"" + zoneName +
-                                   "\" (a name of the time-zone database, such as Europe/Berlin)";
-        if (fromOption)
-            return usageError(o, "--tz: " + reason);
-        return fail(o.ini, "REGION TIMEZONE: " + reason);
-    }
+    platform::IniFile ini;
+    if (int rc = loadIni(o, ini)) return rc;
+    std::optional<TimeZone> zone;
+    if (int rc = chosenZone(o, ini, zone)) return rc;
 
     tour::TTourData t;
     tour::TUnits units;

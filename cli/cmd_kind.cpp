@@ -12,12 +12,17 @@ int cmdKind(const Options& o) {
     if (files.size() != 1)
         return operandError(o, 1, "FILE");
     FileStatus read;
-    const int kind = static_cast<int>(shell::fileKind(files[0], &read));
+    const shell::FileKind k = shell::fileKind(files[0], &read);
+    const int kind = static_cast<int>(k);
     if (!read.ok())
         return failFile(read);
-    if (o.json)
-        std::cout << JsonWriter().beginObject().key("ok").value(true).key("FileKind").value(kind).endObject().str()
-                  << "\n";
+    if (o.json) {
+        JsonWriter w;
+        w.beginObject().key("ok").value(true).key("FileKind").value(kind);
+        if (shell::isForeignRide(k))
+            w.key("Name").value(std::string(shell::kindName(k)));
+        std::cout << w.endObject().str() << "\n";
+    }
     else
         std::cout << "kind: " << kind << "\n";
     return 0;

@@ -42,8 +42,8 @@ int cmdVxDevice(const Options& o);
 static const Command kCommands[] = {
     {"kind", "velodat-cli kind FILE [--json]", cmdKind,
      "The kind of FILE found by its content: 0 none, 1 tour file, 2 raw-data file, 3 VX text "
-     "file, 4 ZIP archive."},
-    {"tour", "velodat-cli tour FILE [--number N] [--json]", cmdTour,
+     "file, 4 ZIP archive, 5 FIT activity, 6 TCX, 7 GPX."},
+    {"tour", "velodat-cli tour FILE [--number N] [--tz ZONE] [--json]", cmdTour,
      "One tour loaded as a tour window loads it, with its derived values."},
     {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave,
      "A tour written as a tour file, byte for byte what \"Speichern unter\" writes."},

@@ -26,13 +26,33 @@ const char* loadFailure(Status st) {
 
 } // namespace
 
+int chosenZone(const Options& o, const platform::IniFile& ini, std::optional<TimeZone>& zone) {
+    std::string zoneName = optionValue(o, "--tz");
+    const bool fromOption = !zoneName.empty();
+    if (!fromOption) {
+        tour::TUnits ignored;
+        zoneName = shell::readSettings(ini, ignored).TimeZone;
+    }
+    zone = TimeZone::chosen(zoneName);
+    if (zone)
+        return 0;
+    const std::string reason = "no such time zone \"" + zoneName +
+                               "\" (a name of the time-zone database, such as Europe/Berlin)";
+    if (fromOption)
+        return usageError(o, "--tz: " + reason);
+    return fail(o.ini, "REGION TIMEZONE: " + reason);
+}
+
 int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units) {
     platform::IniFile ini;
     if (int rc = loadIni(o, ini)) return rc;
     shell::readSettings(ini, units);
     const shell::UserSettings user = shell::readUser(ini);
 
+    std::optional<TimeZone> zone;
+    if (int rc = chosenZone(o, ini, zone)) return rc;
     shell::TourSource source{units, user};
+    source.zone = &*zone;
     // The whole value must be a number, whatever the file: "2x" is wrong usage, not tour 2.
     if (const std::string number = optionValue(o, "--number"); !number.empty()) {
         char* end = nullptr;
@@ -46,9 +66,13 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     source.io = &read;
     std::string damage;
     source.damage = &damage;
-    switch (shell::fileKind(file, &read)) {
+    const shell::FileKind kind = shell::fileKind(file, &read);
+    switch (kind) {
     case shell::FileKind::Tour:
-    case shell::FileKind::VxText: break;
+    case shell::FileKind::VxText:
+    case shell::FileKind::Fit:
+    case shell::FileKind::Tcx:
+    case shell::FileKind::Gpx: break;
     case shell::FileKind::Raw: {
         raw = true;
         if (int rc = rawLoadOptions(o, ini, source.raw)) return rc;
@@ -60,6 +84,9 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     }
     Status st = shell::loadTourFromFile(file, source, tour);
     if (st == Status::IoError) return failFile(read);
+    // A ride of another device says what is wrong with it in the reader's own words.
+    if (shell::isForeignRide(kind) && st != Status::Ok)
+        return fail(file, damage.empty() ? loadFailure(st) : damage);
     if (st == Status::NotMine && raw)
         return fail(file, "holds no tour number " + std::to_string(source.number));
     if (st == Status::Damaged && !damage.empty())

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
-  libzip-dev zlib1g-dev libsqlite3-dev libhowardhinnant-date-dev tzdata libgtest-dev libgmock-dev
+  libzip-dev libxml2-dev zlib1g-dev libsqlite3-dev libhowardhinnant-date-dev tzdata libgtest-dev libgmock-dev
   libbenchmark-dev libcli11-dev nlohmann-json3-dev
   fonts-liberation fontconfig poppler-utils xvfb xauth libx11-dev gpsbabel
   shared-mime-info libglib2.0-bin locales

@@ -878,8 +878,8 @@ Do you want to continue?</translation>
         <translation>The ride could not be exported to the file %1: %2.</translation>
     </message>
     <message>
-        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*</source>
-        <translation>Raw data (*.dat)|*.dat|VX8.x raw data (*.daz)|*.daz|Ride (*.tur)|*.tur|All files (*.*)|*.*</translation>
+        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*|Fahrten anderer Geräte (*.fit *.tcx *.gpx)|*.fit;*.tcx;*.gpx</source>
+        <translation>Raw data (*.dat)|*.dat|VX8.x raw data (*.daz)|*.daz|Ride (*.tur)|*.tur|All files (*.*)|*.*|Rides of other devices (*.fit *.tcx *.gpx)|*.fit;*.tcx;*.gpx</translation>
     </message>
     <message>
         <source>Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*</source>
@@ -900,10 +900,10 @@ Do you want to continue?</translation>
     <message>
         <source>
 
-Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.</source>
+Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz), VX8.x Textdateien (*.txt) und Fahrten anderer Geräte (*.fit, *.tcx, *.gpx); erkannt werden sie an ihrem Inhalt.</source>
         <translation>
 
-Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.daz) and VX8.x text files (*.txt); it recognises them by their content.</translation>
+Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.daz), VX8.x text files (*.txt) and rides of other devices (*.fit, *.tcx, *.gpx); it recognises them by their content.</translation>
     </message>
     <message>
         <source>Tour speichern unter</source>
@@ -1789,6 +1789,14 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>belegt</source>
         <translation>in use</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht als Fahrt gelesen werden (%2). Prüfen Sie, ob sie vollständig übertragen wurde.</source>
+        <translation>The file %1 cannot be read as a ride (%2). Check whether it was copied completely.</translation>
+    </message>
+    <message>
+        <source>Die Fahrt aus der %1-Datei wird als Tourdatei %2 gespeichert; die %1-Datei bleibt unverändert. Eine Tourdatei nimmt nicht auf: die Positionen, die Geschwindigkeit und Leistung der Datei (Velodat berechnet beide aus Strecke und Höhe), Höhen und Temperaturen genauer als auf ganze Grad und Meter und das Gerät, das die Fahrt aufgezeichnet hat.</source>
+        <translation>The ride from the %1 file is saved as the ride file %2; the %1 file stays unchanged. A ride file does not hold: the positions, the file's speed and power (Velodat computes both from distance and altitude), altitudes and temperatures finer than whole metres and degrees, and the device that recorded the ride.</translation>
     </message>
 </context>
 </TS>

@@ -878,8 +878,8 @@ Voulez-vous continuer ?</translation>
         <translation>La sortie n&apos;a pas pu être exportée dans le fichier %1 : %2.</translation>
     </message>
     <message>
-        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*</source>
-        <translation>Données brutes (*.dat)|*.dat|Données brutes VX8.x (*.daz)|*.daz|Sortie (*.tur)|*.tur|Tous les fichiers (*.*)|*.*</translation>
+        <source>Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*|Fahrten anderer Geräte (*.fit *.tcx *.gpx)|*.fit;*.tcx;*.gpx</source>
+        <translation>Données brutes (*.dat)|*.dat|Données brutes VX8.x (*.daz)|*.daz|Sortie (*.tur)|*.tur|Tous les fichiers (*.*)|*.*|Sorties d’autres appareils (*.fit *.tcx *.gpx)|*.fit;*.tcx;*.gpx</translation>
     </message>
     <message>
         <source>Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*</source>
@@ -900,10 +900,10 @@ Voulez-vous continuer ?</translation>
     <message>
         <source>
 
-Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.</source>
+Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz), VX8.x Textdateien (*.txt) und Fahrten anderer Geräte (*.fit, *.tcx, *.gpx); erkannt werden sie an ihrem Inhalt.</source>
         <translation>
 
-Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), les données brutes VX8.x (*.daz) et les fichiers texte VX8.x (*.txt) ; il les reconnaît à leur contenu.</translation>
+Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), les données brutes VX8.x (*.daz), les fichiers texte VX8.x (*.txt) et les sorties d’autres appareils (*.fit, *.tcx, *.gpx) ; il les reconnaît à leur contenu.</translation>
     </message>
     <message>
         <source>Tour speichern unter</source>
@@ -1789,6 +1789,14 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>belegt</source>
         <translation>occupé</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht als Fahrt gelesen werden (%2). Prüfen Sie, ob sie vollständig übertragen wurde.</source>
+        <translation>Le fichier %1 ne peut pas être lu comme sortie (%2). Vérifiez qu’il a été copié en entier.</translation>
+    </message>
+    <message>
+        <source>Die Fahrt aus der %1-Datei wird als Tourdatei %2 gespeichert; die %1-Datei bleibt unverändert. Eine Tourdatei nimmt nicht auf: die Positionen, die Geschwindigkeit und Leistung der Datei (Velodat berechnet beide aus Strecke und Höhe), Höhen und Temperaturen genauer als auf ganze Grad und Meter und das Gerät, das die Fahrt aufgezeichnet hat.</source>
+        <translation>La sortie du fichier %1 est enregistrée comme fichier de sortie %2 ; le fichier %1 reste inchangé. Un fichier de sortie ne garde pas : les positions, la vitesse et la puissance du fichier (Velodat calcule les deux à partir de la distance et de l’altitude), les altitudes et températures plus fines que le mètre et le degré entiers, ni l’appareil qui a enregistré la sortie.</translation>
     </message>
 </context>
 </TS>

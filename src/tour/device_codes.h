@@ -10,6 +10,7 @@ enum DeviceFamily : int {
     kFamilyVx414 = 2,  // VX414M
     kFamilyTav5 = 3,
     kFamilyVxText = 4, // tour read from a VX text file; also set when a tour window closes
+    kFamilyOther = 5,  // ride of another device, read from a FIT, TCX or GPX file
 };
 
 // Text of a recording mode; empty for an unknown family or mode.

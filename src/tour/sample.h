@@ -14,6 +14,9 @@ namespace vd::tour {
 inline constexpr float kNoValue = FLT_MAX;
 inline bool hasValue(float v) { return v != kNoValue; }
 
+// A sample without a position (every sample of the devices; rides of other devices may have one).
+inline constexpr double kNoPosition = DBL_MAX;
+
 // Missing cadence in loaded files.
 inline constexpr float kCadMissing = 255.0f;
 
@@ -30,7 +33,11 @@ struct TTourSample {
     float Speed = 0;    // km/h, computed
     float SkiSpeed = 0; // km/h, computed
     std::string Name;   // marks only
+    double LatDeg = kNoPosition; // degrees north, rides of other devices only
+    double LonDeg = kNoPosition; // degrees east
 };
+
+inline bool hasPosition(const TTourSample& s) { return s.LatDeg != kNoPosition && s.LonDeg != kNoPosition; }
 
 inline TTourSample NewSample(int row) {
     TTourSample s;

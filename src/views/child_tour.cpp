@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/time_zone.h"
 #include "device/core/tour_from_image.h"
 #include "platform/ini.h"
 #include "shell/core/file_kind.h"
@@ -69,7 +70,10 @@ QString TChildTour::caption() const {
 }
 
 void TChildTour::load(int number, const QString& name, const QString& path) {
-    const bool vxText = shell::fileKind(path.toStdString()) == shell::FileKind::VxText;
+    const shell::FileKind kind = shell::fileKind(path.toStdString());
+    const bool vxText = kind == shell::FileKind::VxText;
+    if (shell::isForeignRide(kind))
+        rideKind_ = QString::fromLatin1(shell::kindName(kind));
     platform::IniFile ini;
     ini.load(owner_.IniPath().toStdString());
     const shell::UserSettings user = shell::readUser(ini);
@@ -77,9 +81,21 @@ void TChildTour::load(int number, const QString& name, const QString& path) {
     FileStatus read;
     shell::TourSource source{owner_.units(), user};
     source.io = &read;
+    std::string why;
+    source.damage = &why;
+    // A ride of another device gets the rider's clock by the zone the exports use.
+    const std::optional<TimeZone> zone = TimeZone::chosen(owner_.settings().TimeZone);
+    if (zone)
+        source.zone = &*zone;
     const Status loaded = shell::loadTourFromFile(path.toStdString(), source, data_);
     if (loaded == Status::IoError)
         owner_.readFailed(read);
+    else if (!rideKind_.isEmpty() && loaded != Status::Ok && data_.SampleCount(0) == 0)
+        owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
+                       QString(VdText::tr("Die Datei %1 kann nicht als Fahrt gelesen werden (%2). "
+                                          "Prüfen Sie, ob sie vollständig übertragen wurde."))
+                           .arg(path, QString::fromStdString(why)),
+                       QMessageBox::Ok);
     else if (loaded == Status::Damaged)
         owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
                        QString(VdText::tr("Die Datei %1 ist beschädigt oder unvollständig. Gezeigt "
@@ -385,6 +401,18 @@ bool TChildTour::tablePageActive() const {
 bool TChildTour::saveAs(const QString& path) {
     if (!CommitPendingInput())
         return false;
+    if (!rideKind_.isEmpty() &&
+        owner_.message(QMessageBox::Information, VdText::tr("Achtung"),
+                       QString(VdText::tr("Die Fahrt aus der %1-Datei wird als Tourdatei %2 "
+                                          "gespeichert; die %1-Datei bleibt unverändert. Eine "
+                                          "Tourdatei nimmt nicht auf: die Positionen, die "
+                                          "Geschwindigkeit und Leistung der Datei (Velodat "
+                                          "berechnet beide aus Strecke und Höhe), Höhen und "
+                                          "Temperaturen genauer als auf ganze Grad und Meter "
+                                          "und das Gerät, das die Fahrt aufgezeichnet hat."))
+                           .arg(rideKind_, path),
+                       QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
     FileStatus written;
     if (tour::SaveTour(path.toStdString(), data_, pulsMarkIndex_, &written) != Status::Ok) {
         owner_.message(QMessageBox::Warning, VdText::tr("Achtung"),
@@ -394,6 +422,7 @@ bool TChildTour::saveAs(const QString& path) {
         return false;
     }
     setCaption(VdText::tr("Tour - ") + path);
+    rideKind_.clear();
     writeRider();
     return true;
 }

@@ -52,8 +52,12 @@ public:
     bool comparing() const { return data_.comparing(); }
 
     // Writes the tour to path as a tour file and takes path as its file name; a failure is
-    // shown and returns false.
+    // shown and returns false. A ride of another device first says what a tour file cannot
+    // hold; the user may cancel.
     bool saveAs(const QString& path);
+    // "FIT", "TCX" or "GPX" while the tour is a ride read from such a file (not yet saved as a
+    // tour file); empty otherwise.
+    const QString& rideKind() const { return rideKind_; }
     // The mark the pulse page evaluates (-1: none); saved with the tour.
     void setPulsMarkIndex(int index) { pulsMarkIndex_ = index; }
     int pulsMarkIndex() const { return pulsMarkIndex_; }
@@ -137,6 +141,7 @@ private:
     QPointer<TChildTour> dropSource_;
     tour::edit::TCompareHeader compareHeader_;
     int pulsMarkIndex_ = -1;
+    QString rideKind_;
 };
 
 } // namespace vd::views

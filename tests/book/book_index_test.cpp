@@ -21,6 +21,11 @@
 
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
+#include "common/file_io.h"
+#include "shell/core/file_kind.h"
+#include "tour/device_codes.h"
+#include "tour/files/export.h"
+#include "tour/files/tour_file.h"
 #include "library_gen.h"
 #include "support/scratch_dir.h"
 
@@ -667,6 +672,46 @@ TEST(BookFilter, DatesTextAndDevice) {
         EXPECT_EQ(matches(r, c.f), c.dated) << c.f.text << c.f.device << c.f.from << c.f.to;
         EXPECT_EQ(matches(undated, c.f), c.undatedPasses) << c.f.text << c.f.device;
     }
+}
+
+} // namespace
+} // namespace vd::book
+
+namespace vd::book {
+namespace {
+
+// Rides of other devices in the book: a FIT, a TCX and a GPX ride each a row with its device
+// as the file names it; a tour exported by us to FIT and TCX is one row with the tour itself.
+TEST_F(BookIndexTest, RidesOfOtherDevicesAndOurExportsOfATour) {
+    fs::create_directories(lib_);
+    const std::string rides = VELODAT_TEST_DATA "/rides/";
+    for (const char* name : {"sdk_ride.fit", "device_ride.tcx", "device_ride.gpx"})
+        fs::copy_file(rides + name, lib_ / name);
+    const std::string demo = VELODAT_TEST_DATA "/../../data/demo.tur";
+    fs::copy_file(demo, lib_ / "demo.tur");
+    tour::TTourData tour;
+    ASSERT_EQ(tour::loadTourFile(demo, tour, tour::LoadContext{options_.units}), Status::Ok);
+    options_.zone = TimeZone::named("Europe/Berlin");
+    ASSERT_TRUE(options_.zone);
+    ASSERT_TRUE(writeFile((lib_ / "demo.fit").string(), tour::TourFit(tour, *options_.zone)).ok());
+    ASSERT_TRUE(writeFile((lib_ / "demo.tcx").string(), tour::TourTcx(tour, *options_.zone)).ok());
+
+    const Book b = syncedBook({lib_.string()});
+    EXPECT_TRUE(b.unreadable.empty());
+    ASSERT_EQ(b.rides.size(), 4u);
+    std::map<std::string, const BookRide*> byFile;
+    for (const BookRide& r : b.rides)
+        byFile[fs::path(r.files.front().path).filename().string()] = &r;
+    ASSERT_EQ(byFile.count("demo.fit"), 1u);
+    const BookRide& demoRide = *byFile["demo.fit"];
+    ASSERT_EQ(demoRide.files.size(), 3u);
+    EXPECT_EQ(demoRide.summary.device, tour::kFamilyTav5);
+    EXPECT_TRUE(demoRide.summary.deviceText.empty());
+    EXPECT_EQ(byFile.at("sdk_ride.fit")->summary.deviceText, "FIT 1/3121");
+    EXPECT_EQ(byFile.at("device_ride.tcx")->summary.deviceText, "TCX Bike Computer 500");
+    EXPECT_EQ(byFile.at("device_ride.gpx")->summary.deviceText, "GPX Sport Watch 2");
+    EXPECT_EQ(byFile.at("device_ride.gpx")->files.front().kind, int(shell::FileKind::Gpx));
+    EXPECT_EQ(byFile.at("sdk_ride.fit")->summary.samples, 91);
 }
 
 } // namespace

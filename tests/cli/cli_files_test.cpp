@@ -133,6 +133,46 @@ TEST_F(CliFiles, HostileInputsAreRefusedWithTheirReason) {
     EXPECT_EQ(kind.rc, 0) << kind.err;
 }
 
+// Rides of other devices: their kinds, a tour and an export of them, and broken ones refused
+// with the reader's reason.
+TEST_F(CliFiles, RidesOfOtherDevices) {
+    const std::string rides = VELODAT_TEST_DATA "/rides/";
+    const std::pair<std::string, std::string> kinds[] = {
+        {"sdk_ride.fit", "{\"FileKind\":5,\"Name\":\"FIT\"}\n"},
+        {"device_ride.tcx", "{\"FileKind\":6,\"Name\":\"TCX\"}\n"},
+        {"device_ride.gpx", "{\"FileKind\":7,\"Name\":\"GPX\"}\n"},
+    };
+    for (const auto& [name, json] : kinds) {
+        const CliRun r = runCli({"kind", rides + name, "--json"}, at("../kind.out"), scratch_ / "stderr");
+        EXPECT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(vd::test::fileText(scratch_ / "kind.out"), json);
+    }
+    // A GPX ride exported as FIT reads back as a FIT ride with the same start.
+    CliRun r = runCli({"export", rides + "device_ride.gpx", "--format", "fit", "--tz", "Europe/Berlin",
+                       "-o", at("../gpx.fit")},
+                      "/dev/null", scratch_ / "stderr");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    r = runCli({"tour", at("../gpx.fit"), "--tz", "UTC", "--json"}, at("../tour.json"), scratch_ / "stderr");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(vd::test::fileText(scratch_ / "tour.json").find("\"RecStartText\":\"2024-09-21 16:10:00\""),
+              std::string::npos);
+
+    fs::copy_file(rides + "sdk_ride.fit", work_ / "cut.fit");
+    fs::resize_file(work_ / "cut.fit", 1000);
+    expectRefused({"tour", at("cut.fit")},
+                  at("cut.fit") + ": cut short: the header announces 3287 bytes of records and a "
+                                  "CRC, the file holds 986 bytes after the header");
+    fs::copy_file(rides + "sdk_ride.fit", work_ / "big.fit");
+    fs::resize_file(work_ / "big.fit", 2ull << 30);
+    expectRefused({"tour", at("big.fit")}, at("big.fit") + ": too large for a file of this kind");
+    std::ofstream(at("bomb.gpx"))
+        << "<?xml version=\"1.0\"?><!DOCTYPE g [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+           "<gpx><trk><name>&b;</name></trk></gpx>";
+    expectRefused({"export", at("bomb.gpx"), "--format", "tcx"},
+                  at("bomb.gpx") + ": holds a document type declaration, which a GPX file never "
+                                   "has (not read: it may hide an entity bomb)");
+}
+
 TEST_F(CliFiles, ACutRecordingIsRefusedAsDamaged) {
     fs::copy_file(VELODAT_TEST_DATA "/vx/corpus_recording/truncated.dat", work_ / "cut.dat");
     expectRefused({"vx-convert", at("cut.dat"), "-o", at("cut.txt")},

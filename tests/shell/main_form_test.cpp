@@ -136,8 +136,9 @@ const QString kWith = VD_STUB_DIR "/stubs_with";
 const QByteArray kVxText = "VXFile\r\n4\r\n\r\n0\r\n0\r\n0\t0\t0\r\n";
 const QString kWithout = VD_STUB_DIR "/stubs_without";
 const QString kKnownFiles = QString::fromUtf8(
-    "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz) und "
-    "VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt.");
+    "Velodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten (*.daz), "
+    "VX8.x Textdateien (*.txt) und Fahrten anderer Geräte (*.fit, *.tcx, *.gpx); erkannt werden "
+    "sie an ihrem Inhalt.");
 
 // A fresh account without a documents folder: the folder is made, the dialogs start in it
 // with no name filled in; the open dialog then starts where the last file was opened, also
@@ -258,6 +259,73 @@ TEST_F(MainFormTest, TourFileOpensByContentWhateverItsName) {
     EXPECT_EQ(QString::fromStdString(tours()[0]->FileName()), file);
     EXPECT_TRUE(tours()[0]->data().Saved);
     EXPECT_TRUE(shown_.empty());
+}
+
+// A FIT file opens by its content as a tour; saving never writes over it, and says first what
+// a tour file cannot hold: cancelled there, nothing is written.
+TEST_F(MainFormTest, RideOfAnotherDeviceOpensAndSavingSaysWhatItDrops) {
+    TMainForm& f = form();
+    const QString file = path("ride.dat");
+    ASSERT_TRUE(QFile::copy(VELODAT_TEST_DATA "/rides/sdk_ride.fit", file));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+    f.OpenByContent(file, {}, -1);
+    ASSERT_EQ(tours().size(), 1);
+    views::TChildTour* t = tours()[0];
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(t->rideKind(), "FIT");
+    EXPECT_EQ(t->data().SampleCount(0), 91);
+    EXPECT_EQ(t->caption(), "Tour - " + file);
+    EXPECT_TRUE(t->data().Saved);
+
+    const QString target = path("ride.tur");
+    const QString drops =
+        "Die Fahrt aus der FIT-Datei wird als Tourdatei " + target +
+        " gespeichert; die FIT-Datei bleibt unverändert. Eine Tourdatei nimmt nicht auf: die "
+        "Positionen, die Geschwindigkeit und Leistung der Datei (Velodat berechnet beide aus "
+        "Strecke und Höhe), Höhen und Temperaturen genauer als auf ganze Grad und Meter und das "
+        "Gerät, das die Fahrt aufgezeichnet hat.";
+    auto chooseTarget = [&] {
+        onModal<QFileDialog>([target](QFileDialog* d) {
+            d->selectFile(target);
+            static_cast<QDialog*>(d)->accept();
+        });
+    };
+    answer_ = QMessageBox::Cancel;
+    chooseTarget();
+    f.FileSave();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, drops);
+    EXPECT_FALSE(QFile::exists(target));
+
+    answer_ = QMessageBox::Ok;
+    chooseTarget();
+    f.FileSave();
+    EXPECT_EQ(fileKind(target.toStdString()), FileKind::Tour);
+    EXPECT_TRUE(t->rideKind().isEmpty());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+    tour::TTourData saved;
+    tour::TUnits units;
+    EXPECT_EQ(tour::loadTourFile(target.toStdString(), saved, tour::LoadContext{units}), Status::Ok);
+    EXPECT_EQ(saved.SampleCount(0), 91);
+}
+
+// A cut FIT file is refused with what is wrong and what the user can do.
+TEST_F(MainFormTest, CutFitFileIsRefusedWithItsReason) {
+    TMainForm& f = form();
+    const QString file = path("cut.fit");
+    ASSERT_TRUE(QFile::copy(VELODAT_TEST_DATA "/rides/sdk_ride.fit", file));
+    ASSERT_TRUE(QFile::resize(file, 1000));
+    f.OpenByContent(file, {}, -1);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown_[0].text,
+              "Die Datei " + file + " kann nicht als Fahrt gelesen werden (cut short: the header "
+              "announces 3287 bytes of records and a CRC, the file holds 986 bytes after the "
+              "header). Prüfen Sie, ob sie vollständig übertragen wurde.");
 }
 
 TEST_F(MainFormTest, VxTextFileCaptions) {

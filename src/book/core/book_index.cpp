@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raised whenever the layout of the tables changes; an index of another version is rebuilt.
-constexpr int kLayoutVersion = 2;
+constexpr int kLayoutVersion = 3;
 
 // How often a file that changes while it is read is read again before it waits for the next pass.
 constexpr int kReadAttempts = 3;
@@ -124,6 +124,7 @@ const std::vector<RideColumn>& rideColumns() {
         column<&RideSummary::destination>("destination"),
         column<&RideSummary::note>("note"),
         column<&RideSummary::damaged>("damaged"),
+        column<&RideSummary::deviceText>("device_text"),
     };
     return columns;
 }

@@ -16,6 +16,7 @@ namespace vd::book {
 struct RideSummary {
     DateTime start = 0; // the tour's local clock time; 0 without a date
     int device = 0;     // DeviceType of the tour record
+    std::string deviceText; // rides of other devices: "FIT 1/3121", "TCX", "GPX"; else empty
     int durationS = 0;
     int ridingS = 0;
     int dist10m = 0;

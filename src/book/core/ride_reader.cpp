@@ -10,6 +10,8 @@
 #include "device/core/tour_from_image.h"
 #include "device/core/tour_scan.h"
 #include "shell/core/file_kind.h"
+#include "tour/device_codes.h"
+#include "tour/files/foreign_ride.h"
 #include "tour/files/tour_file.h"
 #include "vx/core/archive.h"
 #include "vx/core/conversion.h"
@@ -29,6 +31,9 @@ std::size_t maxBytesOf(FileKind kind) {
     switch (kind) {
     case FileKind::Raw: return device::kMaxRawFileBytes;
     case FileKind::Zip: return vx::kMaxArchiveBytes;
+    case FileKind::Fit:
+    case FileKind::Tcx:
+    case FileKind::Gpx: return tour::kMaxRideFileBytes;
     default: return tour::kMaxTourFileBytes;
     }
 }
@@ -45,6 +50,28 @@ void addTour(std::span<const std::uint8_t> bytes, const std::string& part,
     if (s == Status::Ok || (s == Status::Damaged && tour.SampleCount(0) > 0)) {
         out.rides.push_back(FoundRide{part, summaryOf(tour)});
         out.rides.back().summary.damaged = s != Status::Ok;
+    }
+}
+
+// A ride of another device; the zone is the computer's, as the tour window's when it opens it.
+void addForeignRide(std::span<const std::uint8_t> bytes, FileKind kind, const ReadOptions& o,
+                    FileRides& out) {
+    const tour::RideFormat format = kind == FileKind::Fit   ? tour::RideFormat::Fit
+                                    : kind == FileKind::Tcx ? tour::RideFormat::Tcx
+                                                            : tour::RideFormat::Gpx;
+    tour::TTourData tour;
+    std::string device;
+    const tour::RideReadResult r =
+        tour::loadRide(format, bytes, tour, o.zone ? *o.zone : TimeZone::system(), o.units,
+                       &o.user, &device);
+    if (r.status != Status::Ok)
+        out.fault = Fault{r.status};
+    if (tour.SampleCount(0) > 0) {
+        FoundRide ride{{}, summaryOf(tour)};
+        // Our own FIT exports name the tour's device family, which the book shows as it is.
+        if (tour.DeviceType == tour::kFamilyOther)
+            ride.summary.deviceText = device;
+        out.rides.push_back(std::move(ride));
     }
 }
 
@@ -103,7 +130,7 @@ bool readRides(const std::string& path, const ReadOptions& o,
     out.rides.clear();
     out.fault = {};
     std::vector<std::uint8_t> bytes;
-    FileStatus st = readFile(path, shell::kKindLineMax, bytes, ReadPart::Head);
+    FileStatus st = readFile(path, shell::kKindHeadMax, bytes, ReadPart::Head);
     if (st.ok()) {
         out.kind = int(shell::fileKindOf(bytes));
         if (out.kind != int(FileKind::None))
@@ -124,6 +151,9 @@ bool readRides(const std::string& path, const ReadOptions& o,
     case FileKind::VxText: addTour(bytes, {}, o, out); break;
     case FileKind::Raw: addRawTours(path, o, out); break;
     case FileKind::Zip: addArchiveTours(bytes, o, out); break;
+    case FileKind::Fit:
+    case FileKind::Tcx:
+    case FileKind::Gpx: addForeignRide(bytes, FileKind(out.kind), o, out); break;
     case FileKind::None:
         // Named as the program names its own files but holding none: say so, not pass it over.
         if (hasOwnExtension(path))

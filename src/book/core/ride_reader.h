@@ -1,5 +1,5 @@
 // Reading every ride of one file for the tour book: a tour file or VX text file (one ride), each
-// tour of a raw-data file's memory image, each recording of a VX archive.
+// tour of a raw-data file's memory image, each recording of a VX archive, a FIT, TCX or GPX ride.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/core/ride.h"
+#include "common/time_zone.h"
 #include "device/core/raw_file.h"
 #include "tour/units.h"
 #include "tour/user_settings.h"
@@ -17,6 +18,8 @@ struct ReadOptions {
     tour::TUnits units;
     tour::UserSettings user;
     device::RawLoadOptions raw; // the reference date of raw-data files
+    // Rides of other devices: the zone of the rider's clock; nothing = the computer's.
+    std::optional<TimeZone> zone;
 };
 
 // Reads the file at path into out (path, size and time are the caller's). When the content

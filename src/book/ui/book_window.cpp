@@ -122,7 +122,7 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     text_->setClearButtonEnabled(true);
     device_->setObjectName("BookDevice");
     device_->addItem(VdText::tr("alle Geräte"), -1);
-    for (int d : {1, 2, 3, 4})
+    for (int d : {1, 2, 3, 4, 5})
         device_->addItem(deviceName(d), d);
     period_->setObjectName("BookPeriod");
     period_->addItem(VdText::tr("Woche"), int(Period::Week));

@@ -24,6 +24,8 @@ QString deviceName(int device) {
         return QStringLiteral("VX8.x");
     if (device >= tour::kFamilyTav4 && device <= tour::kFamilyTav5)
         return QString::fromLatin1(device::kindName(device));
+    if (device == tour::kFamilyOther)
+        return QStringLiteral("FIT/TCX/GPX");
     return QString::number(device);
 }
 
@@ -100,7 +102,8 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
                             : QStringLiteral("%1:%2")
                                   .arg(d.hour, 2, 10, QLatin1Char('0'))
                                   .arg(d.minute, 2, 10, QLatin1Char('0'));
-    case colDevice: return deviceName(s.device);
+    case colDevice:
+        return s.deviceText.empty() ? deviceName(s.device) : QString::fromStdString(s.deviceText);
     case colDuration: return durationText(s.durationS);
     case colRiding: return durationText(s.ridingS);
     case colDist: return locale.toString(s.dist10m / 100.0, 'f', 2);

@@ -1,10 +1,12 @@
 // Loading one tour from any file that holds tours: a tour file of any version (version 0 with
-// the device decoders), a VX text file, or the n-th tour of a raw-data file.
+// the device decoders), a VX text file, the n-th tour of a raw-data file, or a ride of another
+// device (FIT, TCX, GPX).
 #pragma once
 
 #include <string>
 
 #include "common/status.h"
+#include "common/time_zone.h"
 #include "device/core/raw_file.h"
 #include "shell/core/settings.h"
 #include "tour/tour_data.h"
@@ -20,6 +22,10 @@ struct TourSource {
     bool* iniFormatError = nullptr; // set when a weight in "USER" is not a whole number
     FileStatus* io = nullptr;       // set to why the file could not be read
     std::string* damage = nullptr;  // set to why a damaged tour file is damaged
+    // Rides of other devices: the zone that gives their UTC times the rider's clock (the one the
+    // exports use); nothing = the computer's.
+    const TimeZone* zone = nullptr;
+    std::string* deviceText = nullptr; // set to the device of a ride of another device
 };
 
 // Loads the tour into a fresh record and computes its derived values. A file of another kind

@@ -5,6 +5,7 @@
 
 #include "book/core/book_index.h"
 #include "book/ui/book_window.h"
+#include "common/time_zone.h"
 #include "device/core/tour_from_image.h"
 #include "platform/ini.h"
 #include "shell/ui/main_form.h"
@@ -45,6 +46,7 @@ void TMainForm::FileBook() {
     options.units = units_;
     options.user = readUser(ini);
     options.raw.rawFileSetting = settings_.RawFile;
+    options.zone = TimeZone::chosen(settings_.TimeZone);
     const QStringList folders = QStringList{dataFolder()} + bookFolders(ini);
 
     auto* win = new book::TBookWindow(folders, QString::fromStdString(book::defaultIndexPath()),
@@ -79,6 +81,9 @@ void TMainForm::openBookRide(const QString& path, const QString& part) {
     switch (fileKind(file)) {
     case FileKind::Tour:
     case FileKind::VxText:
+    case FileKind::Fit:
+    case FileKind::Tcx:
+    case FileKind::Gpx:
         openFile(path);
         return;
     case FileKind::Raw: {

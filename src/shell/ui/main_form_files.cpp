@@ -26,7 +26,7 @@ namespace vd::shell {
 namespace {
 
 const char* const kOpenFilter =
-    QT_TRANSLATE_NOOP("Velodat", "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*");
+    QT_TRANSLATE_NOOP("Velodat", "Rohdaten (*.dat)|*.dat|VX8.x Rohdaten (*.daz)|*.daz|Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*|Fahrten anderer Geräte (*.fit *.tcx *.gpx)|*.fit;*.tcx;*.gpx");
 const char* const kFirmwareFilter = QT_TRANSLATE_NOOP("Velodat", "Textdateien (*.txt)|*.txt|alle Dateien (*.*)|*.*");
 const char* const kTav4ProFirmwareFolderKey = "TAV4PROFIRMWARE";
 const char* const kTourFilter = QT_TRANSLATE_NOOP("Velodat", "Tour (*.tur)|*.tur|alle Dateien (*.*)|*.*");
@@ -41,6 +41,11 @@ void TMainForm::OpenByContent(const QString& path, const QString& name, int numb
         break;
     case FileKind::VxText:
         openTour(path, name, number);
+        break;
+    case FileKind::Fit:
+    case FileKind::Tcx:
+    case FileKind::Gpx:
+        openTour(path, QString(), -1);
         break;
     case FileKind::Raw:
         openRawFile(path);
@@ -62,7 +67,8 @@ void TMainForm::unknownKind(const QString& path) {
     message(QMessageBox::Warning, VdText::tr("Achtung"),
             what.arg(QDir::toNativeSeparators(path)) +
                 VdText::tr("\n\nVelodat öffnet Touren (*.tur), Rohdaten der Geräte (*.dat), VX8.x Rohdaten "
-                "(*.daz) und VX8.x Textdateien (*.txt); erkannt werden sie an ihrem Inhalt."),
+                "(*.daz), VX8.x Textdateien (*.txt) und Fahrten anderer Geräte (*.fit, *.tcx, *.gpx); "
+                "erkannt werden sie an ihrem Inhalt."),
             QMessageBox::Ok);
 }
 
@@ -137,7 +143,9 @@ void TMainForm::FileSave() {
         // Tours from raw data, archives and VX text files have no tour file of their own yet.
         const QString suffix =
             QFileInfo(QString::fromStdString(tour->FileName())).suffix().toUpper();
-        if (suffix.isEmpty() || suffix == "DAT" || suffix == "DAZ" || suffix == "TXT")
+        // A ride of another device is never written over its FIT, TCX or GPX file.
+        if (suffix.isEmpty() || suffix == "DAT" || suffix == "DAZ" || suffix == "TXT" ||
+            !tour->rideKind().isEmpty())
             FileSaveAs(tour);
         else
             tour->saveAs(QString::fromStdString(tour->FileName()));

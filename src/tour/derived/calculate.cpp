@@ -1,5 +1,6 @@
 #include "tour/derived/calculate.h"
 
+#include <cmath>
 #include <exception>
 
 #include "tour/derived/hysteresis.h"
@@ -185,7 +186,13 @@ void CalculateValues(TTourData& tour, int slot, unsigned flags, const TUnits& un
                 if (hasValue(s.Alti))
                     SetValue(tour, slot, chAlti, s.Alti);
                 setValue(g, row, colAlti, displayValue(s.Alti, alti));
-                const float hg = AltiStep(tour, slot, saturatingTrunc(dh), dd, sl.TotalDist);
+                // Whole metres between the floors of the two altitudes: the difference itself for
+                // the devices' whole-metre altitudes; for finer ones (rides of other devices) the
+                // steps add up to the climb instead of each being cut to 0.
+                const double wholeDh = hasValue(s.Alti) && hasValue(p.Alti)
+                                           ? std::floor(double(s.Alti)) - std::floor(double(p.Alti))
+                                           : 0;
+                const float hg = AltiStep(tour, slot, saturatingTrunc(wholeDh), dd, sl.TotalDist);
                 if (hg < 0)
                     SetValue(tour, slot, chGefaelle, -hg);
                 else if (hg > 0)

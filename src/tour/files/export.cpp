@@ -71,7 +71,8 @@ std::string TourTcx(const TTourData& tour, const TimeZone& zone) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\""
-        " xmlns:ns3=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">\n"
+        " xmlns:ns3=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
         " <Activities>\n";
     out += std::string("  <Activity Sport=\"") + sportOf(tour) + "\">\n";
     out += "   <Id>" + isoUtc(clock.utc(samples.empty() ? TTourSample{} : samples.front())) + "</Id>\n";
@@ -118,6 +119,9 @@ std::string TourTcx(const TTourData& tour, const TimeZone& zone) {
             const TTourSample& s = samples[i];
             out += "     <Trackpoint>\n";
             out += "      " + element("Time", isoUtc(clock.utc(s))) + '\n';
+            if (hasPosition(s))
+                out += "      <Position>" + element("LatitudeDegrees", formatFixed(s.LatDeg, 7)) +
+                       element("LongitudeDegrees", formatFixed(s.LonDeg, 7)) + "</Position>\n";
             if (const auto v = exportValue(s.Alti))
                 out += "      " + element("AltitudeMeters", formatFixed(*v, 1)) + '\n';
             out += "      " + element("DistanceMeters", std::to_string(static_cast<long long>(s.Dist) * 10)) + '\n';
@@ -147,6 +151,11 @@ std::string TourTcx(const TTourData& tour, const TimeZone& zone) {
         }
         out += "   </Lap>\n";
     }
+    // The device family as the product, so that the file read back is the tour it came from.
+    out += "   <Creator xsi:type=\"Device_t\"><Name>Velodat</Name><UnitId>0</UnitId><ProductID>" +
+           std::to_string(int(tour.DeviceType)) +
+           "</ProductID><Version><VersionMajor>1</VersionMajor><VersionMinor>0</VersionMinor>"
+           "</Version></Creator>\n";
     out += "  </Activity>\n </Activities>\n</TrainingCenterDatabase>\n";
     return out;
 }

@@ -17,13 +17,16 @@ namespace vd::tour {
 // heart rate, cadence, temperature degC, speed km/h, gradient %, power W.
 std::string TourCsv(const TTourData& tour);
 
-// Training Center XML (TCX, version 2): one activity, one lap per stretch between marks, speed
-// and power in the activity extension (v2). Clock times in UTC ("Z"), converted from the
+// Training Center XML (TCX, version 2): one activity, one lap per stretch between marks, the
+// positions a ride of another device brought, speed
+// and power in the activity extension (v2), the creator "Velodat" with the device family as its
+// product. Clock times in UTC ("Z"), converted from the
 // device's local time with the rules of zone for the tour's date; a tour without a date starts
 // at 1970-01-01T00:00:00Z.
 std::string TourTcx(const TTourData& tour, const TimeZone& zone);
 
-// FIT activity file: file id, device info, timer events, one record per sample, one lap per
+// FIT activity file: file id, device info, timer events, one record per sample (with the
+// position a ride of another device brought), one lap per
 // stretch between marks, the session with the tour's totals and the activity. A value a sample
 // does not have is left out of its record. Timestamps in UTC converted with zone's rules, the
 // activity's local timestamp in the device's local time; a tour without a date gets times

@@ -82,6 +82,10 @@ std::optional<std::int64_t> power(float w) {
     const auto v = exportPower(w);
     return v && *v <= 0xFFFE ? std::optional<std::int64_t>(*v) : std::nullopt;
 }
+// Degrees as FIT keeps them: 2^31 semicircles are 180 degrees.
+std::int64_t semicircles(double deg) {
+    return std::clamp<std::int64_t>(std::llround(deg * (2147483648.0 / 180.0)), -0x7FFFFFFF, 0x7FFFFFFE);
+}
 std::int64_t distance(long long dist10m) {
     return std::clamp<long long>(dist10m * 1000, 0, 0xFFFFFFFE);
 }
@@ -180,6 +184,10 @@ std::string TourFit(const TTourData& tour, const TimeZone& zone) {
     for (const TTourSample& s : samples) {
         f.clear();
         f.push_back({kTimestamp, fit::kUint32, clock.at(s)});
+        if (hasPosition(s)) {
+            f.push_back({0, fit::kSint32, semicircles(s.LatDeg)});
+            f.push_back({1, fit::kSint32, semicircles(s.LonDeg)});
+        }
         f.push_back({5, fit::kUint32, distance(s.Dist)});
         if (const auto v = altitude(s.Alti))
             f.push_back({2, fit::kUint16, *v});

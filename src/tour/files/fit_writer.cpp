@@ -1,6 +1,7 @@
 #include "tour/files/fit_writer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vd::tour::fit {
 namespace {
@@ -30,12 +31,26 @@ void putLe(std::string& out, std::uint64_t v, std::size_t bytes) {
 
 } // namespace
 
-std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
-    for (std::uint8_t b : bytes) {
-        crc ^= b;
+namespace {
+
+// The CRC of each byte value, so that a byte takes one step instead of eight (files are read
+// at disk speed).
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) {
+        std::uint16_t crc = std::uint16_t(v);
         for (int i = 0; i < 8; ++i)
             crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+        t[v] = crc;
     }
+    return t;
+}();
+
+} // namespace
+
+std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
+    for (std::uint8_t b : bytes)
+        crc = std::uint16_t((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF]);
     return crc;
 }
 

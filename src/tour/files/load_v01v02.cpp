@@ -16,6 +16,7 @@
 // Record, little-endian; versions 2 and 3 start with the 4-byte Stamp, version 1 has none:
 //   +0 Time s32 | +4 Dist s32 (10 m) | +8 Alti s16 (m) | +10 Puls u8 | +11 Cad u8 | +12 Temp s8
 //   | +13 3 bytes unused. Cadence 255 marks a sample without cadence and temperature.
+#include <algorithm>
 #include <cstring>
 
 #include "common/bytes.h"
@@ -106,6 +107,10 @@ Status LoadFileV01V02(int slot, int version, TMyFile& file, TTourData& tour,
     TTourSlot& sl = tour.slot(slot);
     sl.Samples.clear();
     sl.Grid.clear();
+    // Room taken once, for no more records than the file's bytes can hold whatever it counts.
+    const std::size_t room = std::min<std::size_t>(std::size_t(std::max(count, 0)), file.remaining() / recordSize);
+    sl.Samples.reserve(room);
+    sl.Grid.setRowCount(kFirstDataRow + int(room));
     for (int i = 0; i < count; ++i) {
         auto record = file.Read(recordSize);
         if (record.size() < recordSize) {
