@@ -138,9 +138,9 @@ TEST_F(CliFiles, HostileInputsAreRefusedWithTheirReason) {
 TEST_F(CliFiles, RidesOfOtherDevices) {
     const std::string rides = VELODAT_TEST_DATA "/rides/";
     const std::pair<std::string, std::string> kinds[] = {
-        {"sdk_ride.fit", "{\"FileKind\":5,\"Name\":\"FIT\"}\n"},
-        {"device_ride.tcx", "{\"FileKind\":6,\"Name\":\"TCX\"}\n"},
-        {"device_ride.gpx", "{\"FileKind\":7,\"Name\":\"GPX\"}\n"},
+        {"sdk_ride.fit", "{\"ok\":true,\"FileKind\":5,\"Name\":\"FIT\"}\n"},
+        {"device_ride.tcx", "{\"ok\":true,\"FileKind\":6,\"Name\":\"TCX\"}\n"},
+        {"device_ride.gpx", "{\"ok\":true,\"FileKind\":7,\"Name\":\"GPX\"}\n"},
     };
     for (const auto& [name, json] : kinds) {
         const CliRun r = runCli({"kind", rides + name, "--json"}, at("../kind.out"), scratch_ / "stderr");
