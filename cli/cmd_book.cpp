@@ -1,12 +1,15 @@
-// velodat-cli book FOLDER... [--json] [--totals week|month|year]: the rides of the folders as the
-// tour book lists them, through the same index, and their totals per period.
+// velodat-cli book FOLDER... [--json] [--totals week|month|year] [--load] [--bikes] [--bests]:
+// the rides of the folders as the tour book lists them, through the same index, their totals per
+// period and the diary's load, bikes and bests.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 
+#include "book/core/bikes.h"
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
 #include "commands.h"
+#include "common/number_format.h"
 #include "json.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -34,7 +37,68 @@ double km(long long dist10m) {
     return double(dist10m) / 100.0;
 }
 
-void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
+// What the diary's options ask for beside the rides.
+struct DiaryParts {
+    bool load = false, bikes = false, bests = false;
+    book::BikeList bikeList;
+};
+
+void printDiary(JsonWriter& w, const book::Book& b, const DiaryParts& d) {
+    if (d.load) {
+        w.key("load").beginArray();
+        for (const book::LoadDay& day : book::loadSeries(b.rides))
+            w.beginObject()
+                .key("date").value(book::dateText(day.day))
+                .key("trimp").value(day.trimp)
+                .key("fitness").value(day.fitness)
+                .key("fatigue").value(day.fatigue)
+                .key("form").value(day.form())
+                .endObject();
+        w.endArray();
+    }
+    if (d.bikes) {
+        w.key("bikes").beginArray();
+        const auto use = book::bikeUse(d.bikeList, b.rides);
+        for (std::size_t i = 0; i < use.size(); ++i) {
+            const book::Bike& bike = d.bikeList.bikes[i];
+            w.beginObject().key("name").value(bike.name).key("sports").beginArray();
+            for (const std::string& s : bike.sports)
+                w.value(s);
+            w.endArray().key("distance_km").value(km(use[i].totals.dist10m));
+            w.key("rides").value(use[i].totals.rides).key("components").beginArray();
+            for (std::size_t c = 0; c < bike.components.size(); ++c) {
+                const book::Component& comp = bike.components[c];
+                w.beginObject().key("name").value(comp.name).key("fitted").value(book::dateText(comp.fitted));
+                w.key("distance_km").value(km(use[i].components[c].dist10m));
+                w.key("service_km").value(comp.serviceKm).key("due").value(use[i].components[c].due);
+                w.endObject();
+            }
+            w.endArray().endObject();
+        }
+        w.endArray();
+    }
+    if (d.bests) {
+        w.key("bests").beginArray();
+        for (const book::Best& best : book::bestsOf(b.rides)) {
+            w.beginObject().key("what").value(book::bestName(best.kind)).key("year");
+            if (best.year)
+                w.value(*best.year);
+            else
+                w.null();
+            const DateTime start = b.rides[best.ride].summary.start;
+            w.key("value").value(best.value).key("start");
+            if (start == 0)
+                w.null();
+            else
+                w.value(startText(start));
+            w.endObject();
+        }
+        w.endArray();
+    }
+}
+
+void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals,
+               const DiaryParts& diary) {
     JsonWriter w;
     w.beginObject().key("rides").beginArray();
     for (const book::BookRide& r : b.rides) {
@@ -46,7 +110,10 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
             w.value(startText(s.start));
         w.key("device").value(s.device).key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
-        w.key("ascent_m").value(s.ascentM).key("files").beginArray();
+        w.key("ascent_m").value(s.ascentM);
+        w.key("sport").value(s.diary.sport).key("zone_below_s").value(s.diary.zoneBelowS);
+        w.key("zone_in_s").value(s.diary.zoneInS).key("zone_above_s").value(s.diary.zoneAboveS);
+        w.key("trimp").value(s.diary.trimp).key("files").beginArray();
         for (const book::RideFile& f : r.files)
             w.value(f.path);
         w.endArray().endObject();
@@ -63,7 +130,9 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
         w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
     for (const book::Unreadable& u : b.unreadable)
         w.beginObject().key("file").value(u.path).key("reason").value(book::faultText(u.fault)).endObject();
-    std::cout << w.endArray().endObject().str() << "\n";
+    w.endArray();
+    printDiary(w, b, diary);
+    std::cout << w.endObject().str() << "\n";
 }
 
 // printf-style formatting into a string, so every line goes through the checked standard output.
@@ -73,7 +142,8 @@ template <class... Args> std::string format(const char* pattern, Args... args) {
     return out;
 }
 
-void printText(const book::Book& b, const std::vector<book::PeriodTotals>& totals) {
+void printText(const book::Book& b, const std::vector<book::PeriodTotals>& totals,
+               const DiaryParts& d) {
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         std::cout << format("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
@@ -96,6 +166,37 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
     for (const book::Unreadable& u : b.unreadable)
         std::cout << "unreadable: " << shownName(u.path) << ": " << book::faultText(u.fault)
                   << "\n";
+    if (d.load) {
+        std::cout << "\ndate,trimp,fitness,fatigue,form\n";
+        for (const book::LoadDay& day : book::loadSeries(b.rides))
+            std::cout << book::dateText(day.day) << ',' << formatFixed(day.trimp, 1) << ','
+                      << formatFixed(day.fitness, 2) << ',' << formatFixed(day.fatigue, 2) << ','
+                      << formatFixed(day.form(), 2) << "\n";
+    }
+    if (d.bikes) {
+        const auto use = book::bikeUse(d.bikeList, b.rides);
+        for (std::size_t i = 0; i < use.size(); ++i) {
+            const book::Bike& bike = d.bikeList.bikes[i];
+            std::cout << "\n" << bike.name << ": " << use[i].totals.rides << " rides, "
+                      << formatFixed(km(use[i].totals.dist10m), 2) << " km\n";
+            for (std::size_t c = 0; c < bike.components.size(); ++c)
+                std::cout << "  " << bike.components[c].name << " (fitted "
+                          << book::dateText(bike.components[c].fitted) << "): "
+                          << formatFixed(km(use[i].components[c].dist10m), 2) << " of "
+                          << formatFixed(bike.components[c].serviceKm, 0) << " km"
+                          << (use[i].components[c].due ? "  SERVICE DUE" : "") << "\n";
+        }
+    }
+    if (d.bests) {
+        std::cout << "\n";
+        for (const book::Best& best : book::bestsOf(b.rides)) {
+            const DateTime start = b.rides[best.ride].summary.start;
+            std::cout << format("%-16s %-8s ", book::bestName(best.kind),
+                                best.year ? std::to_string(*best.year).c_str() : "all time")
+                      << formatFixed(best.value, 2) << "  "
+                      << (start == 0 ? "(no date)" : startText(start)) << "\n";
+        }
+    }
 }
 
 } // namespace
@@ -116,6 +217,22 @@ int cmdBook(const Options& o) {
     if (int rc = rawLoadOptions(o, ini, options.raw))
         return rc;
 
+    DiaryParts diary;
+    diary.load = hasOption(o, "--load");
+    diary.bests = hasOption(o, "--bests");
+    diary.bikes = hasOption(o, "--bikes");
+    if (diary.bikes) {
+        const std::string given = optionValue(o, "--bikes-file");
+        const std::string path = given.empty() ? book::defaultBikesPath() : given;
+        const book::BikesLoad l = book::loadBikes(path, diary.bikeList);
+        if (l.result == book::BikesRead::Missing && !given.empty())
+            return failFile(l.io);
+        if (l.result == book::BikesRead::Unreadable)
+            return failFile(l.io);
+        if (l.result == book::BikesRead::Damaged)
+            return fail(path, "not a bike list (" + l.error + "); correct or remove the file");
+    }
+
     std::string error;
     const std::string indexPath = book::defaultIndexPath();
     auto index = book::BookIndex::open(indexPath, &error);
@@ -126,9 +243,9 @@ int cmdBook(const Options& o) {
     const book::Book b = index->book(folders);
     const auto totals = book::totalsPer(b.rides, *period);
     if (o.json)
-        printJson(b, totals);
+        printJson(b, totals, diary);
     else
-        printText(b, totals);
+        printText(b, totals, diary);
     // A folder that is not there is input that could not be read: say so after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)

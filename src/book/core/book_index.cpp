@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raised whenever the layout of the tables changes; an index of another version is rebuilt.
-constexpr int kLayoutVersion = 1;
+constexpr int kLayoutVersion = 2;
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS files(
@@ -35,6 +35,11 @@ CREATE TABLE IF NOT EXISTS rides(
   title TEXT NOT NULL, start_place TEXT NOT NULL, destination TEXT NOT NULL, note TEXT NOT NULL,
   PRIMARY KEY(file, part));
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS diary(
+  file TEXT NOT NULL, part TEXT NOT NULL, sport TEXT NOT NULL,
+  zone_below_s INTEGER NOT NULL, zone_in_s INTEGER NOT NULL, zone_above_s INTEGER NOT NULL,
+  trimp REAL NOT NULL, best10k_s REAL NOT NULL, best40k_s REAL NOT NULL,
+  PRIMARY KEY(file, part));
 )";
 
 // The choice of reference date the raw-data files were decoded with: their tours' years
@@ -193,7 +198,7 @@ bool BookIndex::prepareSchema() {
     if (version != kLayoutVersion) {
         if (!exec("BEGIN IMMEDIATE"))
             return false;
-        const bool ok = exec("DROP TABLE IF EXISTS rides") && exec("DROP TABLE IF EXISTS files") &&
+        const bool ok = exec("DROP TABLE IF EXISTS rides") && exec("DROP TABLE IF EXISTS diary") && exec("DROP TABLE IF EXISTS files") &&
                         exec("DROP TABLE IF EXISTS meta") &&
                         exec(kSchema) &&
                         exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
@@ -265,6 +270,15 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
             rawTagChanged = q.text(0) != rawTag;
     }
 
+    // The load figures follow the rider's heart: another one figures every ride again.
+    const std::string heart = heartTag(riderHeartOf(options.user));
+    bool heartChanged = true;
+    {
+        Stmt q(db_, "SELECT value FROM meta WHERE key = 'heart'");
+        if (q.step() == SQLITE_ROW)
+            heartChanged = q.text(0) != heart;
+    }
+
     std::vector<std::string> removed;
     for (const auto& entry : known) {
         const std::string& path = entry.first;
@@ -285,10 +299,10 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
     for (const auto& [path, s] : seen) {
         auto k = known.find(path);
         if (k != known.end() && k->second.size == s.size && k->second.mtimeNs == s.mtimeNs &&
-            !(rawTagChanged && k->second.kind == int(shell::FileKind::Raw)))
+            !(rawTagChanged && k->second.kind == int(shell::FileKind::Raw)) && !heartChanged)
             continue;
         std::optional<std::uint32_t> hash;
-        if (k != known.end() && k->second.size == s.size)
+        if (k != known.end() && k->second.size == s.size && !heartChanged)
             hash = k->second.hash;
         jobs.push_back(Job{&path, s, hash, {}, false});
     }
@@ -322,10 +336,15 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
     Stmt putRide(db_, "INSERT OR REPLACE INTO rides VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
                       " ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
     Stmt putMeta(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('raw_options', ?1)");
+    Stmt delDiary(db_, "DELETE FROM diary WHERE file = ?1");
+    Stmt putDiary(db_, "INSERT OR REPLACE INTO diary VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Stmt putHeart(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('heart', ?1)");
     bool ok = delFile.ok() && delRides.ok() && putFile.ok() && touch.ok() && putRide.ok() &&
-              putMeta.bind(1, rawTag).run();
+              putMeta.bind(1, rawTag).run() && delDiary.ok() && putDiary.ok() &&
+              putHeart.bind(1, heart).run();
     for (const std::string& path : removed) {
-        ok = ok && delRides.bind(1, path).run() && delFile.bind(1, path).run();
+        ok = ok && delRides.bind(1, path).run() && delDiary.bind(1, path).run() &&
+             delFile.bind(1, path).run();
         ++report.filesRemoved;
     }
     for (Job& j : jobs) {
@@ -337,7 +356,7 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
         }
         ++report.filesDecoded;
         const FileRides& f = j.rides;
-        ok = delRides.bind(1, *j.path).run() &&
+        ok = delRides.bind(1, *j.path).run() && delDiary.bind(1, *j.path).run() &&
              putFile.bind(1, *j.path)
                  .bind(2, static_cast<long long>(j.file.size))
                  .bind(3, static_cast<long long>(j.file.mtimeNs))
@@ -368,6 +387,17 @@ SyncReport BookIndex::syncOnce(const std::vector<std::string>& folders, const Re
                            .bind(17, s.startPlace)
                            .bind(18, s.destination)
                            .bind(19, s.note)
+                           .run();
+            const DiaryFigures& d = s.diary;
+            ok = ok && putDiary.bind(1, *j.path)
+                           .bind(2, fr.part)
+                           .bind(3, d.sport)
+                           .bind(4, d.zoneBelowS)
+                           .bind(5, d.zoneInS)
+                           .bind(6, d.zoneAboveS)
+                           .bind(7, d.trimp)
+                           .bind(8, d.best10kS)
+                           .bind(9, d.best40kS)
                            .run();
         }
     }
@@ -405,6 +435,15 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
             kinds.emplace(std::move(path), q.i32(4));
         }
     }
+    std::map<std::pair<std::string, std::string>, DiaryFigures> diary;
+    {
+        Stmt d(db_, "SELECT file, part, sport, zone_below_s, zone_in_s, zone_above_s, trimp,"
+                    " best10k_s, best40k_s FROM diary");
+        while (d.step() == SQLITE_ROW)
+            diary.emplace(std::pair{d.text(0), d.text(1)},
+                          DiaryFigures{d.text(2), d.i32(3), d.i32(4), d.i32(5), d.f64(6),
+                                       d.f64(7), d.f64(8)});
+    }
     Stmt q(db_, "SELECT file, part, ride_key, start, device, duration_s, riding_s, dist10m, avg_kmh,"
                 " max_kmh, ascent_m, avg_puls, max_puls, calories, samples, title, start_place,"
                 " destination, note FROM rides ORDER BY file, part");
@@ -437,6 +476,8 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
         s.startPlace = q.text(16);
         s.destination = q.text(17);
         s.note = q.text(18);
+        if (auto d = diary.find(std::pair{file.path, file.part}); d != diary.end())
+            s.diary = d->second;
         r.files.push_back(std::move(file));
         book.rides.push_back(std::move(r));
     }

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include <algorithm>
 #include <set>
 
+#include "book/ui/diary_charts.h"
+#include "book/ui/diary_views.h"
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
 #include "views/ui_text.h"
@@ -76,7 +80,9 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
       from_(dateField(this)), to_(dateField(this)), text_(new QLineEdit(this)),
       device_(new QComboBox(this)), period_(new QComboBox(this)), measure_(new QComboBox(this)),
       sum_(new QLabel(this)), status_(new QLabel(this)), unreadable_(new QListWidget(this)),
-      chart_(new PeriodChart(this)), watcher_(new QFileSystemWatcher(this)),
+      chart_(new PeriodChart(this)), tabs_(new QTabWidget(this)), loadChart_(new LoadChart(this)),
+      zoneChart_(new ZoneWeekChart(this)), bikes_(new BikesView(this)), bests_(new BestsView(this)),
+      reminder_(new QLabel(this)), watcher_(new QFileSystemWatcher(this)),
       debounce_(new QTimer(this)), retry_(new QTimer(this)) {
     setObjectName("BookWindow");
     setWindowTitle(VdText::tr("Tourenbuch"));
@@ -102,6 +108,13 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     status_->setObjectName("BookStatus");
     unreadable_->setObjectName("BookUnreadable");
     chart_->setObjectName("BookChart");
+    tabs_->setObjectName("BookTabs");
+    loadChart_->setObjectName("BookLoadChart");
+    zoneChart_->setObjectName("BookZoneChart");
+    reminder_->setObjectName("BookReminder");
+    reminder_->setStyleSheet(QStringLiteral("color: #c8281e; font-weight: bold"));
+    reminder_->hide();
+    bikesPath_ = QString::fromStdString(defaultBikesPath());
 
     proxy_->setSourceModel(model_);
     proxy_->setSortRole(RideTableModel::SortRole);
@@ -144,11 +157,20 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(table_, 1);
     topLayout->addWidget(sum_);
+    auto* sums = new QWidget(this);
+    auto* sumsLayout = new QVBoxLayout(sums);
+    sumsLayout->setContentsMargins(0, 0, 0, 0);
+    sumsLayout->addLayout(chartBar);
+    sumsLayout->addWidget(chart_, 1);
+    tabs_->addTab(sums, VdText::tr("Summen"));
+    tabs_->addTab(loadChart_, VdText::tr("Belastung"));
+    tabs_->addTab(zoneChart_, VdText::tr("Pulszonen je Woche"));
+    tabs_->addTab(bikes_, VdText::tr("Räder"));
+    tabs_->addTab(bests_, VdText::tr("Bestwerte"));
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addLayout(chartBar);
-    bottomLayout->addWidget(chart_, 1);
+    bottomLayout->addWidget(tabs_, 1);
     bottomLayout->addWidget(unreadable_);
     unreadable_->setMaximumHeight(5 * fontMetrics().height());
     unreadable_->hide();
@@ -160,6 +182,7 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(reminder_);
     layout->addWidget(split, 1);
 
     connect(from_, &QDateEdit::dateChanged, this, &TBookWindow::applyFilter);
@@ -172,6 +195,11 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
             &TBookWindow::updateSum);
     connect(table_, &QTableView::doubleClicked, this, &TBookWindow::rowActivated);
     connect(addButton, &QPushButton::clicked, this, &TBookWindow::addFolder);
+    connect(bikes_, &BikesView::edited, this, &TBookWindow::keepBikes);
+    connect(bests_, &BestsView::openRide, this, [this](std::size_t i) {
+        if (i < shown_.size())
+            openFile(shown_[i]);
+    });
 
     debounce_->setSingleShot(true);
     debounce_->setInterval(kDebounceMs);
@@ -207,7 +235,59 @@ void TBookWindow::setMeasure(int measure) {
     measure_->setCurrentIndex(measure_->findData(measure));
 }
 
+void TBookWindow::setBikesPath(const QString& path) {
+    bikesPath_ = path;
+    readBikes();
+    bikes_->setRides(model_->rides(), today_);
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
+}
+
+QString TBookWindow::reminderText() const {
+    return reminder_->isVisible() ? reminder_->text() : QString();
+}
+
+// A list that cannot be read is said so and left alone: the view does not offer to change it.
+void TBookWindow::readBikes() {
+    BikeList list;
+    const BikesLoad l = loadBikes(bikesPath_.toStdString(), list);
+    switch (l.result) {
+    case BikesRead::Ok:
+    case BikesRead::Missing: bikes_->setBikes(list, true, {}); break;
+    case BikesRead::Unreadable:
+        bikes_->setBikes({}, false,
+                         VdText::tr("Die Räderliste %1 kann nicht gelesen werden: %2. Sie bleibt, "
+                                    "wie sie ist; prüfen Sie die Datei und öffnen Sie das "
+                                    "Tourenbuch erneut.")
+                             .arg(bikesPath_, coreText(fileFaultTextGerman(l.io))));
+        break;
+    case BikesRead::Damaged:
+        bikes_->setBikes({}, false,
+                         VdText::tr("Die Datei %1 ist keine Räderliste (%2). Sie bleibt, wie sie "
+                                    "ist; korrigieren oder entfernen Sie sie und öffnen Sie das "
+                                    "Tourenbuch erneut.")
+                             .arg(bikesPath_, QString::fromStdString(l.error)));
+        break;
+    }
+}
+
+void TBookWindow::keepBikes(const BikeList& bikes) {
+    const FileStatus st = saveBikes(bikesPath_.toStdString(), bikes);
+    if (!st.ok()) {
+        QMessageBox::warning(this, VdText::tr("Achtung"),
+                             VdText::tr("Die Räderliste kann nicht in %1 geschrieben werden: %2. "
+                                        "Die bisherige Liste bleibt erhalten; schaffen Sie Platz "
+                                        "oder Schreibrechte und versuchen Sie es erneut.")
+                                 .arg(bikesPath_, coreText(fileFaultTextGerman(st))));
+        return;
+    }
+    bikes_->setBikes(bikes, true, {});
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
+}
+
 void TBookWindow::refresh() {
+    readBikes();
     std::string error;
     if (auto index = BookIndex::open(indexPath_.toStdString(), &error))
         showBook(index->book(stdFolders(folders_)));
@@ -357,6 +437,19 @@ void TBookWindow::updateChart() {
     const DateTime now = dateTimeOf(today_);
     chart_->setData(shown, p, Measure(measure_->currentData().toInt()),
                     QString::fromStdString(periodOf(now, p)));
+    updateDiary(shown);
+}
+
+// The load, zones and bests follow the filter; a bike's and its components' distances are what
+// they ran, so they count every ride of the folders.
+void TBookWindow::updateDiary(const std::vector<BookRide>& shown) {
+    shown_ = shown;
+    loadChart_->setDays(loadSeries(shown));
+    zoneChart_->setWeeks(zoneWeeks(shown));
+    bests_->setRides(shown);
+    bikes_->setRides(model_->rides(), today_);
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
 }
 
 void TBookWindow::addFolder() {
@@ -369,7 +462,10 @@ void TBookWindow::addFolder() {
 }
 
 void TBookWindow::rowActivated(const QModelIndex& index) {
-    const BookRide& ride = model_->ride(proxy_->mapToSource(index).row());
+    openFile(model_->ride(proxy_->mapToSource(index).row()));
+}
+
+void TBookWindow::openFile(const BookRide& ride) {
     const RideFile& f = preferredFile(ride);
     emit openRide(QString::fromStdString(f.path), QString::fromStdString(f.part));
 }

@@ -1,7 +1,8 @@
 // The "Tourenbuch" window: every ride of the data folder and the folders the user added, in a
 // sortable, filterable table with the sum of the selected rows and a chart of the totals per
-// week, month or year. The index is read at once; it is brought up to date on a worker thread,
-// again whenever something changes in the folders.
+// week, month or year; beside it the diary: the training load, the time in the heart-rate zone
+// per week, the bikes with their components and the best rides. The index is read at once; it
+// is brought up to date on a worker thread, again whenever something changes in the folders.
 #pragma once
 
 #include <QDate>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+#include "book/core/bikes.h"
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
 #include "book/core/ride_reader.h"
@@ -20,13 +22,18 @@ class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
 class QTableView;
 class QThread;
 class QTimer;
 
 namespace vd::book {
 
+class BestsView;
+class BikesView;
+class LoadChart;
 class PeriodChart;
+class ZoneWeekChart;
 class RideFilterProxy;
 class RideTableModel;
 
@@ -43,6 +50,8 @@ public:
     void setToday(const QDate& today);
     void setPeriod(Period p);
     void setMeasure(int measure);
+    // The user's bike list (default: defaultBikesPath()); read again at once.
+    void setBikesPath(const QString& path);
 
     // Shows what the index holds now, then brings it up to date in the background.
     void refresh();
@@ -55,6 +64,13 @@ public:
     QListWidget* unreadableList() const { return unreadable_; }
     QString sumText() const;
     QLineEdit* textFilter() const { return text_; }
+    QTabWidget* tabs() const { return tabs_; }
+    LoadChart* loadChart() const { return loadChart_; }
+    ZoneWeekChart* zoneChart() const { return zoneChart_; }
+    BikesView* bikesView() const { return bikes_; }
+    BestsView* bestsView() const { return bests_; }
+    // The components due for service, as the window shows them above the table.
+    QString reminderText() const;
 
 signals:
     // A ride was double-clicked: open the tour in this file (part: the tour number of a raw-data
@@ -73,6 +89,10 @@ private:
     void updateChart();
     void addFolder();
     void rowActivated(const QModelIndex& index);
+    void readBikes();
+    void keepBikes(const BikeList& bikes);
+    void updateDiary(const std::vector<BookRide>& shown);
+    void openFile(const BookRide& ride);
 
     QStringList folders_;
     QString indexPath_;
@@ -82,6 +102,8 @@ private:
     QThread* worker_ = nullptr;
     std::shared_ptr<Book> result_;
     QString indexError_;
+    QString bikesPath_;
+    std::vector<BookRide> shown_; // the rides the diary's views were given, for opening a best
 
     RideTableModel* model_;
     RideFilterProxy* proxy_;
@@ -96,6 +118,12 @@ private:
     QLabel* status_;
     QListWidget* unreadable_;
     PeriodChart* chart_;
+    QTabWidget* tabs_;
+    LoadChart* loadChart_;
+    ZoneWeekChart* zoneChart_;
+    BikesView* bikes_;
+    BestsView* bests_;
+    QLabel* reminder_;
     QFileSystemWatcher* watcher_;
     QTimer* debounce_;
     QTimer* retry_;
