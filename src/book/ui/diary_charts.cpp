@@ -65,9 +65,9 @@ void LoadChart::paint(QPainter& p, const QRect& area) const {
     // lines the value at its last day, so 20 years draw as fast as a month.
     const int columns = plot.width();
     const double perColumn = double(days_.size()) / columns;
-    std::vector<double> load(std::size_t(columns), 0), fit(std::size_t(columns)),
-        fat(std::size_t(columns)), form(std::size_t(columns));
-    std::vector<bool> used(std::size_t(columns), false);
+    const auto n = static_cast<std::size_t>(columns);
+    std::vector<double> load(n, 0), fit(n, 0), fat(n, 0), form(n, 0);
+    std::vector<bool> used(n, false);
     double top = 1, bottom = 0;
     for (std::size_t d = 0; d < days_.size(); ++d) {
         const auto c = std::size_t(std::min<double>(columns - 1, std::floor(double(d) / perColumn)));
