@@ -250,6 +250,8 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
     // The chain has run more than its 100 km since 2020: named above the list and in the tab.
     EXPECT_TRUE(w->reminderText().startsWith(QString::fromUtf8("Wartung fällig: Renner – Kette (")))
         << w->reminderText().toStdString();
+    // Today moves on: the bikes' figures are shown again.
+    w->setToday(QDate(2021, 1, 1));
     QTreeWidget* tree = w->bikesView()->tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* chain = tree->topLevelItem(0)->child(0);
@@ -258,7 +260,6 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
 
     // A failed write keeps the list as it was and says so.
     const std::string before = slurp(bikes);
-    w->setToday(QDate(2021, 1, 1));
     tree->setCurrentItem(chain);
     auto* fitted = w->findChild<QPushButton*>("BookBikesFitted");
     ASSERT_TRUE(fitted->isEnabled());

@@ -244,7 +244,7 @@ void TBookWindow::setBikesPath(const QString& path) {
 }
 
 QString TBookWindow::reminderText() const {
-    return reminder_->isVisible() ? reminder_->text() : QString();
+    return reminder_->isHidden() ? QString() : reminder_->text();
 }
 
 // A list that cannot be read is said so and left alone: the view does not offer to change it.
