@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,13 @@ TEST(DiaryBests, PerYearAndAllTimeWithTheTwentyKilometreRule) {
     }
     EXPECT_FALSE(find(BestKind::MostAscent, 2024));
     EXPECT_FALSE(find(BestKind::Fastest40km, std::nullopt));
+
+    // A tie goes to the earlier ride also when the list shows the newest first.
+    rides[3].summary.dist10m = 8000;
+    std::reverse(rides.begin(), rides.end());
+    for (const Best& b : bestsOf(rides))
+        if (b.kind == BestKind::LongestRide && b.year == 2024)
+            EXPECT_EQ(rides[b.ride].summary.start, *encodeDate(2024, 5, 1) + 0.4);
 }
 
 class DiaryBikes : public ::testing::Test {

@@ -183,6 +183,13 @@ std::vector<Best> bestsOf(const std::vector<BookRide>& rides) {
         }
         return std::nullopt;
     };
+    // A tie goes to the earlier ride, whatever order the rides come in; undated ones last.
+    auto better = [&](double v, std::size_t i, const Best& than) {
+        if (v != than.value)
+            return v > than.value;
+        const DateTime a = rides[i].summary.start, b = rides[than.ride].summary.start;
+        return a != 0 && (b == 0 || a < b);
+    };
     std::vector<Best> out;
     for (BestKind k : {BestKind::LongestRide, BestKind::MostAscent, BestKind::FastestAverage,
                        BestKind::Fastest10km, BestKind::Fastest40km, BestKind::HighestLoad}) {
@@ -193,13 +200,13 @@ std::vector<Best> bestsOf(const std::vector<BookRide>& rides) {
             const auto v = valueOf(k, s);
             if (!v)
                 continue;
-            if (!all || *v > all->value)
+            if (!all || better(*v, i, *all))
                 all = Best{k, std::nullopt, *v, i};
             if (s.start == 0)
                 continue;
             const int year = decodeDateTime(s.start).year;
             auto [it, fresh] = perYear.try_emplace(year, Best{k, year, *v, i});
-            if (!fresh && *v > it->second.value)
+            if (!fresh && better(*v, i, it->second))
                 it->second = Best{k, year, *v, i};
         }
         if (!all)

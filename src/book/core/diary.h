@@ -95,7 +95,7 @@ struct Best {
     std::size_t ride = 0;    // index into the rides given
 };
 // Per kind the all-time best, then the best of each year (oldest first); a kind no ride has a
-// value for is left out. Ties go to the earlier ride.
+// value for is left out. A tie goes to the earlier ride, in whatever order the rides come.
 std::vector<Best> bestsOf(const std::vector<BookRide>& rides);
 
 } // namespace vd::book
