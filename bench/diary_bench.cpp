@@ -55,7 +55,7 @@ void BM_FirstIndex5000(benchmark::State& state) {
 }
 
 // The figures of one ride of the library (360 samples, two hours), over 100 different rides;
-// "per_5000_rides_ms" is what 5,000 such rides cost on one core.
+// 5,000 times this is what the figures add to the first index on one core.
 void BM_FiguresPerRide(benchmark::State& state) {
     std::vector<vd::tour::TTourData> tours(100);
     vd::tour::TUnits units;
@@ -72,9 +72,6 @@ void BM_FiguresPerRide(benchmark::State& state) {
         benchmark::DoNotOptimize(diaryFiguresOf(tours[i], heart));
         i = (i + 1) % tours.size();
     }
-    // Inverted rate of 1/5e6 per iteration: seconds per ride times 5,000 rides times 1,000 ms.
-    state.counters["per_5000_rides_ms"] = benchmark::Counter(
-        1.0 / 5e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 Book book5000() {
@@ -115,10 +112,23 @@ void BM_LoadChart20Years(benchmark::State& state) {
     state.counters["days"] = double(days);
 }
 
+// The picture alone, the series already made.
+void BM_LoadChartPaint20Years(benchmark::State& state) {
+    const Book b = book5000();
+    LoadChart chart;
+    chart.setDays(loadSeries(b.rides));
+    QImage image(1500, 400, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        chart.paint(p, image.rect());
+    }
+}
+
 BENCHMARK(BM_FirstIndex5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FiguresPerRide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadZonesBestsBikes5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadChart20Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadChartPaint20Years)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -99,31 +99,29 @@ void LoadChart::paint(QPainter& p, const QRect& area) const {
         p.drawText(QRect(area.left(), int(yOf(0)) - fm.height() / 2, left - area.left() - 4, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
-    p.save();
-    p.setClipRect(plot);
+    // The lines stay inside the scale by its making and the bars are cut at its top, so the
+    // plot needs no clip (which would make every bar a clipped path).
+    const int zeroY = int(std::lround(yOf(0)));
     for (int c = 0; c < columns; ++c)
-        if (load[std::size_t(c)] > 0)
-            p.fillRect(QRectF(plot.left() + c, yOf(std::min(load[std::size_t(c)], top)), 1,
-                              yOf(0) - yOf(std::min(load[std::size_t(c)], top))),
-                       kLoad);
+        if (load[std::size_t(c)] > 0) {
+            const int y = int(std::lround(yOf(std::min(load[std::size_t(c)], top))));
+            p.fillRect(QRect(plot.left() + c, y, 1, zeroY - y), kLoad);
+        }
+    QPolygonF line;
+    line.reserve(columns);
     for (const auto& [values, colour] : {std::pair{&fit, kFitness}, std::pair{&fat, kFatigue},
                                          std::pair{&form, kForm}}) {
-        QPainterPath path;
-        bool started = false;
-        for (int c = 0; c < columns; ++c) {
-            if (!used[std::size_t(c)])
-                continue;
-            const QPointF pt(plot.left() + c + 0.5, yOf((*values)[std::size_t(c)]));
-            if (started)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            started = true;
-        }
-        p.setPen(QPen(colour, 1.5));
-        p.drawPath(path);
+        line.clear();
+        for (int c = 0; c < columns; ++c)
+            if (used[std::size_t(c)])
+                line << QPointF(plot.left() + c + 0.5, yOf((*values)[std::size_t(c)]));
+        // Two thin lines a pixel apart: a wide pen's stroker takes twenty times as long over
+        // thousands of days.
+        p.setPen(QPen(colour, 1));
+        p.drawPolyline(line);
+        line.translate(0, 1);
+        p.drawPolyline(line);
     }
-    p.restore();
 
     // Dates under the axis: the first day, then as many as fit.
     p.setPen(Qt::black);
