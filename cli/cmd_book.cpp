@@ -143,7 +143,7 @@ template <class... Args> std::string format(const char* pattern, Args... args) {
 }
 
 void printText(const book::Book& b, const std::vector<book::PeriodTotals>& totals,
-               const DiaryParts& d) {
+               const DiaryParts& d, const book::ReadOptions& options) {
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         std::cout << format("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
@@ -185,6 +185,12 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
                           << formatFixed(km(use[i].components[c].dist10m), 2) << " of "
                           << formatFixed(bike.components[c].serviceKm, 0) << " km"
                           << (use[i].components[c].due ? "  SERVICE DUE" : "") << "\n";
+        }
+        if (const auto counters = book::deviceCounters(b.rides, options.raw, options.units)) {
+            std::cout << "\ndevice counters (" << shownName(counters->file) << "):";
+            for (const auto& [mode, dist] : counters->dist)
+                std::cout << " " << mode << " " << dist << " " << counters->unit;
+            std::cout << "\n";
         }
     }
     if (d.bests) {
@@ -245,7 +251,7 @@ int cmdBook(const Options& o) {
     if (o.json)
         printJson(b, totals, diary);
     else
-        printText(b, totals, diary);
+        printText(b, totals, diary, options);
     // A folder that is not there is input that could not be read: say so after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)

@@ -1886,5 +1886,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Die Räderliste kann nicht in %1 geschrieben werden: %2. Die bisherige Liste bleibt erhalten; schaffen Sie Platz oder Schreibrechte und versuchen Sie es erneut.</source>
         <translation>The bike list cannot be written to %1: %2. The previous list is kept; free some space or get write permission and try again.</translation>
     </message>
+    <message>
+        <source>Zähler des Geräts (%1): %2</source>
+        <translation>Device counters (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
 </context>
 </TS>

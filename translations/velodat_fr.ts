@@ -1886,5 +1886,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Die Räderliste kann nicht in %1 geschrieben werden: %2. Die bisherige Liste bleibt erhalten; schaffen Sie Platz oder Schreibrechte und versuchen Sie es erneut.</source>
         <translation>La liste des vélos ne peut pas être écrite dans %1 : %2. La liste précédente est conservée ; libérez de la place ou obtenez le droit d&apos;écriture et réessayez.</translation>
     </message>
+    <message>
+        <source>Zähler des Geräts (%1): %2</source>
+        <translation>Compteurs de l&apos;appareil (%1) : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1 : %2 %3</translation>
+    </message>
 </context>
 </TS>

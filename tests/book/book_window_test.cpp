@@ -289,6 +289,14 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
     EXPECT_FALSE(fitted->isEnabled());
     EXPECT_EQ(slurp(bikes), damaged);
 
+    // The device's own counter from the memory image of the newest ride found in one.
+    auto* counters = w->findChild<QLabel*>("BookDeviceCounters");
+    EXPECT_FALSE(counters->isHidden());
+    EXPECT_TRUE(counters->text().startsWith(QString::fromUtf8("Zähler des Geräts (") +
+                                            QString::fromStdString((lib_ / "geraet").string())))
+        << counters->text().toStdString();
+    EXPECT_TRUE(counters->text().contains("Gesamt: ")) << counters->text().toStdString();
+
     // The longest ride of all time opens as a row of the list does.
     QSignalSpy opened(w.get(), &TBookWindow::openRide);
     const std::vector<Best>& bests = w->bestsView()->bests();

@@ -304,6 +304,40 @@ TEST_F(DiaryBikes, ADamagedListIsToldAndLeftAlone) {
     EXPECT_EQ(loadBikes((dir.path() / "folder.json").string(), l).result, BikesRead::Unreadable);
 }
 
+// The device's counters come from the memory image that holds the newest ride found in one.
+TEST(DiaryBikesDevice, CountersOfTheNewestMemoryImage) {
+    vd::test::ScratchDir dir("diary_counters");
+    const fs::path lib = dir.path() / "lib";
+    test::makeLibrary(lib.string(), {.rides = 40, .firstYear = 2019, .years = 2, .copyEvery = 0});
+    auto index = BookIndex::open((dir.path() / "book.sqlite").string());
+    index->sync({lib.string()}, {});
+    const Book b = index->book({lib.string()});
+    std::string newest;
+    DateTime newestStart = 0;
+    for (const BookRide& r : b.rides)
+        for (const RideFile& f : r.files)
+            if (f.path.find("/geraet/") != std::string::npos && r.summary.start >= newestStart) {
+                newest = f.path;
+                newestStart = r.summary.start;
+            }
+    ASSERT_FALSE(newest.empty());
+    const auto c = deviceCounters(b.rides, {}, {});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->file, newest);
+    EXPECT_EQ(c->unit, "km");
+    // A TAV4 of variant 0 keeps one counter for both bikes.
+    ASSERT_EQ(c->dist.size(), 1u);
+    EXPECT_EQ(c->dist.begin()->first, "Gesamt");
+    // Its file gone: nothing, not a counter of 0.
+    fs::remove(newest);
+    EXPECT_FALSE(deviceCounters(b.rides, {}, {}));
+    std::vector<BookRide> texts;
+    for (const BookRide& r : b.rides)
+        if (r.files[0].kind != 2)
+            texts.push_back(r);
+    EXPECT_FALSE(deviceCounters(texts, {}, {}));
+}
+
 TEST(DiaryDates, TextsOfDays) {
     EXPECT_EQ(dateText(*encodeDate(2025, 3, 9) + 0.75), "2025-03-09");
     EXPECT_EQ(dateText(0), "");

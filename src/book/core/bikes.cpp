@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "device/core/totals.h"
+#include "shell/core/file_kind.h"
+
 namespace vd::book {
 namespace {
 
@@ -74,8 +77,9 @@ std::optional<DateTime> parseDateText(const std::string& text) {
 
 BikeList defaultBikes() {
     BikeList l;
-    for (const char* mode : {"Bike1", "Bike2"})
-        l.bikes.push_back(Bike{mode, {mode}, {}, {}});
+    // A TAV4 of the first variants has one bike mode, "Bike": the first bike's.
+    l.bikes.push_back(Bike{"Bike1", {"Bike1", "Bike"}, {}, {}});
+    l.bikes.push_back(Bike{"Bike2", {"Bike2"}, {}, {}});
     return l;
 }
 
@@ -276,6 +280,38 @@ std::vector<BikeUse> bikeUse(const BikeList& l, const std::vector<BookRide>& rid
             out[b].components[c].due = km > 0 && out[b].components[c].dist10m >= std::llround(km * 100);
         }
     return out;
+}
+
+std::optional<DeviceCounters> deviceCounters(const std::vector<BookRide>& rides,
+                                             const device::RawLoadOptions& raw,
+                                             const tour::TUnits& units) {
+    const RideFile* newest = nullptr;
+    DateTime newestStart = 0;
+    for (const BookRide& r : rides)
+        for (const RideFile& f : r.files)
+            if (f.kind == int(shell::FileKind::Raw) && r.summary.start != 0 &&
+                r.summary.start >= newestStart) {
+                newest = &f;
+                newestStart = r.summary.start;
+            }
+    if (!newest)
+        return std::nullopt;
+    device::MemoryImage image;
+    if (device::loadRawFile(newest->path, raw, image) != Status::Ok)
+        return std::nullopt;
+    const device::DeviceTotals t = device::deviceTotals(image.bytes, image.kind, units);
+    DeviceCounters c;
+    c.file = newest->path;
+    c.unit = units.DistUnitText();
+    if (t.bikePanel) {
+        c.dist["Bike1"] = t.bike1[device::totDist];
+        c.dist["Bike2"] = t.bike2[device::totDist];
+    } else if (!t.gesamt[device::totDist].empty()) {
+        c.dist["Gesamt"] = t.gesamt[device::totDist];
+    } else {
+        return std::nullopt;
+    }
+    return c;
 }
 
 } // namespace vd::book

@@ -18,6 +18,8 @@
 #include "book/core/ride.h"
 #include "common/datetime.h"
 #include "common/file_io.h"
+#include "device/core/raw_file.h"
+#include "tour/units.h"
 
 namespace vd::book {
 
@@ -41,7 +43,8 @@ struct BikeList {
     std::string otherKeys;
 };
 
-// Without a file of the user's: one bike per bike mode of the devices.
+// Without a file of the user's: "Bike1" (modes "Bike1" and the older devices' "Bike") and
+// "Bike2".
 BikeList defaultBikes();
 
 // "$XDG_DATA_HOME/velodat/bikes.json", or below "~/.local/share" when the variable is not set.
@@ -80,6 +83,21 @@ struct BikeUse {
 };
 // Per bike of the list, in its order: its rides and what its components have run.
 std::vector<BikeUse> bikeUse(const BikeList& bikes, const std::vector<BookRide>& rides);
+
+// The device's own lifetime distance per bike mode, beside the sum of the rides: the totals
+// panel's texts (display units) of the memory image that holds the newest ride found in a
+// raw-data file.
+struct DeviceCounters {
+    std::string file; // the raw-data file read
+    // "Bike1", "Bike2" -> distance text; "Gesamt" alone for a device that keeps one counter.
+    std::map<std::string, std::string> dist;
+    std::string unit; // "km" or "mi"
+};
+// Nothing when no ride comes from a raw-data file, the file cannot be read any more, or its
+// device keeps no distance counter.
+std::optional<DeviceCounters> deviceCounters(const std::vector<BookRide>& rides,
+                                             const device::RawLoadOptions& raw,
+                                             const tour::TUnits& units);
 
 // "YYYY-MM-DD" of a date; empty for 0.
 std::string dateText(DateTime day);

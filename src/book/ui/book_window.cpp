@@ -303,6 +303,7 @@ void TBookWindow::startSync() {
     }
     status_->setText(VdText::tr("Ordner werden gelesen..."));
     auto result = std::make_shared<Book>();
+    auto counters = std::make_shared<std::optional<DeviceCounters>>();
     auto error = std::make_shared<std::string>();
     const std::string path = indexPath_.toStdString();
     const std::vector<std::string> folders = stdFolders(folders_);
@@ -312,9 +313,10 @@ void TBookWindow::startSync() {
         if (auto index = BookIndex::open(path, error.get())) {
             index->sync(folders, options);
             *result = index->book(folders);
+            *counters = deviceCounters(result->rides, options.raw, options.units);
         }
     });
-    connect(worker_, &QThread::finished, this, [this, result, error] {
+    connect(worker_, &QThread::finished, this, [this, result, counters, error] {
         worker_->deleteLater();
         worker_ = nullptr;
         if (!error->empty()) {
@@ -322,6 +324,7 @@ void TBookWindow::startSync() {
                                  .arg(QString::fromStdString(*error)));
         } else {
             showBook(*result);
+            bikes_->setDeviceCounters(*counters);
             watch(*result);
         }
         if (syncAgain_) {

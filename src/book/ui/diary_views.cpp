@@ -61,9 +61,12 @@ DateTime dayOf(const QDate& d) {
 
 BikesView::BikesView(QWidget* parent)
     : QWidget(parent), tree_(new QTreeWidget(this)), note_(new QLabel(this)),
+      counters_(new QLabel(this)),
       fitted_(new QPushButton(VdText::tr("Teil neu montiert"), this)) {
     tree_->setObjectName("BookBikes");
     note_->setObjectName("BookBikesNote");
+    counters_->setObjectName("BookDeviceCounters");
+    counters_->hide();
     fitted_->setObjectName("BookBikesFitted");
     tree_->setHeaderLabels({VdText::tr("Rad / Teil"), VdText::tr("Fahrten"), VdText::tr("km"),
                             VdText::tr("km diese Woche"), VdText::tr("km diesen Monat"),
@@ -78,6 +81,7 @@ BikesView::BikesView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_, 1);
+    layout->addWidget(counters_);
     layout->addLayout(bar);
     connect(fitted_, &QPushButton::clicked, this, &BikesView::fittedAnew);
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
@@ -98,6 +102,22 @@ void BikesView::setRides(const std::vector<BookRide>& rides, const QDate& today)
     rides_ = rides;
     today_ = today;
     rebuild();
+}
+
+void BikesView::setDeviceCounters(const std::optional<DeviceCounters>& counters) {
+    if (!counters) {
+        counters_->hide();
+        return;
+    }
+    QStringList parts;
+    for (const auto& [mode, dist] : counters->dist)
+        parts << VdText::tr("%1: %2 %3")
+                     .arg(mode == "Gesamt" ? VdText::tr("Gesamt") : QString::fromStdString(mode),
+                          QString::fromStdString(dist), QString::fromStdString(counters->unit));
+    counters_->setText(VdText::tr("Zähler des Geräts (%1): %2")
+                           .arg(QString::fromStdString(shownName(counters->file)),
+                                parts.join(QStringLiteral(", "))));
+    counters_->show();
 }
 
 QString BikesView::reminder() const {

@@ -25,6 +25,8 @@ public:
     // here, so nothing replaces it.
     void setBikes(const BikeList& bikes, bool editable, const QString& problem);
     void setRides(const std::vector<BookRide>& rides, const QDate& today);
+    // The device's own lifetime distance beside the sums of the rides.
+    void setDeviceCounters(const std::optional<DeviceCounters>& counters);
     const BikeList& bikes() const { return bikes_; }
     QTreeWidget* tree() const { return tree_; }
     // "Wartung fällig: ..." for every component due, empty when none is.
@@ -45,6 +47,7 @@ private:
     QString problem_;
     QTreeWidget* tree_;
     QLabel* note_;
+    QLabel* counters_;
     QPushButton* fitted_;
 };
 
