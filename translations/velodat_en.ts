@@ -1894,5 +1894,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>%1: %2 %3</source>
         <translation>%1: %2 %3</translation>
     </message>
+    <message>
+        <source>Einem Rad zuordnen</source>
+        <translation>Assign to a bike</translation>
+    </message>
+    <message>
+        <source>Dem Rad ihrer Sportart</source>
+        <translation>To the bike of their sport</translation>
+    </message>
 </context>
 </TS>

@@ -1894,5 +1894,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>%1: %2 %3</source>
         <translation>%1 : %2 %3</translation>
     </message>
+    <message>
+        <source>Einem Rad zuordnen</source>
+        <translation>Attribuer à un vélo</translation>
+    </message>
+    <message>
+        <source>Dem Rad ihrer Sportart</source>
+        <translation>Au vélo de leur sport</translation>
+    </message>
 </context>
 </TS>

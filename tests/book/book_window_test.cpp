@@ -280,6 +280,24 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
     EXPECT_NE(slurp(bikes).find("\"fitted\": \"2021-01-01\""), std::string::npos) << slurp(bikes);
     EXPECT_TRUE(w->reminderText().isEmpty()) << w->reminderText().toStdString();
 
+    // A ride of a device without bike modes, assigned by the user: the bike counts it, the
+    // list keeps it under the ride's key; given back, the bike's figures are as before.
+    const QString renner = tree->topLevelItem(0)->text(1);
+    int tav4Row = -1;
+    for (int r = 0; r < w->proxy()->rowCount() && tav4Row < 0; ++r)
+        if (w->model()->ride(w->proxy()->mapToSource(w->proxy()->index(r, 0)).row()).summary.device == 1)
+            tav4Row = r;
+    ASSERT_GE(tav4Row, 0);
+    const BookRide& tav4 = w->model()->ride(w->proxy()->mapToSource(w->proxy()->index(tav4Row, 0)).row());
+    w->table()->selectRow(tav4Row);
+    ASSERT_TRUE(w->assignSelectedRides("Renner"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(1).toInt(), renner.toInt() + 1);
+    EXPECT_NE(slurp(bikes).find("\"" + rideKey(tav4.summary) + "\": \"Renner\""), std::string::npos)
+        << slurp(bikes);
+    ASSERT_TRUE(w->assignSelectedRides({}));
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), renner);
+    EXPECT_EQ(slurp(bikes).find(rideKey(tav4.summary)), std::string::npos);
+
     // A list that is not one is named and cannot be changed here.
     const std::string damaged = "{\"bikes\": [";
     std::ofstream(bikes, std::ios::trunc) << damaged;
@@ -287,6 +305,7 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_TRUE(w->findChild<QLabel*>("BookBikesNote")->text().contains("ist keine Räderliste"));
     EXPECT_FALSE(fitted->isEnabled());
+    EXPECT_FALSE(w->assignSelectedRides("Renner"));
     EXPECT_EQ(slurp(bikes), damaged);
 
     // The device's own counter from the memory image of the newest ride found in one.

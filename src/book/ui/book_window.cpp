@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QLocale>
 #include <QPushButton>
@@ -194,6 +195,8 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TBookWindow::updateSum);
     connect(table_, &QTableView::doubleClicked, this, &TBookWindow::rowActivated);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QTableView::customContextMenuRequested, this, &TBookWindow::rideMenu);
     connect(addButton, &QPushButton::clicked, this, &TBookWindow::addFolder);
     connect(bikes_, &BikesView::edited, this, &TBookWindow::keepBikes);
     connect(bests_, &BestsView::openRide, this, [this](std::size_t i) {
@@ -271,7 +274,39 @@ void TBookWindow::readBikes() {
     }
 }
 
-void TBookWindow::keepBikes(const BikeList& bikes) {
+void TBookWindow::rideMenu(const QPoint& at) {
+    if (table_->selectionModel()->selectedRows().isEmpty())
+        return;
+    QMenu menu(this);
+    QMenu* assign = menu.addMenu(VdText::tr("Einem Rad zuordnen"));
+    assign->setEnabled(bikes_->editable());
+    for (const Bike& b : bikes_->bikes().bikes) {
+        const QString name = QString::fromStdString(b.name);
+        assign->addAction(name, this, [this, name] { assignSelectedRides(name); });
+    }
+    assign->addSeparator();
+    assign->addAction(VdText::tr("Dem Rad ihrer Sportart"), this, [this] { assignSelectedRides({}); });
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+bool TBookWindow::assignSelectedRides(const QString& bike) {
+    if (!bikes_->editable())
+        return false;
+    BikeList list = bikes_->bikes();
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) {
+        const std::string key = rideKey(model_->ride(proxy_->mapToSource(i).row()).summary);
+        if (bike.isEmpty())
+            list.assigned.erase(key);
+        else
+            list.assigned[key] = bike.toStdString();
+    }
+    if (!keepBikes(list))
+        return false;
+    bikes_->setRides(model_->rides(), today_);
+    return true;
+}
+
+bool TBookWindow::keepBikes(const BikeList& bikes) {
     const FileStatus st = saveBikes(bikesPath_.toStdString(), bikes);
     if (!st.ok()) {
         QMessageBox::warning(this, VdText::tr("Achtung"),
@@ -279,11 +314,12 @@ void TBookWindow::keepBikes(const BikeList& bikes) {
                                         "Die bisherige Liste bleibt erhalten; schaffen Sie Platz "
                                         "oder Schreibrechte und versuchen Sie es erneut.")
                                  .arg(bikesPath_, coreText(fileFaultTextGerman(st))));
-        return;
+        return false;
     }
     bikes_->setBikes(bikes, true, {});
     reminder_->setText(bikes_->reminder());
     reminder_->setVisible(!reminder_->text().isEmpty());
+    return true;
 }
 
 void TBookWindow::refresh() {

@@ -71,6 +71,10 @@ public:
     BestsView* bestsView() const { return bests_; }
     // The components due for service, as the window shows them above the table.
     QString reminderText() const;
+    // The selected rides go to the named bike (a ride of another device, a ride of the other
+    // mode); an empty name gives them back to the bike of their sport. The list is written at
+    // once; false when it could not be (the user was told) or cannot be changed.
+    bool assignSelectedRides(const QString& bike);
 
 signals:
     // A ride was double-clicked: open the tour in this file (part: the tour number of a raw-data
@@ -90,9 +94,10 @@ private:
     void addFolder();
     void rowActivated(const QModelIndex& index);
     void readBikes();
-    void keepBikes(const BikeList& bikes);
+    bool keepBikes(const BikeList& bikes);
     void updateDiary(const std::vector<BookRide>& shown);
     void openFile(const BookRide& ride);
+    void rideMenu(const QPoint& at);
 
     QStringList folders_;
     QString indexPath_;

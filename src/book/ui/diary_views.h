@@ -28,6 +28,7 @@ public:
     // The device's own lifetime distance beside the sums of the rides.
     void setDeviceCounters(const std::optional<DeviceCounters>& counters);
     const BikeList& bikes() const { return bikes_; }
+    bool editable() const { return editable_; }
     QTreeWidget* tree() const { return tree_; }
     // "Wartung fällig: ..." for every component due, empty when none is.
     QString reminder() const;
