@@ -1902,5 +1902,13 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <source>Dem Rad ihrer Sportart</source>
         <translation>To the bike of their sport</translation>
     </message>
+    <message>
+        <source>km seit Datum</source>
+        <translation>km since the date</translation>
+    </message>
+    <message>
+        <source>km seit</source>
+        <translation>km since</translation>
+    </message>
 </context>
 </TS>

@@ -1902,5 +1902,13 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <source>Dem Rad ihrer Sportart</source>
         <translation>Au vélo de leur sport</translation>
     </message>
+    <message>
+        <source>km seit Datum</source>
+        <translation>km depuis la date</translation>
+    </message>
+    <message>
+        <source>km seit</source>
+        <translation>km depuis</translation>
+    </message>
 </context>
 </TS>

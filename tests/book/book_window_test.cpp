@@ -256,7 +256,7 @@ TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* chain = tree->topLevelItem(0)->child(0);
     ASSERT_TRUE(chain);
-    EXPECT_EQ(chain->text(9), QString::fromUtf8("Wartung fällig"));
+    EXPECT_EQ(chain->text(10), QString::fromUtf8("Wartung fällig"));
 
     // A failed write keeps the list as it was and says so.
     const std::string before = slurp(bikes);

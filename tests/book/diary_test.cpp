@@ -249,6 +249,22 @@ TEST_F(DiaryBikes, DistancesAreTheSumsOfTheRidesAndTheChainIsDue) {
     EXPECT_EQ(bikeOf(bikes_, rides_[4]), -1);
 }
 
+TEST_F(DiaryBikes, TotalsOfTodaysPeriodsAndSinceADay) {
+    const std::vector<BikeUse> use = bikeUse(bikes_, rides_);
+    // Sunday 2 March 2025 ends ISO week 9, which holds the ride of Saturday 1 March.
+    BikePeriods p = bikePeriods(use[0], rides_, *encodeDate(2025, 3, 2), *encodeDate(2025, 2, 1));
+    EXPECT_EQ(p.week.dist10m, 7000);
+    EXPECT_EQ(p.month.dist10m, 7000);
+    EXPECT_EQ(p.year.dist10m, 17000);
+    EXPECT_EQ(p.since.dist10m, 13000); // from 1 February, that day's ride included
+    EXPECT_EQ(p.since.rides, 2);
+    // Monday 3 March starts week 10; no day given: nothing since.
+    p = bikePeriods(use[0], rides_, *encodeDate(2025, 3, 3), 0);
+    EXPECT_EQ(p.week.dist10m, 0);
+    EXPECT_EQ(p.month.dist10m, 7000);
+    EXPECT_EQ(p.since.rides, 0);
+}
+
 TEST_F(DiaryBikes, TheListFileRoundTripsAndKeepsWhatItDoesNotKnow) {
     vd::test::ScratchDir dir("diary_bikes");
     const std::string path = (dir.path() / "velodat" / "bikes.json").string();

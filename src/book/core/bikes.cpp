@@ -282,6 +282,27 @@ std::vector<BikeUse> bikeUse(const BikeList& l, const std::vector<BookRide>& rid
     return out;
 }
 
+BikePeriods bikePeriods(const BikeUse& use, const std::vector<BookRide>& rides, DateTime today,
+                        DateTime since) {
+    BikePeriods p;
+    const std::string week = periodOf(today, Period::Week), month = periodOf(today, Period::Month),
+                      year = periodOf(today, Period::Year);
+    for (std::size_t i : use.rides) {
+        const RideSummary& s = rides[i].summary;
+        if (s.start == 0)
+            continue;
+        if (!week.empty() && periodOf(s.start, Period::Week) == week)
+            p.week.add(s);
+        if (!month.empty() && periodOf(s.start, Period::Month) == month)
+            p.month.add(s);
+        if (!year.empty() && periodOf(s.start, Period::Year) == year)
+            p.year.add(s);
+        if (since != 0 && dayOf(s.start) >= dayOf(since))
+            p.since.add(s);
+    }
+    return p;
+}
+
 std::optional<DeviceCounters> deviceCounters(const std::vector<BookRide>& rides,
                                              const device::RawLoadOptions& raw,
                                              const tour::TUnits& units) {

@@ -84,6 +84,13 @@ struct BikeUse {
 // Per bike of the list, in its order: its rides and what its components have run.
 std::vector<BikeUse> bikeUse(const BikeList& bikes, const std::vector<BookRide>& rides);
 
+// A bike's totals in today's ISO week, month and year, and from a day on (that day included).
+struct BikePeriods {
+    Totals week, month, year, since;
+};
+BikePeriods bikePeriods(const BikeUse& use, const std::vector<BookRide>& rides, DateTime today,
+                        DateTime since);
+
 // The device's own lifetime distance per bike mode, beside the sum of the rides: the totals
 // panel's texts (display units) of the memory image that holds the newest ride found in a
 // raw-data file.

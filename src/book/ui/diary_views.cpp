@@ -1,10 +1,12 @@
 #include "book/ui/diary_views.h"
 
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,7 +63,7 @@ DateTime dayOf(const QDate& d) {
 
 BikesView::BikesView(QWidget* parent)
     : QWidget(parent), tree_(new QTreeWidget(this)), note_(new QLabel(this)),
-      counters_(new QLabel(this)),
+      counters_(new QLabel(this)), since_(new QDateEdit(this)),
       fitted_(new QPushButton(VdText::tr("Teil neu montiert"), this)) {
     tree_->setObjectName("BookBikes");
     note_->setObjectName("BookBikesNote");
@@ -70,12 +72,18 @@ BikesView::BikesView(QWidget* parent)
     fitted_->setObjectName("BookBikesFitted");
     tree_->setHeaderLabels({VdText::tr("Rad / Teil"), VdText::tr("Fahrten"), VdText::tr("km"),
                             VdText::tr("km diese Woche"), VdText::tr("km diesen Monat"),
-                            VdText::tr("km dieses Jahr"), VdText::tr("montiert"),
+                            VdText::tr("km dieses Jahr"), VdText::tr("km seit Datum"),
+                            VdText::tr("montiert"),
                             VdText::tr("km seit Montage"), VdText::tr("Wartung nach km"),
                             VdText::tr("Zustand")});
     tree_->setRootIsDecorated(true);
     note_->setWordWrap(true);
+    since_->setObjectName("BookBikesSince");
+    since_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    since_->setCalendarPopup(true);
     auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(VdText::tr("km seit"), this));
+    bar->addWidget(since_);
     bar->addWidget(note_, 1);
     bar->addWidget(fitted_);
     auto* layout = new QVBoxLayout(this);
@@ -89,6 +97,7 @@ BikesView::BikesView(QWidget* parent)
         fitted_->setEnabled(editable_ && item && item->parent());
     });
     fitted_->setEnabled(false);
+    connect(since_, &QDateEdit::dateChanged, this, &BikesView::rebuild);
 }
 
 void BikesView::setBikes(const BikeList& bikes, bool editable, const QString& problem) {
@@ -100,6 +109,11 @@ void BikesView::setBikes(const BikeList& bikes, bool editable, const QString& pr
 
 void BikesView::setRides(const std::vector<BookRide>& rides, const QDate& today) {
     rides_ = rides;
+    // The distance since a day starts at the first of the year until the user picks another.
+    if (today_ != today) {
+        const QSignalBlocker quiet(since_);
+        since_->setDate(QDate(today.year(), 1, 1));
+    }
     today_ = today;
     rebuild();
 }
@@ -140,22 +154,14 @@ void BikesView::rebuild() {
     const DateTime now = dayOf(today_);
     for (std::size_t b = 0; b < use.size(); ++b) {
         const Bike& bike = bikes_.bikes[b];
-        long long inPeriod[3] = {0, 0, 0};
-        for (std::size_t i : use[b].rides) {
-            const RideSummary& s = rides_[i].summary;
-            int k = 0;
-            for (Period p : {Period::Week, Period::Month, Period::Year}) {
-                if (now != 0 && s.start != 0 && periodOf(s.start, p) == periodOf(now, p))
-                    inPeriod[k] += s.dist10m;
-                ++k;
-            }
-        }
+        const BikePeriods periods = bikePeriods(use[b], rides_, now, dayOf(since_->date()));
         auto* item = new QTreeWidgetItem(tree_);
         item->setText(0, QString::fromStdString(bike.name));
         item->setText(1, QString::number(use[b].totals.rides));
         item->setText(2, kmText(use[b].totals.dist10m));
-        for (int k = 0; k < 3; ++k)
-            item->setText(3 + k, kmText(inPeriod[k]));
+        int col = 3;
+        for (const Totals* t : {&periods.week, &periods.month, &periods.year, &periods.since})
+            item->setText(col++, kmText(t->dist10m));
         QFont bold = item->font(0);
         bold.setBold(true);
         item->setFont(0, bold);
@@ -164,10 +170,10 @@ void BikesView::rebuild() {
             const ComponentUse& u = use[b].components[c];
             auto* child = new QTreeWidgetItem(item);
             child->setText(0, QString::fromStdString(comp.name));
-            child->setText(6, dateOf(comp.fitted));
-            child->setText(7, kmText(u.dist10m));
-            child->setText(8, comp.serviceKm > 0 ? QLocale().toString(comp.serviceKm, 'f', 0) : QString());
-            child->setText(9, u.due ? VdText::tr("Wartung fällig") : QString());
+            child->setText(7, dateOf(comp.fitted));
+            child->setText(8, kmText(u.dist10m));
+            child->setText(9, comp.serviceKm > 0 ? QLocale().toString(comp.serviceKm, 'f', 0) : QString());
+            child->setText(10, u.due ? VdText::tr("Wartung fällig") : QString());
             if (u.due)
                 for (int col = 0; col < tree_->columnCount(); ++col)
                     child->setForeground(col, kDue);

@@ -10,6 +10,7 @@
 #include "book/core/bikes.h"
 #include "book/core/diary.h"
 
+class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -49,6 +50,7 @@ private:
     QTreeWidget* tree_;
     QLabel* note_;
     QLabel* counters_;
+    QDateEdit* since_;
     QPushButton* fitted_;
 };
 
