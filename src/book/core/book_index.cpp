@@ -198,8 +198,8 @@ bool BookIndex::prepareSchema() {
     if (version != kLayoutVersion) {
         if (!exec("BEGIN IMMEDIATE"))
             return false;
-        const bool ok = exec("DROP TABLE IF EXISTS rides") && exec("DROP TABLE IF EXISTS diary") && exec("DROP TABLE IF EXISTS files") &&
-                        exec("DROP TABLE IF EXISTS meta") &&
+        const bool ok = exec("DROP TABLE IF EXISTS rides") && exec("DROP TABLE IF EXISTS files") &&
+                        exec("DROP TABLE IF EXISTS meta") && exec("DROP TABLE IF EXISTS diary") &&
                         exec(kSchema) &&
                         exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
         if (!ok || !exec("COMMIT")) {

@@ -89,15 +89,13 @@ void LoadChart::paint(QPainter& p, const QRect& area) const {
     p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
     p.drawRect(plot);
     p.setPen(Qt::black);
-    for (double v : {bottom, 0.0, top}) {
-        if (v == 0 && (bottom == 0))
-            continue;
+    // The scale's ends, and zero where form goes below it.
+    std::vector<double> marks{bottom, top};
+    if (bottom < 0)
+        marks.push_back(0);
+    for (double v : marks)
         p.drawText(QRect(area.left(), int(yOf(v)) - fm.height() / 2, left - area.left() - 4, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, locale.toString(v, 'f', 0));
-    }
-    if (bottom < 0)
-        p.drawText(QRect(area.left(), int(yOf(0)) - fm.height() / 2, left - area.left() - 4, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
     // The lines stay inside the scale by its making and the bars are cut at its top, so the
     // plot needs no clip (which would make every bar a clipped path).
