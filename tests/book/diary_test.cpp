@@ -291,7 +291,7 @@ TEST_F(DiaryBikes, TheListFileRoundTripsAndKeepsWhatItDoesNotKnow) {
 
 TEST_F(DiaryBikes, ADamagedListIsToldAndLeftAlone) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     };
     for (const Case& c : {Case{"[1,2]", "not a JSON object"},
@@ -302,7 +302,9 @@ TEST_F(DiaryBikes, ADamagedListIsToldAndLeftAlone) {
                           Case{"{\"bikes\":[{\"components\":[{\"service_km\":-1}]}]}",
                                "bike 1, component 1: \"service_km\" is not a distance"},
                           Case{"{\"rides\":{\"k\":1}}", "the bike of ride \"k\" is not a text"},
-                          Case{"{\"bikes\":[", "not a JSON object"}}) {
+                          Case{"{\"bikes\":[", "not a JSON object"},
+                          Case{"{\"x\":" + std::string(100, '[') + std::string(100, ']') + "}",
+                               "nested deeper than 64 levels"}}) {
         BikeList l = bikes_;
         std::string error;
         EXPECT_FALSE(parseBikes(c.text, l, error)) << c.text;

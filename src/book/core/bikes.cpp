@@ -18,6 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // A bike list is a few kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxBikesFileBytes = 16 * 1024 * 1024;
+constexpr int kMaxDepth = 64;
 
 long long dayOf(DateTime dt) {
     return static_cast<long long>(std::floor(dt));
@@ -121,7 +122,21 @@ std::string bikesJson(const BikeList& l) {
 }
 
 bool parseBikes(const std::string& text, BikeList& out, std::string& error) {
-    const Json root = Json::parse(text, nullptr, false);
+    // Members kept unread are written back by a recursive writer: deeper nesting than any list
+    // needs is refused, and not even built.
+    bool tooDeep = false;
+    const Json root = Json::parse(
+        text,
+        [&](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth)
+                tooDeep = true;
+            return depth <= kMaxDepth;
+        },
+        false);
+    if (tooDeep) {
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     if (root.is_discarded() || !root.is_object()) {
         error = "not a JSON object";
         return false;
