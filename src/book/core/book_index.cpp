@@ -39,7 +39,7 @@ CREATE TABLE IF NOT EXISTS diary(
   file TEXT NOT NULL, part TEXT NOT NULL, sport TEXT NOT NULL,
   zone_below_s INTEGER NOT NULL, zone_in_s INTEGER NOT NULL, zone_above_s INTEGER NOT NULL,
   trimp REAL NOT NULL, best10k_s REAL NOT NULL, best40k_s REAL NOT NULL,
-  PRIMARY KEY(file, part));
+  PRIMARY KEY(file, part)) WITHOUT ROWID;
 )";
 
 // The choice of reference date the raw-data files were decoded with: their tours' years
@@ -435,12 +435,13 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
             kinds.emplace(std::move(path), q.i32(4));
         }
     }
-    std::map<std::pair<std::string, std::string>, DiaryFigures> diary;
+    // By file and part, joined with a zero byte (which neither holds).
+    std::unordered_map<std::string, DiaryFigures> diary;
     {
         Stmt d(db_, "SELECT file, part, sport, zone_below_s, zone_in_s, zone_above_s, trimp,"
                     " best10k_s, best40k_s FROM diary");
         while (d.step() == SQLITE_ROW)
-            diary.emplace(std::pair{d.text(0), d.text(1)},
+            diary.emplace(d.text(0) + '\0' + d.text(1),
                           DiaryFigures{d.text(2), d.i32(3), d.i32(4), d.i32(5), d.f64(6),
                                        d.f64(7), d.f64(8)});
     }
@@ -476,7 +477,7 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
         s.startPlace = q.text(16);
         s.destination = q.text(17);
         s.note = q.text(18);
-        if (auto d = diary.find(std::pair{file.path, file.part}); d != diary.end())
+        if (auto d = diary.find(file.path + '\0' + file.part); d != diary.end())
             s.diary = d->second;
         r.files.push_back(std::move(file));
         book.rides.push_back(std::move(r));
