@@ -47,6 +47,7 @@ const std::map<std::string, std::string> kMeaning = {
     {"--set-clock", "send the computer's time and date with them"},
     {"--ant", "the ANT stick's tty (default: as the import windows find it)"},
     {"--yes", "delete without asking"},
+    {"--all", "import also the tours the archive holds already"},
 };
 
 bool isShared(const std::string& name) {

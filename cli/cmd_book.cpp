@@ -3,6 +3,7 @@
 // period and the diary's load, bikes and bests.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "book/core/bikes.h"
@@ -35,6 +36,14 @@ std::string hms(long long s) {
 
 double km(long long dist10m) {
     return double(dist10m) / 100.0;
+}
+
+const char* const kChanging = "changed while it was read; read again on the next run";
+
+// Why a folder given is not indexed: a file where the folder should be, or nothing there.
+std::string folderFault(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::exists(folder, ec) ? "not a folder" : "folder not found";
 }
 
 // What the diary's options ask for beside the rides.
@@ -100,7 +109,10 @@ void printDiary(JsonWriter& w, const book::Book& b, const DiaryParts& d) {
 void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& totals,
                const DiaryParts& diary) {
     JsonWriter w;
-    w.beginObject().key("rides").beginArray();
+    // A folder that is not there or cannot be read, or a file that changed while it was read,
+    // fails the run, as the exit status says.
+    const bool ok = b.missingFolders.empty() && b.folderErrors.empty() && b.changing.empty();
+    w.beginObject().key("ok").value(ok).key("rides").beginArray();
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
         w.beginObject().key("start");
@@ -110,7 +122,7 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
             w.value(startText(s.start));
         w.key("device").value(s.device).key("duration_s").value(s.durationS);
         w.key("riding_s").value(s.ridingS).key("distance_km").value(km(s.dist10m));
-        w.key("ascent_m").value(s.ascentM);
+        w.key("ascent_m").value(s.ascentM).key("damaged").value(s.damaged != 0);
         w.key("sport").value(s.diary.sport).key("zone_below_s").value(s.diary.zoneBelowS);
         w.key("zone_in_s").value(s.diary.zoneInS).key("zone_above_s").value(s.diary.zoneAboveS);
         w.key("trimp").value(s.diary.trimp).key("files").beginArray();
@@ -123,13 +135,18 @@ void printJson(const book::Book& b, const std::vector<book::PeriodTotals>& total
         const book::Totals& t = p.totals;
         w.beginObject().key("period").value(p.period).key("rides").value(t.rides);
         w.key("distance_km").value(km(t.dist10m)).key("duration_s").value(t.durationS);
-        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM).endObject();
+        w.key("riding_s").value(t.ridingS).key("ascent_m").value(t.ascentM);
+        w.key("damaged").value(t.damaged).endObject(); // of the rides, counted in the sums
     }
     w.endArray().key("unreadable").beginArray();
     for (const std::string& folder : b.missingFolders)
-        w.beginObject().key("file").value(folder).key("reason").value("folder not found").endObject();
+        w.beginObject().key("file").value(folder).key("reason").value(folderFault(folder)).endObject();
+    for (const FileStatus& f : b.folderErrors)
+        w.beginObject().key("file").value(f.path).key("reason").value(fileFaultText(f)).endObject();
     for (const book::Unreadable& u : b.unreadable)
         w.beginObject().key("file").value(u.path).key("reason").value(book::faultText(u.fault)).endObject();
+    for (const std::string& path : b.changing)
+        w.beginObject().key("file").value(path).key("reason").value(kChanging).endObject();
     w.endArray();
     printDiary(w, b, diary);
     std::cout << w.endObject().str() << "\n";
@@ -146,22 +163,24 @@ void printText(const book::Book& b, const std::vector<book::PeriodTotals>& total
                const DiaryParts& d, const book::ReadOptions& options) {
     for (const book::BookRide& r : b.rides) {
         const book::RideSummary& s = r.summary;
-        std::cout << format("%-19s  device %d  %9s  %9s  %9.2f km  %5d m ",
+        std::cout << format("%-19s  device %d  %9s  %9s  %9s km  %5d m ",
                             s.start == 0 ? "(no date)" : startText(s.start).c_str(), s.device,
-                            hms(s.durationS).c_str(), hms(s.ridingS).c_str(), km(s.dist10m),
+                            hms(s.durationS).c_str(), hms(s.ridingS).c_str(),
+                            formatFixed(km(s.dist10m), 2).c_str(),
                             s.ascentM);
         for (const book::RideFile& f : r.files)
             std::cout << " " << shownName(f.path) << (f.part.empty() ? "" : "#")
                       << shownName(f.part);
-        std::cout << "\n";
+        std::cout << (s.damaged ? "  (damaged file)\n" : "\n");
     }
     if (!totals.empty())
         std::cout << "\n";
     for (const book::PeriodTotals& p : totals) {
         const book::Totals& t = p.totals;
-        std::cout << format("%-8s  %4d rides  %10.2f km  %10s  %10s  %7lld m\n", p.period.c_str(),
-                            t.rides, km(t.dist10m), hms(t.durationS).c_str(),
+        std::cout << format("%-8s  %4d rides  %10s km  %10s  %10s  %7lld m", p.period.c_str(),
+                            t.rides, formatFixed(km(t.dist10m), 2).c_str(), hms(t.durationS).c_str(),
                             hms(t.ridingS).c_str(), t.ascentM);
+        std::cout << (t.damaged ? format("  (%d from damaged files included)\n", t.damaged) : "\n");
     }
     for (const book::Unreadable& u : b.unreadable)
         std::cout << "unreadable: " << shownName(u.path) << ": " << book::faultText(u.fault)
@@ -211,8 +230,10 @@ int cmdBook(const Options& o) {
     const std::vector<std::string> folders = positional(o);
     const std::string periodText = optionValue(o, "--totals");
     const auto period = book::parsePeriod(periodText.empty() ? "year" : periodText);
-    if (folders.empty() || !period)
-        return usage(o);
+    if (folders.empty())
+        return operandError(o, 1, "FOLDER");
+    if (!period)
+        return usageError(o, "--totals " + periodText + ": not a period (week, month or year)");
 
     platform::IniFile ini;
     if (int rc = loadIni(o, ini))
@@ -239,12 +260,7 @@ int cmdBook(const Options& o) {
             return fail(path, "not a bike list (" + l.error + "); correct or remove the file");
     }
 
-    std::string error;
-    const std::string indexPath = book::defaultIndexPath();
-    auto index = book::BookIndex::open(indexPath, &error);
-    if (!index)
-        return fail(indexPath, "the tour book's index cannot be opened (" + error +
-                                   "); check that the cache folder is writable");
+    auto index = book::BookIndex::open(book::defaultIndexPath());
     index->sync(folders, options);
     const book::Book b = index->book(folders);
     const auto totals = book::totalsPer(b.rides, *period);
@@ -252,10 +268,20 @@ int cmdBook(const Options& o) {
         printJson(b, totals, diary);
     else
         printText(b, totals, diary, options);
-    // A folder that is not there is input that could not be read: say so after the rest.
+    // The index is only a cache: the rides are complete without it, so this is a warning.
+    if (b.problem)
+        std::cerr << "velodat-cli: warning: " << book::problemText(b.problem) << "\n";
+    // A folder that is not there or cannot be read is input that could not be read: say so
+    // after the rest.
     int rc = 0;
     for (const std::string& folder : b.missingFolders)
-        rc = fail(folder, "folder not found; its rides return when it is back");
+        rc = folderFault(folder) == "not a folder"
+                 ? fail(folder, "not a folder; name the folder that holds the rides")
+                 : fail(folder, "folder not found; its rides return when it is back");
+    for (const FileStatus& f : b.folderErrors)
+        rc = fail(f.path, fileFaultText(f) + "; the rides indexed below it before are listed");
+    for (const std::string& path : b.changing)
+        rc = fail(path, kChanging);
     return rc;
 }
 

@@ -20,9 +20,6 @@ namespace vd::cli {
 
 namespace {
 
-const char* const kUsage = "velodat-cli download (--port PORT | --usb) [--device tav4|tav4pro|tav5] "
-                           "[--baud B] [--progress] -o OUT.dat [--json]";
-
 // The device family of --device; the settings file's device mode when not given.
 bool familyOf(const Options& o, const platform::IniFile& ini, int& family) {
     const std::string device = optionValue(o, "--device");
@@ -82,14 +79,19 @@ void printJson(bool ok, const std::vector<std::string>& log, const std::string& 
 
 int cmdDownload(const Options& o) {
     const std::string out = optionValue(o, "-o");
-    if (!positional(o).empty() || out.empty())
-        return usage(kUsage);
+    if (!positional(o).empty())
+        return operandError(o, 0, "");
+    if (out.empty())
+        return usageError(o, "missing -o OUT.dat");
+    if (out == kStandardStream)
+        return usageError(o, "-o -: the download keeps a raw-data file; name it with -o");
     auto ini = std::make_shared<platform::IniFile>();
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;
     int family = device::kFamilyTav4Line;
     if (!familyOf(o, *ini, family))
-        return usage(kUsage);
+        return usageError(o, "--device " + optionValue(o, "--device") +
+                                 ": not a device family (tav4, tav4pro or tav5)");
     DeviceLine line;
     if (int rc = resolveLine(o, ini, device::downloadBaud(family, settingsBaud(*ini)), line))
         return rc;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "json.h"
 #include "common/file_io.h"
 #include "common/time_zone.h"
 #include "platform/ini.h"
@@ -16,8 +17,16 @@ namespace vd::cli {
 int cmdExport(const Options& o) {
     auto files = positional(o);
     const std::string format = optionValue(o, "--format");
-    if (files.size() != 1 || (format != "csv" && format != "tcx" && format != "fit"))
-        return usage(o);
+    if (files.size() != 1)
+        return operandError(o, 1, "IN");
+    if (format.empty())
+        return usageError(o, "missing --format csv|tcx|fit");
+    if (format != "csv" && format != "tcx" && format != "fit")
+        return usageError(o, "--format " + format + ": not csv, tcx or fit");
+    const std::string out = optionValue(o, "-o");
+    // The JSON document takes standard output, so the export goes to its file.
+    if (o.json && (out.empty() || out == kStandardStream))
+        return usageError(o, "--json needs -o OUT: the JSON document takes standard output");
 
     // The zone: --tz, else "TIMEZONE" of the settings, else the computer's.
     std::string zoneName = optionValue(o, "--tz");
@@ -43,13 +52,20 @@ int cmdExport(const Options& o) {
     const std::string text = format == "csv"   ? tour::TourCsv(t)
                              : format == "tcx" ? tour::TourTcx(t, *zone)
                                                : tour::TourFit(t, *zone);
-    const std::string out = optionValue(o, "-o");
-    if (out.empty()) {
-        std::cout << text;
-        return 0;
-    }
-    const FileStatus written = writeFile(out, text);
-    return written.ok() ? 0 : failFile(written);
+    const FileStatus written = writeOutput(out.empty() ? kStandardStream : out, text);
+    if (!written.ok())
+        return failFile(written);
+    if (o.json)
+        std::cout << JsonWriter()
+                         .beginObject()
+                         .key("ok").value(true)
+                         .key("format").value(format)
+                         .key("file").value(out)
+                         .key("bytes").value(static_cast<long long>(text.size()))
+                         .endObject()
+                         .str()
+                  << "\n";
+    return 0;
 }
 
 } // namespace vd::cli

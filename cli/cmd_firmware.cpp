@@ -22,8 +22,10 @@ std::string hex4(std::uint32_t v) {
 int cmdFirmware(const Options& o) {
     const auto files = positional(o);
     if (files.size() != 1)
-        return usage(o);
-    const tav5flash::FirmwareLoad load = tav5flash::loadFirmware(files[0]);
+        return operandError(o, 1, "FILE");
+    const tav5flash::FirmwareLoad load =
+        isStandardInput(files[0]) ? tav5flash::loadNamelessFirmware(files[0], shownFile(files[0]))
+                                  : tav5flash::loadFirmware(files[0]);
     if (o.json) {
         JsonWriter w;
         w.beginObject().key("ok").value(load.ok).key("log").beginArray();

@@ -22,10 +22,6 @@ namespace {
 
 using namespace tav5flash;
 
-const char* const kUsage =
-    "velodat-cli flash FILE (--port PORT | --usb [DESCRIPTION]) [--baud 4800|9600] [--progress] "
-    "[--json]";
-
 // Keeps the log lines, prints them as they come (without --json) and draws the progress.
 class CliFlashView : public FlashView {
 public:
@@ -110,13 +106,19 @@ void printJson(bool ok, const std::vector<std::string>& log, const FlashResult& 
 int cmdFlash(const Options& o) {
     const std::vector<std::string> args = positional(o);
     const bool usb = hasOption(o, "--usb");
-    if (args.empty() || args.size() > (usb ? 2u : 1u))
-        return usage(kUsage);
+    // With --usb a second operand may be the cable's description.
+    const std::size_t most = usb ? 2u : 1u;
+    if (args.empty() || args.size() > most)
+        return operandError(o, args.empty() ? 1u : most, "FILE");
+    if (int rc = checkLineChoice(o))
+        return rc;
     auto ini = std::make_shared<platform::IniFile>();
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;
 
-    const FirmwareLoad load = loadFirmware(args[0]);
+    const FirmwareLoad load = isStandardInput(args[0])
+                                  ? loadNamelessFirmware(args[0], shownFile(args[0]))
+                                  : loadFirmware(args[0]);
     if (!load.ok) {
         if (o.json) {
             printJson(false, load.log, FlashResult{});
@@ -152,10 +154,9 @@ int cmdFlash(const Options& o) {
         if (int rc = resolveLine(o, ini, settingsBaud(*ini), line))
             return rc;
         line.baud = flashBaud(line.baud);
-        // The session opens the port itself; the table names this one line as port 1.
-        constexpr int kLinePort = 1;
+        // The session opens the port itself, by the number the table gives this one line.
         port = std::make_unique<ComFlashPort>(
-            kLinePort, line.baud, platform::PortTable([p = line.path](int) { return p; }));
+            line.sessionPort(), line.baud, platform::PortTable([p = line.path](int) { return p; }));
     }
 
     FlashSession session(*port, view, path, line.baud, FlashTiming::forPath(path));

@@ -13,16 +13,19 @@ namespace vd::cli {
 
 int cmdPorts(const Options& o) {
     if (!positional(o).empty())
-        return usage("velodat-cli ports [--json]");
+        return operandError(o, 0, "");
     auto ini = std::make_shared<platform::IniFile>();
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;
     const auto rows = platform::listPorts(platform::portTableFromIni(ini));
     if (o.json) {
         JsonWriter j;
-        j.beginObject().key("ports").beginArray();
+        j.beginObject().key("ok").value(true).key("ports").beginArray();
         for (const platform::PortRow& r : rows) {
-            j.beginObject().key("name").value(r.name).key("path").value(r.path);
+            // The name --port takes: "COM13", not the dialog's "COM13:".
+            const std::string name = r.name.ends_with(':') ? r.name.substr(0, r.name.size() - 1)
+                                                           : r.name;
+            j.beginObject().key("name").value(name).key("path").value(r.path);
             j.key("status").value(platform::availabilityText(r.status));
             j.key("description").value(r.description).endObject();
         }

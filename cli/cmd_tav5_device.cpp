@@ -83,6 +83,8 @@ bool unreached(const Exchange& ex) {
 // Runs one exchange over the line the options name. Returns 0, or the exit status after printing
 // why it failed.
 int runExchange(const Options& o, Exchange& ex, Exchange::Action action, const char* what) {
+    if (int rc = checkLineChoice(o))
+        return rc;
     auto ini = std::make_shared<platform::IniFile>();
     if (int rc = loadDeviceSettings(o, *ini))
         return rc;
@@ -102,9 +104,8 @@ int runExchange(const Options& o, Exchange& ex, Exchange::Action action, const c
         if (int rc = resolveLine(o, ini, settingsBaud(*ini), line))
             return rc;
         line.baud = tav5flash::flashBaud(line.baud);
-        constexpr int kLinePort = 1;
         port = std::make_unique<tav5flash::ComFlashPort>(
-            kLinePort, line.baud, platform::PortTable([p = line.path](int) { return p; }));
+            line.sessionPort(), line.baud, platform::PortTable([p = line.path](int) { return p; }));
     }
     if (!port->open())
         return deviceFailure(line, "cannot open: " + port->errorText(), kExitNoDevice);
@@ -121,7 +122,7 @@ int runExchange(const Options& o, Exchange& ex, Exchange::Action action, const c
             running = runner.step(kStepMs);
             for (std::string& l : ex.takeMonitor())
                 log.push_back(std::move(l));
-            progress.update(std::size_t(ex.blocksDone()), std::size_t(tav5::kBlockCount));
+            progress.count(std::size_t(ex.blocksDone()), std::size_t(tav5::kBlockCount), "records");
             if (running && InterruptScope::interrupted()) {
                 cancelled = true;
                 break;
@@ -176,14 +177,16 @@ void setClockFromComputer(tav5::CommonRecord& record) {
 
 int tav5SettingsRead(const Options& o) {
     const std::string out = optionValue(o, "-o");
-    if (!positional(o).empty() || (out.empty() && !o.json))
-        return usage(kTav5SettingsUsage);
+    if (!positional(o).empty())
+        return usageError(o, "--read takes no FILE operand; name the file to write with -o FILE");
+    if (out.empty() && !o.json)
+        return usageError(o, "--read needs -o FILE or --json (or both)");
     Exchange ex(Exchange::Action::GetData);
     if (int rc = runExchange(o, ex, Exchange::Action::GetData, "read"))
         return rc;
     if (!out.empty()) {
         const auto bytes = tav5::encodeSettingsFile(ex.records());
-        if (const FileStatus written = writeFile(
+        if (const FileStatus written = writeOutput(
                 out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             !written.ok())
             return failFile(written);
@@ -193,7 +196,8 @@ int tav5SettingsRead(const Options& o) {
 
 int tav5SettingsWrite(const Options& o, const std::string& settingsFile) {
     if (!positional(o).empty())
-        return usage(kTav5SettingsUsage);
+        return usageError(o, "--write takes the settings file as its value; extra operand '" +
+                                 positional(o).front() + "'");
     std::vector<std::uint8_t> bytes;
     if (const FileStatus read = readFile(settingsFile, tav5::kMaxSettingsFileRead, bytes);
         !read.ok())
@@ -205,6 +209,7 @@ int tav5SettingsWrite(const Options& o, const std::string& settingsFile) {
         return fail(settingsFile, e == tav5::FileError::OutOfRange
                                       ? "a damaged TAV5 settings file: " + tav5::problemText(problem)
                                       : std::string(tav5::fileErrorText(e)));
+    warnLimitOrder(settingsFile, records);
     if (hasOption(o, "--set-clock"))
         setClockFromComputer(records.common);
     Exchange ex(Exchange::Action::SetData, records);

@@ -288,7 +288,7 @@ int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     const auto pf = profileFields();
     if (o.json) {
         JsonWriter w;
-        w.beginObject();
+        w.beginObject().key("ok").value(true);
         for (const auto& f : cf)
             writeValue(w.key(f.key), f.get(common));
         w.key("Profiles").beginArray();
@@ -310,6 +310,12 @@ int printRecords(const Options& o, const tav5::SettingsRecords& recs) {
     return 0;
 }
 
+void warnLimitOrder(const std::string& file, const SettingsRecords& records) {
+    for (const FieldProblem& p : limitsInWrongOrder(records))
+        std::cerr << "velodat-cli: " << shownName(file) << ": warning: " << problemText(p)
+                  << "\n";
+}
+
 namespace {
 
 int decode(const Options& o, const std::string& file) {
@@ -322,6 +328,7 @@ int decode(const Options& o, const std::string& file) {
         return fail(file, e == FileError::OutOfRange ? "a damaged TAV5 settings file: " +
                                                            problemText(problem)
                                                      : std::string(fileErrorText(e)));
+    warnLimitOrder(file, recs);
     return printRecords(o, recs);
 }
 
@@ -340,7 +347,7 @@ int encode(const std::string& jsonFile, const std::string& out) {
     std::array<Profile, kProfileCount> profiles;
     for (int k = 0; k < kProfileCount; ++k)
         profiles[k] = defaultProfile(k + 1);
-    if (auto err = takeObject(*doc, commonFields(), common, {"Profiles"}, ""); !err.empty())
+    if (auto err = takeObject(*doc, commonFields(), common, {"Profiles", "ok"}, ""); !err.empty())
         return fail(jsonFile, err);
     if (const auto list = doc->find("Profiles"); list != doc->end()) {
         if (!list->is_array() || list->size() > kProfileCount)
@@ -353,11 +360,12 @@ int encode(const std::string& jsonFile, const std::string& out) {
                 return fail(jsonFile, err);
     }
     const SettingsRecords recs = encodeAll(common, profiles);
-    // The file must load again: a low limit above its high one is refused here too.
+    // The file must load again: what the window cannot show is refused here too.
     if (const auto problem = checkRecords(recs))
         return fail(jsonFile, problemText(*problem));
+    warnLimitOrder(jsonFile, recs);
     const auto file = encodeSettingsFile(recs);
-    if (const FileStatus written = writeFile(
+    if (const FileStatus written = writeOutput(
             out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
         !written.ok())
         return failFile(written);
@@ -378,7 +386,12 @@ int cmdTav5Settings(const Options& o) {
         return encode(json, out);
     if (files.size() == 1 && json.empty() && out.empty())
         return decode(o, files[0]);
-    return usage(o);
+    if (!json.empty() && out.empty())
+        return usageError(o, "--from-json needs -o FILE");
+    if (!json.empty() || !out.empty())
+        return files.empty() ? usageError(o, "-o FILE needs --from-json J, --read or --write")
+                             : usageError(o, "a FILE to decode takes neither --from-json nor -o");
+    return operandError(o, 1, "FILE, or one of --from-json, --read, --write");
 }
 
 } // namespace vd::cli

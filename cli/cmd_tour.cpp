@@ -4,7 +4,12 @@
 
 #include "commands.h"
 #include "json.h"
+#include "common/time_zone.h"
+#include "platform/ini.h"
+#include "raw_input.h"
+#include "shell/core/settings.h"
 #include "tour/device_codes.h"
+#include "tour/files/export_common.h"
 #include "tour/tour_data.h"
 #include "tour_input.h"
 
@@ -23,15 +28,29 @@ std::string recStartText(DateTime dt) {
     return buf;
 }
 
+// The start of the tour in UTC, through the zone of the settings' "TIMEZONE", else the
+// computer's; null for an undated tour or a zone the database does not know.
+Json startUtc(const std::string& zoneName, const TTourData& t) {
+    const auto zone = TimeZone::chosen(zoneName);
+    if (!zone)
+        return Json();
+    const ExportClock tourClock(t, *zone);
+    if (!tourClock.dated())
+        return Json();
+    const auto& samples = t.slot(0).Samples;
+    return isoUtc(tourClock.utc(samples.empty() ? TTourSample{} : samples.front()));
+}
+
 void sampleFields(JsonWriter& j, const TTourSample& s) {
     j.key("Time").value(s.Time).key("Dist").value(s.Dist).key("Stamp").value(s.Stamp);
     j.key("Alti").value(s.Alti).key("Puls").value(s.Puls);
 }
 
-std::string tourJson(const TTourData& t) {
+std::string tourJson(const TTourData& t, const std::string& zoneName) {
     const TTourSlot& sl = t.slot(0);
     JsonWriter j;
     j.beginObject();
+    j.key("ok").value(true);
     j.key("FileVersion").value(t.FileVersion);
     j.key("TourNumber").value(t.TourNumber);
     j.key("DeviceType").value(int(t.DeviceType));
@@ -42,6 +61,7 @@ std::string tourJson(const TTourData& t) {
     j.key("StartStamp").value(t.StartStamp);
     j.key("RecStart").value(t.RecStart);
     j.key("RecStartText").value(recStartText(t.RecStart));
+    j.key("StartUtc").value(startUtc(zoneName, t));
     j.key("Title").value(t.Texts.Title);
     j.key("StartPlace").value(t.Texts.StartPlace);
     j.key("Destination").value(t.Texts.Destination);
@@ -105,7 +125,7 @@ std::string tourJson(const TTourData& t) {
 
 void printSummary(const std::string& file, const TTourData& t, const TUnits& units) {
     const TTourSlot& sl = t.slot(0);
-    std::cout << "file: " << shownName(file) << "\n"
+    std::cout << "file: " << shownFile(file) << "\n"
               << "version: " << t.FileVersion << "\n"
               << "device: " << int(t.DeviceType) << " variant " << t.DeviceVariant << ", mode "
               << ModeText(t.DeviceType, t.DeviceVariant, t.RecMode) << "\n"
@@ -125,14 +145,18 @@ void printSummary(const std::string& file, const TTourData& t, const TUnits& uni
 
 int cmdTour(const Options& o) {
     auto files = positional(o);
-    if (files.size() != 1) return usage(o);
+    if (files.size() != 1) return operandError(o, 1, "FILE");
     TTourData t;
     TUnits units;
     if (int rc = loadTour(o, files[0], t, units)) return rc;
-    if (o.json)
-        std::cout << tourJson(t) << "\n";
-    else
+    if (o.json) {
+        platform::IniFile ini;
+        if (int rc = loadIni(o, ini)) return rc;
+        TUnits ignored;
+        std::cout << tourJson(t, shell::readSettings(ini, ignored).TimeZone) << "\n";
+    } else {
         printSummary(files[0], t, units);
+    }
     return 0;
 }
 

@@ -53,8 +53,11 @@ void writeColumn(JsonWriter& j, const char* name, const device::DeviceTotals::Co
 }
 
 void writeJson(JsonWriter& j, const device::MemoryImage& image, const device::DeviceTotals& totals,
-               const std::vector<device::TourEntry>& tours) {
+               const std::vector<device::TourEntry>& tours, bool standalone) {
     j.beginObject();
+    // Standing alone, the document says it is whole; inside download's it is a member.
+    if (standalone)
+        j.key("ok").value(true);
     j.key("Kind").value(image.kind.kind).key("Variant").value(image.kind.variant);
     j.key("Name").value(device::kindName(image.kind.kind));
     j.key("Version").value(device::versionText(image.kind));
@@ -121,10 +124,10 @@ int showTours(const Options& o, const std::string& file, JsonWriter* into) {
     const device::DeviceTotals totals =
         device::deviceTotals(image.bytes, image.kind, tour::TUnits{});
     if (into) {
-        writeJson(*into, image, totals, tours);
+        writeJson(*into, image, totals, tours, false);
     } else if (o.json) {
         JsonWriter j;
-        writeJson(j, image, totals, tours);
+        writeJson(j, image, totals, tours, true);
         std::cout << j.str() << "\n";
     } else {
         writeText(image, totals, tours);
@@ -135,7 +138,7 @@ int showTours(const Options& o, const std::string& file, JsonWriter* into) {
 int cmdTours(const Options& o) {
     auto files = positional(o);
     if (files.size() != 1)
-        return usage(o);
+        return operandError(o, 1, "FILE");
     return showTours(o, files[0], nullptr);
 }
 

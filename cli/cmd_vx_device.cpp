@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/app_paths.h"
 #include "vx/core/archive.h"
 #include "vx/core/vx_files.h"
+#include "vximport/core/archive_update.h"
 #include "vximport/core/import_texts.h"
 #include "vximport/core/vx_session.h"
 
@@ -88,10 +90,13 @@ enum class Op { List, Download, Import, Delete };
 
 // The archive an import writes when -o is not given: "Connect.daz" in the data folder.
 std::string defaultArchive() {
-    const fs::path folder = platform::documentsDir();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return (folder / "Connect.daz").string();
+    return (fs::path(platform::documentsDir()) / "Connect.daz").string();
+}
+
+// The archive -o names, else "Connect.daz" in the data folder.
+std::string archivePath(const Options& o) {
+    const std::string given = optionValue(o, "-o");
+    return given.empty() ? defaultArchive() : given;
 }
 
 // Asks on the terminal; anything but yes keeps the memory.
@@ -148,20 +153,25 @@ bool unreached(const VxSession& s) {
     }
 }
 
-void printRows(const std::vector<HeaderRow>& rows) {
-    std::printf("%3s  %-10s  %-8s  %-8s  %6s  %7s\n", "ID", "Date", "Time", "Rec-Time", "Blocks",
-                "Bytes");
-    for (const HeaderRow& r : rows)
-        std::printf("%3s  %-10s  %-8s  %-8s  %6s  %7s\n", r.id.c_str(), r.date.c_str(),
-                    r.time.c_str(), r.recTime.c_str(), r.blocks.c_str(), r.bytes.c_str());
+void printRows(const std::vector<HeaderRow>& rows, const std::vector<bool>& fresh) {
+    std::printf("%3s  %-10s  %-8s  %-8s  %6s  %7s  %s\n", "ID", "Date", "Time", "Rec-Time",
+                "Blocks", "Bytes", "New");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HeaderRow& r = rows[i];
+        std::printf("%3s  %-10s  %-8s  %-8s  %6s  %7s  %s\n", r.id.c_str(), r.date.c_str(),
+                    r.time.c_str(), r.recTime.c_str(), r.blocks.c_str(), r.bytes.c_str(),
+                    fresh[i] ? "new" : "");
+    }
 }
 
-Json rowsJson(const std::vector<HeaderRow>& rows) {
+Json rowsJson(const std::vector<HeaderRow>& rows, const std::vector<bool>& fresh) {
     Json list = Json::array();
-    for (const HeaderRow& r : rows)
-        list.push_back({{"id", std::stoi(r.id)}, {"date", r.date}, {"time", r.time},
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HeaderRow& r = rows[i];
+        list.push_back({{"id", std::stoi(r.id)}, {"date", r.isoDate}, {"time", r.time},
                         {"rec_time", r.recTime}, {"blocks", std::stoi(r.blocks)},
-                        {"bytes", r.byteCount}});
+                        {"bytes", r.byteCount}, {"new", bool(fresh[i])}});
+    }
     return list;
 }
 
@@ -214,9 +224,16 @@ void report(const Options& o, const VxSession& s, const DeviceLine& stick, const
 Outcome runList(VxSession& s, const Options& o) {
     Outcome out;
     const bool whole = s.list();
+    // A row is new when the archive lacks its recording.
+    const ArchiveUpdate archive(archivePath(o));
+    std::vector<bool> fresh;
+    for (const HeaderRow& r : s.rows()) {
+        const auto& h = s.headers()[std::size_t(std::stoi(r.id) - 1)];
+        fresh.push_back(!h || !archive.holds(recordingKey(*h)));
+    }
     if (!o.json)
-        printRows(s.rows());
-    out.extra["rows"] = rowsJson(s.rows());
+        printRows(s.rows(), fresh);
+    out.extra["rows"] = rowsJson(s.rows(), fresh);
     if (!whole) {
         out.status = 1;
         out.message = "the list is not complete: " + failureText(s);
@@ -248,27 +265,47 @@ Outcome runDownload(VxSession& s, const Options& o, int number, Progress& progre
     std::vector<std::uint8_t> bytes;
     FileStatus io = readFile(*path, vx::kMaxRecordingBytes, bytes, ReadPart::Whole, Links::Refuse);
     if (io.ok())
-        io = writeFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                bytes.size()));
+        io = writeOutput(target, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                  bytes.size()));
     if (!io.ok()) {
         out.status = 1;
         out.message = fileMessage(io);
         return out;
     }
     out.extra["file"] = target;
-    if (!o.json)
+    if (!o.json && target != kStandardStream)
         std::cout << "written " << shownName(target) << " (" << bytes.size() << " bytes)\n";
     return out;
 }
 
+// The key of each recording the device listed, none where its header did not come.
+std::vector<std::optional<RecordingKey>> listedKeys(const VxSession& s) {
+    std::vector<std::optional<RecordingKey>> keys;
+    for (const auto& h : s.headers())
+        keys.push_back(h ? std::optional(recordingKey(*h)) : std::nullopt);
+    return keys;
+}
+
 Outcome runImport(VxSession& s, const Options& o, Progress& progress) {
     Outcome out;
-    std::string archive = optionValue(o, "-o");
-    if (archive.empty())
-        archive = defaultArchive();
+    const std::string archive = archivePath(o);
+    if (optionValue(o, "-o").empty()) {
+        std::error_code ec;
+        fs::create_directories(fs::path(archive).parent_path(), ec);
+    }
+    ArchiveUpdate update(archive);
+    // Which recordings travel: the headers tell which ones the archive holds already.
+    std::vector<int> wanted;
+    if (hasOption(o, "--all") || update.earlierRecordings() == 0) {
+        for (int k = 0; k < s.count(); ++k)
+            wanted.push_back(k);
+    } else {
+        s.list();
+        wanted = update.toFetch(listedKeys(s), false);
+    }
     // Whole tours plus the share of the one arriving.
     int done = 0;
-    const int total = std::max(s.count(), 1);
+    const int total = std::max(int(wanted.size()), 1);
     s.onFilePercent = [&](int percent) {
         progress.show((done + std::min(percent, 100) / 100.0) / total,
                       "tour " + std::to_string(done + 1) + " of " + std::to_string(total));
@@ -279,32 +316,47 @@ Outcome runImport(VxSession& s, const Options& o, Progress& progress) {
                       std::to_string(done) + " of " + std::to_string(total) + " tours",
                       done == total);
     };
-    const ImportResult& r = s.importAll();
+    const ImportResult& r = s.importSome(wanted);
     progress.finish();
     std::string written;
+    ArchiveUpdate::Written added;
     if (r.packable()) {
-        // The old archive is replaced only by a new one written whole.
+        // The archive is replaced only by one written whole that holds the earlier tours too.
         FileStatus io;
-        if (vx::writeArchive(archive, r.files(), &io) != Status::Ok) {
+        if (update.write(r.files(), added, &io) != Status::Ok) {
             out.status = 1;
             out.message = importText(txArchiveFailed, kEnglish, archive) +
-                          (io.ok() ? "" : " " + fileMessage(io));
+                          (io.ok() ? "" : " " + fileMessage(io)) + "; " + shownName(archive) +
+                          " was left as it was";
             out.extra = importJson(s, {});
             return out;
         }
         written = archive;
     }
     out.extra = importJson(s, written);
+    Json known = Json::array();
+    for (int k : r.known)
+        known.push_back(k + 1);
+    out.extra["known"] = known;
+    out.extra["kept"] = added.kept;
+    out.extra["kept_copy"] = added.keptCopy.empty() ? Json() : Json(added.keptCopy);
+    if (!added.keptCopy.empty())
+        std::cerr << "velodat-cli: " << shownName(archive) << ": " << update.reason()
+                  << "; the earlier file is kept unchanged as " << shownName(added.keptCopy)
+                  << "\n";
     if (!o.json) {
         for (const auto& [index, path] : r.arrived)
             std::cout << "tour " << index + 1 << ": " << shownName(fs::path(path).filename().string())
                       << "\n";
         if (!written.empty())
-            std::cout << "written " << shownName(written) << " (" << r.arrived.size() << " of "
-                      << r.count << " tours)\n";
+            std::cout << "written " << shownName(written) << " (" << r.arrived.size() << " new of "
+                      << r.count << " tours on the device, " << added.kept
+                      << " earlier kept)\n";
         else if (r.end == ImportEnd::Empty)
             std::cout << importText(txNoTours, kEnglish) << " " << shownName(archive)
                       << " was left as it was.\n";
+        else if (r.end == ImportEnd::NothingNew)
+            std::cout << importOutcomeText(r, kEnglish, shownName(archive)) << "\n";
     }
     if (r.end == ImportEnd::Cancelled) {
         out.status = 1;
@@ -338,7 +390,7 @@ Outcome runDelete(VxSession& s, const Options& o) {
 int cmdVxDevice(const Options& o) {
     const std::vector<std::string> words = positional(o);
     if (words.empty())
-        return usage(o);
+        return usageError(o, "missing what to do: list, download N, import or delete");
     Op op;
     int number = 0;
     if (words[0] == "list" && words.size() == 1) {
@@ -356,9 +408,16 @@ int cmdVxDevice(const Options& o) {
         number = int(n);
         if (optionValue(o, "-o").empty())
             return usageError(o, "download needs -o OUT");
+    } else if (words[0] == "list" || words[0] == "import" || words[0] == "delete" ||
+               (words[0] == "download" && words.size() > 2)) {
+        return usageError(o, "extra operand '" + words.back() + "'");
+    } else if (words[0] == "download") {
+        return usageError(o, "download needs the number of a tour as listed (1, 2, ...)");
     } else {
-        return usage(o);
+        return usageError(o, "'" + words[0] + "': not list, download N, import or delete");
     }
+    if (op == Op::Import && optionValue(o, "-o") == kStandardStream)
+        return usageError(o, "-o -: import keeps an archive; name its file with -o");
     if (op == Op::Delete && !hasOption(o, "--yes")) {
         if (!::isatty(STDIN_FILENO))
             return usageError(o, "delete asks before it deletes the device memory; without a "

@@ -21,7 +21,8 @@
 //   positional(o)               the operands, in order (never an option or its value);
 //   o.args                      every argument in order, options spelled "--name value".
 // Checks the grammar cannot express (a number, one of several forms) stay in the command, which
-// then returns usage(o) or usageError(o, "what is wrong") itself.
+// then returns usageError(o, "what is wrong") or operandError(o, ...) itself: wrong usage always
+// says what is wrong before it shows the usage.
 #pragma once
 
 #include <map>
@@ -41,6 +42,7 @@ struct Options {
     std::vector<std::string> operands;    // the arguments that are no option or option value
     std::map<std::string, std::string> given; // option name (as in the usage line) -> its value
     std::string usage;                        // the command's usage line
+    std::string command;                      // the command's name, as messages name it
 };
 
 // Exit status: 0 success, 1 input could not be read or decoded, 2 wrong usage.
@@ -59,15 +61,23 @@ std::string optionValue(const Options& o, const std::string& name);
 bool hasOption(const Options& o, const std::string& name);
 // The arguments that are neither options nor option values.
 std::vector<std::string> positional(const Options& o);
+// "-" as a file to write: standard output (for "-" as a file to read, the command gets a path
+// of standard input's bytes, which shownFile names "standard input").
+inline constexpr const char* kStandardStream = "-";
+// Whether the path is the one standard input's bytes were put at.
+bool isStandardInput(const std::string& path);
+// The file as messages and logs name it: control characters escaped, standard input by name.
+std::string shownFile(const std::string& path);
+// Writes bytes to the file at path, or to standard output for "-".
+FileStatus writeOutput(const std::string& path, std::string_view bytes);
 // Prints "velodat-cli: FILE: reason" on stderr (control characters in FILE escaped) and returns 1.
 int fail(const std::string& file, const std::string& reason);
 // The same for a file that could not be read or written, with the reason why.
 int failFile(const FileStatus& st);
-// Prints "usage: TEXT" on stderr and returns 2.
-int usage(const char* usageText);
-// The same with the command's own usage line.
-int usage(const Options& o);
-// Wrong usage the command found: "velodat-cli: WHAT" and its usage line on stderr; returns 2.
+// Wrong usage the command found: "velodat-cli: COMMAND: WHAT" and its usage line on stderr;
+// returns 2.
 int usageError(const Options& o, const std::string& what);
+// Wrong usage for a count of operands other than wanted: "missing FILE" or "extra operand X".
+int operandError(const Options& o, std::size_t wanted, const std::string& what);
 
 } // namespace vd::cli

@@ -1,11 +1,14 @@
 #include "device_line.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/number_format.h"
 #include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "raw_input.h"
@@ -27,6 +30,23 @@ extern "C" void onInterrupt(int) {
     gInterrupted = true;
 }
 
+// What the path is when it is plainly no terminal: "a file", "a pipe", "a folder"; else null
+// (a device is tried, and a device that is no terminal is told when it fails to open).
+const char* notATerminal(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return nullptr;
+    if (S_ISREG(st.st_mode))
+        return "a file";
+    if (S_ISFIFO(st.st_mode))
+        return "a pipe (FIFO)";
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    return nullptr;
+}
+
 // "1:05" or "12:01:05".
 std::string clockOf(long long seconds) {
     char text[32];
@@ -39,12 +59,9 @@ std::string clockOf(long long seconds) {
 }
 
 std::string amountOf(double bytes) {
-    char text[32];
     if (bytes >= 1024 * 1024)
-        std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024 * 1024));
-    else
-        std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024);
-    return text;
+        return formatFixed(bytes / (1024 * 1024), 1) + " MiB";
+    return formatFixed(bytes / 1024, 1) + " KiB";
 }
 
 } // namespace
@@ -63,21 +80,23 @@ int settingsBaud(const platform::IniFile& ini) {
     return !baud.empty() && *end == '\0' && platform::isSupportedBaud(int(b)) ? int(b) : 9600;
 }
 
+int checkLineChoice(const Options& o) {
+    if (optionValue(o, "--port").empty() == !hasOption(o, "--usb"))
+        return usageError(o, "name the device's line with --port PORT or --usb, not both");
+    return 0;
+}
+
 int resolveLine(const Options& o, std::shared_ptr<const platform::IniFile> ini, int defaultBaud, DeviceLine& line) {
     const std::string port = optionValue(o, "--port");
     const bool usb = hasOption(o, "--usb");
-    if (port.empty() == !usb) {
-        std::cerr << "velodat-cli: name the device's line with --port PORT or --usb\n";
-        return 2;
-    }
+    if (int rc = checkLineChoice(o))
+        return rc;
     line.baud = defaultBaud;
     if (const std::string baud = optionValue(o, "--baud"); !baud.empty()) {
         char* end = nullptr;
         const long b = std::strtol(baud.c_str(), &end, 10);
         if (*end != '\0' || !platform::isSupportedBaud(int(b))) {
-            std::cerr << "velodat-cli: --baud " << shownName(baud)
-                      << ": not a line speed a serial port can run\n";
-            return 2;
+            return usageError(o, "--baud " + baud + ": not a line speed a serial port can run");
         }
         line.baud = int(b);
     }
@@ -91,12 +110,22 @@ int resolveLine(const Options& o, std::shared_ptr<const platform::IniFile> ini, 
         }
         return 0;
     }
-    line.path = platform::resolvePortArgument(port, platform::portTableFromIni(ini));
-    line.shown = line.path == port ? port : port + " (" + line.path + ")";
+    const platform::PortTable table = platform::portTableFromIni(ini);
+    line.path = platform::resolvePortArgument(port, table);
     if (line.path.empty()) {
         std::cerr << "velodat-cli: " << shownName(port) << ": no such port\n";
         return kExitNoDevice;
     }
+    // Named as "velodat-cli ports" lists it, whichever way the command line named it.
+    line.port = platform::portNumberOf(line.path, table).value_or(0);
+    line.shown = line.port == 0 ? line.path
+                                : platform::PortTable::settingsKey(line.port) + " (" + line.path + ")";
+    if (const char* kind = notATerminal(line.path))
+        return deviceFailure(line,
+                             std::string("not a serial port but ") + kind +
+                                 "; name a serial device such as /dev/ttyUSB0 or COM3 "
+                                 "(velodat-cli ports lists them)",
+                             kExitNoDevice);
     return 0;
 }
 
@@ -115,6 +144,10 @@ int lineOpenFailure(const DeviceLine& line, platform::PortStatus s, int err) {
         break;
     case PortStatus::BadSettings:
     case PortStatus::Failed:
+        if (err == ENOTTY)
+            why += "; it is no serial port: name a serial device such as /dev/ttyUSB0 "
+                   "(velodat-cli ports lists them)";
+        break;
     case PortStatus::Ok:
         break;
     }
@@ -160,6 +193,13 @@ void Progress::update(std::size_t done, std::size_t total, std::size_t unitBytes
          amountOf(double(done) * double(unitBytes)) + " of " +
              amountOf(double(total) * double(unitBytes)),
          done >= total);
+}
+
+void Progress::count(std::size_t done, std::size_t total, const std::string& things) {
+    if (mode_ == Mode::Off || total == 0)
+        return;
+    show(double(std::min(done, total)) / double(total),
+         std::to_string(done) + " of " + std::to_string(total) + " " + things, done >= total);
 }
 
 void Progress::show(double part, const std::string& amount, bool complete) {

@@ -24,9 +24,14 @@ inline constexpr int kExitNoDevice = 3;
 
 // The line a device command talks over.
 struct DeviceLine {
-    std::string shown; // how messages name it: "COM3 (/dev/ttyS2)", "the USB cable (/dev/ttyUSB0)"
+    std::string shown; // how messages name it: "COM13 (/dev/ttyUSB2)", "the USB cable (/dev/ttyUSB0)"
     std::string path;  // the device path to open
+    int port = 0;      // its number as "velodat-cli ports" lists it; 0 for a path none names
     int baud = 9600;
+
+    // The number a session that opens its port by number uses for this line: its own, so that
+    // the log names it as "ports" does, else 1 for a path no numbered port names.
+    int sessionPort() const { return port > 0 ? port : 1; }
 };
 
 // Reads the settings file of --ini, else the user's own (ports and line speed are set there, as
@@ -35,6 +40,10 @@ int loadDeviceSettings(const Options& o, platform::IniFile& ini);
 
 // The line speed the settings file sets ("DEVICE", "Baud"), else 9600.
 int settingsBaud(const platform::IniFile& ini);
+
+// Wrong usage unless exactly one of --port PORT and --usb is given: returns 0, or 2 after saying
+// so with the usage.
+int checkLineChoice(const Options& o);
 
 // Finds the line from --port PORT (a device path or a COM name, through the port table of the
 // settings file) or --usb, and the speed from --baud, else defaultBaud. Returns 0, or the exit
@@ -67,6 +76,8 @@ public:
     Progress(const Options& o, std::string what);
     // done and total in units of unitBytes bytes (total 0 while unknown).
     void update(std::size_t done, std::size_t total, std::size_t unitBytes = 1);
+    // done and total counted in things that are no bytes ("3 of 6 records").
+    void count(std::size_t done, std::size_t total, const std::string& things);
     // part from 0 to 1, with the amount in words ("tour 2 of 3"); complete draws at once.
     void show(double part, const std::string& amount, bool complete = false);
     // Ends the bar's line.

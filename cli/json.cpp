@@ -1,9 +1,8 @@
 #include "json.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vd::cli {
 
@@ -25,12 +24,18 @@ Json jsonNumber(float f) {
     if (f == FLT_MAX) return 3.40282347e+38;
     // The shortest decimal for the float, held as the double nearest to it: nlohmann-json then
     // prints that same decimal, as it prints the shortest text of a double.
+    // to_chars and from_chars, unlike printf and strtod, never follow the process locale.
     char buf[32];
+    char* end = buf;
     for (int prec = 1; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, double(f));
-        if (std::strtof(buf, nullptr) == f) break;
+        end = std::to_chars(buf, buf + sizeof buf, double(f), std::chars_format::general, prec).ptr;
+        float back = 0;
+        std::from_chars(buf, end, back);
+        if (back == f) break;
     }
-    return wholeOrFraction(std::strtod(buf, nullptr));
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return wholeOrFraction(d);
 }
 
 Json jsonNumber(double d) {

@@ -1,15 +1,20 @@
 // velodat-cli: the batch and scripting face of the core.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <streambuf>
+#include <string_view>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "arguments.h"
 #include "commands.h"
+#include "json.h"
 #include "platform/version_info.h"
 #include "tav5_settings_io.h"
 
@@ -42,12 +47,12 @@ static const Command kCommands[] = {
      "One tour loaded as a tour window loads it, with its derived values."},
     {"save", "velodat-cli save IN -o OUT.tur [--number N]", cmdSave,
      "A tour written as a tour file, byte for byte what \"Speichern unter\" writes."},
-    {"export", "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N] [--tz ZONE]",
+    {"export", "velodat-cli export IN --format csv|tcx|fit [-o OUT] [--number N] [--tz ZONE] [--json]",
      cmdExport,
      "A tour exported for other training software: CSV, Training Center XML or FIT."},
     {"vx-convert", "velodat-cli vx-convert RECORDING [-o OUT.txt]", cmdVxConvert,
      "A VX recording file converted into a VX text file (default: beside it, \".txt\")."},
-    {"vx-list", "velodat-cli vx-list ARCHIVE", cmdVxList,
+    {"vx-list", "velodat-cli vx-list ARCHIVE [--json]", cmdVxList,
      "The tour list of a VX recordings archive."},
     {"tours", "velodat-cli tours FILE [--json]", cmdTours,
      "The tours of a raw-data file with the device totals."},
@@ -68,7 +73,8 @@ static const Command kCommands[] = {
      "velodat-cli flash FILE (--port PORT | --usb [DESCRIPTION]) [--baud B] [--progress] "
      "[--json]",
      cmdFlash, "A TAV5 firmware file flashed as the flasher window does."},
-    {"tav4pro-update", "velodat-cli tav4pro-update FILE (--port PORT | --usb) [--json]",
+    {"tav4pro-update",
+     "velodat-cli tav4pro-update FILE (--port PORT | --usb) [--progress] [--json]",
      cmdTav4ProUpdate, "The TAV4Pro firmware update run as its window runs it."},
     {"book",
      "velodat-cli book FOLDER... [--json] [--totals week|month|year] [--load] [--bikes] "
@@ -78,11 +84,11 @@ static const Command kCommands[] = {
      "training load per day, with --bikes the bikes and their components (from PATH, default "
      "the user's bike list), with --bests the best rides per year and of all time."},
     {"vx-device",
-     "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--yes] "
-     "[--progress] [--json]",
+     "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--all] "
+     "[--yes] [--progress] [--json]",
      cmdVxDevice,
-     "A VX8.x over the ANT stick: its tours listed, one downloaded, all imported into the "
-     "raw-data archive, or its memory deleted."},
+     "A VX8.x over the ANT stick: its tours listed, one downloaded, the new ones (or all) added "
+     "to the raw-data archive, or its memory deleted."},
     {"help", "velodat-cli help [COMMAND]", nullptr, "This help, or the help of a command."},
 };
 
@@ -95,23 +101,96 @@ bool hasOption(const Options& o, const std::string& name) { return o.given.count
 
 std::vector<std::string> positional(const Options& o) { return o.operands; }
 
+namespace {
+
+// The path standard input's bytes were put at, once a command reads "-".
+std::string gStandardInput;
+
+// Reads standard input whole into an unnamed file in memory, so that a reader that looks at a
+// file twice (its kind, then its content) sees the same bytes as from a named file.
+FileStatus takeStandardInput(std::string& path) {
+    constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
+    const int fd = ::memfd_create("velodat-stdin", MFD_CLOEXEC);
+    if (fd < 0) return systemFailure("standard input", errno);
+    std::size_t total = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return systemFailure("standard input", errno);
+        if (n == 0) break;
+        total += std::size_t(n);
+        if (total > kMaxBytes) return {FileFault::TooLarge, 0, "standard input"};
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buf + done, std::size_t(n - done));
+            if (w < 0 && errno != EINTR) return systemFailure("standard input", errno);
+            if (w > 0) done += w;
+        }
+    }
+    path = "/proc/self/fd/" + std::to_string(fd);
+    return {};
+}
+
+} // namespace
+
+bool isStandardInput(const std::string& path) {
+    return !gStandardInput.empty() && path == gStandardInput;
+}
+
+std::string shownFile(const std::string& path) {
+    return isStandardInput(path) ? "standard input" : shownName(path);
+}
+
+FileStatus writeOutput(const std::string& path, std::string_view bytes) {
+    if (path != kStandardStream) return writeFile(path, bytes);
+    // A failed write to standard output is told when the program ends, with its reason.
+    std::cout.write(bytes.data(), std::streamsize(bytes.size()));
+    return {};
+}
+
 int fail(const std::string& file, const std::string& reason) {
-    std::cerr << "velodat-cli: " << shownName(file) << ": " << reason << "\n";
+    std::cerr << "velodat-cli: " << shownFile(file) << ": " << reason << "\n";
     return 1;
 }
 
 int failFile(const FileStatus& st) { return fail(st.path, fileFaultText(st)); }
 
-int usage(const char* usageText) {
-    std::cerr << "usage: " << usageText << "\n";
+namespace {
+
+// The commands whose operands are no files: "-" is no standard input there.
+bool operandsAreFiles(const std::string& command) {
+    return command != "book" && command != "vx-device" && command != "help";
+}
+
+// Puts standard input's bytes where the command reads "-": an operand, or the value of an option
+// that names a file to read. Returns 0, or the exit status after saying why it cannot.
+int readStandardInput(Options& o) {
+    std::vector<std::string*> dashes;
+    if (operandsAreFiles(o.command))
+        for (std::string& operand : o.operands)
+            if (operand == kStandardStream) dashes.push_back(&operand);
+    for (const char* option : {"--from-json", "--write"})
+        if (auto it = o.given.find(option); it != o.given.end() && it->second == kStandardStream)
+            dashes.push_back(&it->second);
+    if (dashes.empty()) return 0;
+    if (dashes.size() > 1) return usageError(o, "standard input (-) can be read only once");
+    if (const FileStatus read = takeStandardInput(gStandardInput); !read.ok()) return failFile(read);
+    *dashes.front() = gStandardInput;
+    return 0;
+}
+
+} // namespace
+
+int usageError(const Options& o, const std::string& what) {
+    std::cerr << "velodat-cli: " << o.command << ": " << shownName(what) << "\n"
+              << "usage: " << o.usage << "\n";
     return 2;
 }
 
-int usage(const Options& o) { return usage(o.usage.c_str()); }
-
-int usageError(const Options& o, const std::string& what) {
-    std::cerr << "velodat-cli: " << shownName(what) << "\n";
-    return usage(o);
+int operandError(const Options& o, std::size_t wanted, const std::string& what) {
+    const std::vector<std::string>& given = o.operands;
+    if (given.size() < wanted) return usageError(o, "missing " + what);
+    return usageError(o, "extra operand '" + given[wanted] + "'");
 }
 
 namespace {
@@ -123,6 +202,8 @@ public:
     StdoutBuffer() { setp(buf_, buf_ + sizeof buf_); }
     ~StdoutBuffer() override { sync(); }
     int error() const { return error_; }
+    // Whether the command wrote anything at all.
+    bool used() const { return flushed_ > 0 || pptr() > pbase(); }
 
 protected:
     int_type overflow(int_type c) override {
@@ -138,7 +219,7 @@ protected:
         while (p < pptr() && error_ == 0) {
             const ssize_t n = ::write(STDOUT_FILENO, p, std::size_t(pptr() - p));
             if (n < 0 && errno != EINTR) error_ = errno;
-            if (n > 0) p += n;
+            if (n > 0) p += n, flushed_ += std::size_t(n);
         }
         setp(buf_, buf_ + sizeof buf_);
         return error_ == 0 ? 0 : -1;
@@ -147,7 +228,62 @@ protected:
 private:
     char buf_[1 << 16];
     int error_ = 0;
+    std::size_t flushed_ = 0;
 };
+
+// Standard error for the commands: passed on as it comes, keeping the first message line
+// ("velodat-cli: ..."), the reason a --json run gives when the command printed no document.
+class StderrTap : public std::streambuf {
+public:
+    std::string firstMessage() {
+        const std::lock_guard lock(mutex_);
+        return first_;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        // A device session's own thread may write while the command does.
+        const std::lock_guard lock(mutex_);
+        // Only the first message is kept; a progress bar redrawn with "\r" grows no line.
+        for (std::streamsize i = 0; i < n && first_.empty(); ++i) {
+            if (s[i] == '\r') line_.clear();
+            if (s[i] != '\n') {
+                if (s[i] != '\r' && line_.size() < kMaxLine) line_ += s[i];
+                continue;
+            }
+            if (first_.empty() && line_.starts_with(kPrefix)) first_ = line_.substr(kPrefix.size());
+            line_.clear();
+        }
+        for (std::streamsize done = 0; done < n;) {
+            const ssize_t w = ::write(STDERR_FILENO, s + done, std::size_t(n - done));
+            if (w < 0 && errno != EINTR) break;
+            if (w > 0) done += w;
+        }
+        return n;
+    }
+
+private:
+    static constexpr std::string_view kPrefix = "velodat-cli: ";
+    static constexpr std::size_t kMaxLine = 4096;
+    std::mutex mutex_;
+    std::string line_;
+    std::string first_;
+};
+
+// With --json every run prints one document with "ok": a command that printed none gets
+// {"ok":true} on success and {"ok":false,"error":why} on failure.
+void jsonFallback(const StdoutBuffer& out, StderrTap& err, int rc) {
+    if (out.used()) return;
+    JsonWriter j;
+    j.beginObject().key("ok").value(rc == 0);
+    if (rc != 0) j.key("error").value(err.firstMessage());
+    std::cout << j.endObject().str() << "\n";
+}
 
 int finishOutput(StdoutBuffer& out, int rc) {
     std::cout.flush();
@@ -186,19 +322,30 @@ int runHelp(const Options& o) {
     return 0;
 }
 
+// Whether the run asked for JSON; set once its arguments are read (a usage error found while
+// reading them counts "--json" among the words).
+bool gJson = false;
+
 int run(const std::vector<std::string>& args) {
+    gJson = std::find(args.begin(), args.end(), "--json") != args.end();
     if (args.empty()) return generalUsageError("no command given", generalUsage());
     const std::string& name = args[0];
     if (name == "--help" || name == "-h") return std::cout << generalUsage(), 0;
-    if (name == "--version") return std::cout << "velodat-cli " VD_VERSION_TEXT "\n", 0;
+    if (name == "--version") return std::cout << "velodat-cli " VD_VERSION_NUMBER "\n", 0;
     const Command* c = findCommand(name);
     if (!c)
         return generalUsageError((name.starts_with("-") ? "unknown option " : "unknown command ") + name,
                           generalUsage());
     ParsedArgs parsed = parseArguments(*c, {args.begin() + 1, args.end()});
     parsed.options.usage = c->usage;
-    if (!parsed.error.empty()) return usageError(parsed.options, name + ": " + parsed.error);
+    parsed.options.command = name;
+    gJson = gJson || parsed.options.json;
+    if (!parsed.error.empty()) return usageError(parsed.options, parsed.error);
     if (parsed.help) return std::cout << commandHelp(*c), 0;
+    if (parsed.options.json && optionValue(parsed.options, "-o") == kStandardStream)
+        return usageError(parsed.options,
+                          "-o - and --json both take standard output; name a file with -o");
+    if (int rc = readStandardInput(parsed.options)) return rc;
     return c->run ? c->run(parsed.options) : runHelp(parsed.options);
 }
 
@@ -212,8 +359,13 @@ int main(int argc, char** argv) {
     // the file, instead of the signal ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     StdoutBuffer out;
+    StderrTap err;
     std::streambuf* old = std::cout.rdbuf(&out);
-    const int rc = finishOutput(out, run({argv + 1, argv + argc}));
+    std::streambuf* oldErr = std::cerr.rdbuf(&err);
+    int rc = run({argv + 1, argv + argc});
+    if (gJson) jsonFallback(out, err, rc);
+    rc = finishOutput(out, rc);
+    std::cerr.rdbuf(oldErr);
     std::cout.rdbuf(old);
     return rc;
 }

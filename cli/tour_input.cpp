@@ -33,6 +33,14 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     const shell::UserSettings user = shell::readUser(ini);
 
     shell::TourSource source{units, user};
+    // The whole value must be a number, whatever the file: "2x" is wrong usage, not tour 2.
+    if (const std::string number = optionValue(o, "--number"); !number.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(number.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > 100000)
+            return usageError(o, "--number " + number + ": not a tour number (1, 2, ...)");
+        source.number = int(n);
+    }
     bool raw = false;
     FileStatus read;
     source.io = &read;
@@ -43,16 +51,6 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     case shell::FileKind::VxText: break;
     case shell::FileKind::Raw: {
         raw = true;
-        const std::string number = optionValue(o, "--number");
-        source.number = 1;
-        if (!number.empty()) {
-            // The whole value must be a number: "2x" is wrong usage, not tour 2.
-            char* end = nullptr;
-            const long n = std::strtol(number.c_str(), &end, 10);
-            source.number = *end == '\0' && n >= 1 && n <= 100000 ? int(n) : 0;
-        }
-        if (source.number < 1)
-            return usageError(o, "--number " + number + ": not a tour number (1, 2, ...)");
         if (int rc = rawLoadOptions(o, ini, source.raw)) return rc;
         break;
     }

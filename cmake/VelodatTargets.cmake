@@ -14,6 +14,16 @@ function(velodat_add_gtest name)
     "TZ=UTC;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
+# velodat_add_desk_runs(TEST): runs the test program again under the German and the French
+# locale (installed by scripts/install-deps.sh), as a user's session at such a desk does.
+function(velodat_add_desk_runs name)
+  foreach(desk de_DE fr_FR)
+    add_test(NAME ${name}_at_${desk} COMMAND ${name})
+    set_tests_properties(${name}_at_${desk} PROPERTIES TIMEOUT 300 ENVIRONMENT
+      "TZ=UTC;LC_ALL=${desk}.UTF-8;QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endforeach()
+endfunction()
+
 # velodat_add_fuzzer(NAME SOURCE CORPUS_DIR): a libFuzzer target, run briefly by ctest on its seed corpus.
 function(velodat_add_fuzzer name source corpus)
   if(NOT VELODAT_FUZZ)

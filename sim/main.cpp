@@ -36,9 +36,20 @@ constexpr Mode kModes[] = {
      "[--fault fail-page|lobatt|silent|stall|disconnect] [--page N] [--times K]"},
 };
 
+// The modes and their options, on out.
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage:\n");
+    for (const Mode& m : kModes)
+        std::fprintf(out, "  velodat-sim %s\n", m.usage);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
+        return 0;
+    }
     if (argc >= 2) {
         for (const Mode& m : kModes)
             if (std::strcmp(argv[1], m.name) == 0) {
@@ -48,8 +59,8 @@ int main(int argc, char** argv) {
                 return rc;
             }
     }
-    std::fprintf(stderr, "usage:\n");
-    for (const Mode& m : kModes)
-        std::fprintf(stderr, "  velodat-sim %s\n", m.usage);
+    if (argc >= 2)
+        std::fprintf(stderr, "velodat-sim: no mode %s\n", argv[1]);
+    printUsage(stderr);
     return 2;
 }

@@ -110,8 +110,8 @@ int runTav5Boot(int argc, char** argv) {
     if (!pty.openAndAnnounce(o.baud))
         return 1;
 
-    // It serves until killed; a parent that died without killing it ends it too.
-    const pid_t parent = ::getppid();
+    // It serves until killed, as every mode does: a script may start it from a shell that ends
+    // at once, as "$(...)" does.
     const double byteMs = 10000.0 / o.baud;
     BootDevice dev;
     if (o.fault == Fault::FailPage)
@@ -119,7 +119,7 @@ int runTav5Boot(int argc, char** argv) {
     else if (o.fault == Fault::LowBattery)
         dev.setFaults({-1, 0, o.page});
     double lineFree = 0; // when the last byte the host sent has wholly arrived, at the line's pace
-    while (::getppid() == parent) {
+    for (;;) {
         std::vector<std::uint8_t> in;
         int waitMs = 50;
         if (const auto d = dev.deadline())

@@ -662,8 +662,8 @@ value in the field Upper limit!</translation>
         <translation>&amp;Search:</translation>
     </message>
     <message>
-        <source>Version %1.%2 (Build %3)</source>
-        <translation>Version %1.%2 (build %3)</translation>
+        <source>Version %1.%2.%3 (Build %4)</source>
+        <translation>Version %1.%2.%3 (build %4)</translation>
     </message>
     <message>
         <source>, Prerelease</source>
@@ -1422,10 +1422,6 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <translation>version not supported</translation>
     </message>
     <message>
-        <source>enthält keine Tour</source>
-        <translation>contains no ride</translation>
-    </message>
-    <message>
         <source>Tourenbuch</source>
         <translation>Ride log</translation>
     </message>
@@ -1909,6 +1905,74 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
     <message>
         <source>km seit</source>
         <translation>km since</translation>
+    </message>
+    <message>
+        <source>von einem anderen Programm belegt</source>
+        <translation>held by another program</translation>
+    </message>
+    <message>
+        <source>nicht beschreibbar</source>
+        <translation>cannot be written</translation>
+    </message>
+    <message>
+        <source>Ordner nicht privat</source>
+        <translation>folder not private</translation>
+    </message>
+    <message>
+        <source>Kein Ordner für den Index des Tourenbuchs: die Fahrten wurden aus den Dateien gelesen.</source>
+        <translation>No folder for the ride log's index: the rides were read from the files.</translation>
+    </message>
+    <message>
+        <source>Index des Tourenbuchs %1 %2 (%3): die Fahrten wurden aus den Dateien gelesen, der Index nicht gespeichert.</source>
+        <translation>Ride log index %1 %2 (%3): the rides were read from the files, the index was not kept.</translation>
+    </message>
+    <message>
+        <source>keine Tourdatei</source>
+        <translation>not a tour file</translation>
+    </message>
+    <message>
+        <source>TT.MM.JJJJ</source>
+        <translation>DD.MM.YYYY</translation>
+    </message>
+    <message>
+        <source>Ordner entfernen</source>
+        <translation>Remove folder</translation>
+    </message>
+    <message>
+        <source>Kalender</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>Ordner des Tourenbuchs</source>
+        <translation>Folders of the ride log</translation>
+    </message>
+    <message>
+        <source>%1 (Datenordner)</source>
+        <translation>%1 (data folder)</translation>
+    </message>
+    <message>
+        <source>%1: Ordner nicht lesbar (%2); die zuvor darin gefundenen Fahrten bleiben in der Liste</source>
+        <translation>%1: folder cannot be read (%2); the rides found in it before stay in the list</translation>
+    </message>
+    <message>
+        <source>%1: wurde beim Lesen geändert; wird beim nächsten Durchgang neu gelesen</source>
+        <translation>%1: changed while it was read; read again on the next pass</translation>
+    </message>
+    <message>
+        <source>; mitgezählt: %1 aus beschädigten Dateien</source>
+        <translation>; counted in: %1 from damaged files</translation>
+    </message>
+    <message>
+        <source>Aus einer beschädigten oder unvollständigen Datei gelesen: die Werte können zu klein sein. Die Summen zählen die Fahrt mit.</source>
+        <translation>Read from a damaged or incomplete file: the figures may be too small. The sums count this ride.</translation>
+    </message>
+    <message>
+        <source>frei</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>in use</translation>
     </message>
 </context>
 </TS>

@@ -662,8 +662,8 @@ valeur du champ Limite haute !</translation>
         <translation>&amp;Rechercher :</translation>
     </message>
     <message>
-        <source>Version %1.%2 (Build %3)</source>
-        <translation>Version %1.%2 (build %3)</translation>
+        <source>Version %1.%2.%3 (Build %4)</source>
+        <translation>Version %1.%2.%3 (build %4)</translation>
     </message>
     <message>
         <source>, Prerelease</source>
@@ -1422,10 +1422,6 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <translation>version non prise en charge</translation>
     </message>
     <message>
-        <source>enthält keine Tour</source>
-        <translation>ne contient aucune sortie</translation>
-    </message>
-    <message>
         <source>Tourenbuch</source>
         <translation>Carnet de sorties</translation>
     </message>
@@ -1909,6 +1905,74 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
     <message>
         <source>km seit</source>
         <translation>km depuis</translation>
+    </message>
+    <message>
+        <source>von einem anderen Programm belegt</source>
+        <translation>utilisé par un autre programme</translation>
+    </message>
+    <message>
+        <source>nicht beschreibbar</source>
+        <translation>ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>Ordner nicht privat</source>
+        <translation>dossier non privé</translation>
+    </message>
+    <message>
+        <source>Kein Ordner für den Index des Tourenbuchs: die Fahrten wurden aus den Dateien gelesen.</source>
+        <translation>Aucun dossier pour l'index du carnet de sorties : les sorties ont été lues dans les fichiers.</translation>
+    </message>
+    <message>
+        <source>Index des Tourenbuchs %1 %2 (%3): die Fahrten wurden aus den Dateien gelesen, der Index nicht gespeichert.</source>
+        <translation>Index du carnet de sorties %1 : %2 (%3) ; les sorties ont été lues dans les fichiers, l'index n'a pas été conservé.</translation>
+    </message>
+    <message>
+        <source>keine Tourdatei</source>
+        <translation>pas un fichier de sortie</translation>
+    </message>
+    <message>
+        <source>TT.MM.JJJJ</source>
+        <translation>JJ.MM.AAAA</translation>
+    </message>
+    <message>
+        <source>Ordner entfernen</source>
+        <translation>Retirer le dossier</translation>
+    </message>
+    <message>
+        <source>Kalender</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Ordner des Tourenbuchs</source>
+        <translation>Dossiers du carnet de sorties</translation>
+    </message>
+    <message>
+        <source>%1 (Datenordner)</source>
+        <translation>%1 (dossier de données)</translation>
+    </message>
+    <message>
+        <source>%1: Ordner nicht lesbar (%2); die zuvor darin gefundenen Fahrten bleiben in der Liste</source>
+        <translation>%1 : dossier illisible (%2) ; les sorties qui y ont été trouvées restent dans la liste</translation>
+    </message>
+    <message>
+        <source>%1: wurde beim Lesen geändert; wird beim nächsten Durchgang neu gelesen</source>
+        <translation>%1 : modifié pendant la lecture ; relu au prochain passage</translation>
+    </message>
+    <message>
+        <source>; mitgezählt: %1 aus beschädigten Dateien</source>
+        <translation>; comptées : %1 de fichiers endommagés</translation>
+    </message>
+    <message>
+        <source>Aus einer beschädigten oder unvollständigen Datei gelesen: die Werte können zu klein sein. Die Summen zählen die Fahrt mit.</source>
+        <translation>Lue dans un fichier endommagé ou incomplet : les valeurs peuvent être trop petites. Les sommes comptent cette sortie.</translation>
+    </message>
+    <message>
+        <source>frei</source>
+        <translation>libre</translation>
+    </message>
+    <message>
+        <source>belegt</source>
+        <translation>occupé</translation>
     </message>
 </context>
 </TS>

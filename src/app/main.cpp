@@ -40,7 +40,7 @@ void describe(QCommandLineParser& parser, const Options& o) {
 void setNames() {
     QCoreApplication::setOrganizationName("Zirko");
     QCoreApplication::setApplicationName("Velodat");
-    QCoreApplication::setApplicationVersion("2.3");
+    QCoreApplication::setApplicationVersion(VD_VERSION_NUMBER);
 }
 
 // --help and --version print and end before any window system is needed.

@@ -2,9 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace vd {
@@ -13,13 +10,20 @@ std::string formatFixed(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return value > 0 ? "INF" : value < 0 ? "-INF" : "NAN";
 
-    // Ten significant digits, as "d.ddddddddde+XX".
+    // Ten significant digits, as "d.ddddddddde+XX". to_chars, unlike printf, never writes the
+    // process locale's decimal mark, which Qt sets from the desktop's language.
     char sci[40];
-    std::snprintf(sci, sizeof sci, "%.9e", std::fabs(value));
+    const auto [sciEnd, sciError] =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 9);
     std::string digits;
-    for (const char* p = sci; *p && *p != 'e'; ++p)
+    const char* p = sci;
+    for (; p != sciEnd && *p != 'e'; ++p)
         if (*p != '.') digits.push_back(*p);
-    int exp10 = std::atoi(std::strchr(sci, 'e') + 1); // position of the first digit
+    int exp10 = 0; // position of the first digit
+    if (p != sciEnd) {
+        const char* e = p + 1 + (p[1] == '+');
+        std::from_chars(e, sciEnd, exp10);
+    }
 
     // digits[i] has weight 10^(exp10 - i). Keep those with weight >= 10^-decimals.
     int keep = exp10 + 1 + decimals; // number of leading digits kept

@@ -113,6 +113,7 @@ bool TMyFileVersionInfo::parseBlock(std::span<const std::uint8_t> bytes) {
 
     major_ = int(parts[0]);
     minor_ = int(parts[1]);
+    patch_ = int(parts[2]);
     build_ = int(parts[3]);
     flags_ = flags;
     strings_ = std::move(strings);

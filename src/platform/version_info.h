@@ -22,9 +22,13 @@
 #define VD_VERSION_STR2(x) #x
 #define VD_VERSION_STR(x) VD_VERSION_STR2(x)
 #define VD_VERSION_MARKER "\x01VDVERSIONBLOCK\x01"
-#define VD_VERSION_TEXT                                                                            \
+// The version of the system, the project's version in CMakeLists.txt: "2.3.0". The package, the
+// programs and their version blocks all show this one number.
+#define VD_VERSION_NUMBER                                                                          \
     VD_VERSION_STR(VELODAT_VERSION_MAJOR)                                                          \
-    "." VD_VERSION_STR(VELODAT_VERSION_MINOR) ".0." VD_VERSION_STR(VELODAT_VERSION_BUILD)
+    "." VD_VERSION_STR(VELODAT_VERSION_MINOR) "." VD_VERSION_STR(VELODAT_VERSION_PATCH)
+// The version block's file version: the version and the build number, "2.3.0.7".
+#define VD_VERSION_TEXT VD_VERSION_NUMBER "." VD_VERSION_STR(VELODAT_VERSION_BUILD)
 
 // description: what the binary is; fileName: its file name.
 #define VD_VERSION_BLOCK(description, fileName)                                                    \
@@ -38,9 +42,8 @@
         "LegalCopyright=© Zirko Sport\0"                                                          \
         "OriginalFilename=" fileName "\0"                                                          \
         "ProductName=Velodat\0"                                                                    \
-        "ProductVersion=" VD_VERSION_STR(VELODAT_VERSION_MAJOR) "." VD_VERSION_STR(                \
-            VELODAT_VERSION_MINOR) "\0"                                                            \
-                                   "FileFlags=" VD_VERSION_STR(VELODAT_VERSION_FLAGS) "\0"
+        "ProductVersion=" VD_VERSION_NUMBER "\0"                                                 \
+        "FileFlags=" VD_VERSION_STR(VELODAT_VERSION_FLAGS) "\0"
 
 namespace vd::platform {
 
@@ -74,6 +77,7 @@ public:
     std::string GetString(int kind, std::string_view name = {}) const;
     int Major() const { return major_; }
     int Minor() const { return minor_; }
+    int Patch() const { return patch_; }
     int Build() const { return build_; }
     bool IsPrerelease() const { return flags_ & kPrereleaseFlag; }
 
@@ -83,7 +87,7 @@ private:
     std::string fileName_;
     bool valid_ = false;
     std::map<std::string, std::string, std::less<>> strings_;
-    int major_ = 0, minor_ = 0, build_ = 0;
+    int major_ = 0, minor_ = 0, patch_ = 0, build_ = 0;
     std::uint32_t flags_ = 0;
 };
 

@@ -28,6 +28,25 @@ std::string comPortName(int port) {
     return "COM" + std::to_string(port >= 1 && port <= platform::kPortCount ? port : 1);
 }
 
+std::string englishText(const PortOpenFailure& f) {
+    using Kind = PortOpenFailure::Kind;
+    switch (f.kind) {
+    case Kind::None:
+        break;
+    case Kind::NoPath:
+        return f.name + ": no device is set for this port";
+    case Kind::Port:
+        return f.name + " (" + f.path + "): " + platform::portStatusText(f.status, f.err);
+    case Kind::NoCable:
+        return "USB: no cable with a known description is plugged in";
+    case Kind::CableClosed:
+        return "USB \"" + f.name + "\": the device cannot be opened";
+    case Kind::CableSettings:
+        return "USB \"" + f.name + "\": the device does not take its settings";
+    }
+    return {};
+}
+
 ComFlashPort::ComFlashPort(int port, int baud, platform::PortTable table)
     : port_(port >= 1 && port <= platform::kPortCount ? port : 1), baud_(flashBaud(baud)),
       table_(std::move(table)) {}
@@ -35,14 +54,17 @@ ComFlashPort::ComFlashPort(int port, int baud, platform::PortTable table)
 bool ComFlashPort::open() {
     // Opening always closes first.
     line_.close();
-    const std::string name = comPortName(port_);
-    const std::string path = table_.devicePath(port_);
-    if (path.empty()) {
-        error_ = name + ": no device is set for this port";
+    failure_ = {};
+    failure_.name = comPortName(port_);
+    failure_.path = table_.devicePath(port_);
+    if (failure_.path.empty()) {
+        failure_.kind = PortOpenFailure::Kind::NoPath;
         return false;
     }
-    if (const auto s = line_.open(path, baud_); s != platform::PortStatus::Ok) {
-        error_ = name + " (" + path + "): " + platform::portStatusText(s, line_.lastError());
+    if (const auto s = line_.open(failure_.path, baud_); s != platform::PortStatus::Ok) {
+        failure_.kind = PortOpenFailure::Kind::Port;
+        failure_.status = s;
+        failure_.err = line_.lastError();
         return false;
     }
     line_.setRts(false);
@@ -62,18 +84,19 @@ UsbFlashPort::~UsbFlashPort() {
 
 bool UsbFlashPort::open() {
     close();
+    failure_ = {};
+    failure_.name = description_;
     FT_HANDLE handle = nullptr;
     if (driver_.openEx(description_, handle) != FT_OK) {
-        error_ = description_.empty()
-                     ? "USB: no cable with a known description is plugged in"
-                     : "USB \"" + description_ + "\": the device cannot be opened";
+        failure_.kind = description_.empty() ? PortOpenFailure::Kind::NoCable
+                                             : PortOpenFailure::Kind::CableClosed;
         return false;
     }
     handle_ = handle;
     // The device counts as open only when its queue can be asked.
     DWORD queued = 0;
     if (driver_.getQueueStatus(handle_, queued) != FT_OK || !configure()) {
-        error_ = "USB \"" + description_ + "\": the device does not take its settings";
+        failure_.kind = PortOpenFailure::Kind::CableSettings;
         close();
         return false;
     }

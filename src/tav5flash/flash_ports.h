@@ -18,6 +18,20 @@ int flashBaud(int baud);
 // "COM" + the port number; "COM1" for a number that names no port.
 std::string comPortName(int port);
 
+// Why a line did not open, kept apart from its words: the command line says it in English, the
+// window in its own language.
+struct PortOpenFailure {
+    enum class Kind { None, NoPath, Port, NoCable, CableClosed, CableSettings };
+    Kind kind = Kind::None;
+    std::string name; // "COM3", or the cable's description
+    std::string path; // the port's tty (Port)
+    platform::PortStatus status = platform::PortStatus::Ok;
+    int err = 0;      // errno of the failed open (Port)
+};
+
+// The English reason, as errorText() gives it.
+std::string englishText(const PortOpenFailure& f);
+
 class ComFlashPort : public FlashPort {
 public:
     ComFlashPort(int port, int baud, platform::PortTable table);
@@ -26,14 +40,15 @@ public:
     void close() override;
     bool isOpen() const override { return line_.isOpen(); }
     ByteLink& link() override { return line_; }
-    std::string errorText() const override { return error_; }
+    std::string errorText() const override { return englishText(failure_); }
+    const PortOpenFailure& failure() const { return failure_; }
 
 private:
     int port_;
     int baud_;
     platform::PortTable table_;
     platform::TtyLink line_;
-    std::string error_;
+    PortOpenFailure failure_;
 };
 
 // The cable found by its description; read() waits for queued bytes without blocking the
@@ -47,7 +62,8 @@ public:
     void close() override;
     bool isOpen() const override { return handle_ != nullptr; }
     ByteLink& link() override { return *this; }
-    std::string errorText() const override { return error_; }
+    std::string errorText() const override { return englishText(failure_); }
+    const PortOpenFailure& failure() const { return failure_; }
     // Error boxes go on with each ping and off from the first init buffer; the read timeout is
     // 2000 ms before ping and init buffer, 5000 ms before flash.
     void commandStarts(std::uint8_t command) override;
@@ -62,7 +78,7 @@ private:
     std::string description_;
     int baud_;
     d2xx::FT_HANDLE handle_ = nullptr;
-    std::string error_;
+    PortOpenFailure failure_;
 };
 
 } // namespace vd::tav5flash

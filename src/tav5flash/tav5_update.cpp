@@ -24,6 +24,7 @@
 #include "platform/serial/port_settings.h"
 #include "platform/version_info.h"
 #include "shell/ui/file_filter.h"
+#include "shell/ui/screen_fit.h"
 #include "shell/ui/stop_question.h"
 #include "tav5flash/core/firmware_file.h"
 #include "tav5flash/flash_ports.h"
@@ -85,10 +86,15 @@ TFTav5Update::TFTav5Update(QWidget* owner, const Setup& setup)
         if (description.empty())
             description = driver_->findCable();
         portName_ = QString::fromStdString(description);
-        port_ = std::make_unique<UsbFlashPort>(*driver_, description, baud);
+        auto port = std::make_unique<UsbFlashPort>(*driver_, description, baud);
+        openFailure_ = &port->failure();
+        port_ = std::move(port);
     } else {
         portName_ = QString::fromStdString(comPortName(setup.port));
-        port_ = std::make_unique<ComFlashPort>(setup.port, baud, platform::portTableFromSettings());
+        auto port = std::make_unique<ComFlashPort>(setup.port, baud,
+                                                   platform::portTableFromSettings());
+        openFailure_ = &port->failure();
+        port_ = std::move(port);
     }
     panels_[1]->setText(portName_);
     const FlashPath path = setup.usb ? FlashPath::Usb : FlashPath::Com;
@@ -248,11 +254,13 @@ void TFTav5Update::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    shell::scrollWhenLarger(this);
     if (setup_.host) {
         const auto& r = *setup_.host;
         move(r.left + ((r.right - r.left) - frameGeometry().width()) / 2,
              r.top + ((r.bottom - r.top) - frameGeometry().height()) / 2);
     }
+    shell::fitOnScreen(this);
     const QString version = QString::fromUtf8("Version: (") + versionText() + ")";
     lbVersion_->setText(version);
     memLog_->appendPlainText(version);
@@ -374,16 +382,20 @@ void TFTav5Update::lowBattery() {
     showBox(QMessageBox::Warning, texts_.warningCaption, texts_.lowBattery);
 }
 
-void TFTav5Update::portFailed(const std::string& text) {
-    showBox(QMessageBox::Critical, QString(),
-            texts_.portError + "\n\n" + QString::fromStdString(text));
+// The session's reason is the command line's English; the window says it in its own language.
+QString TFTav5Update::portReason() const {
+    return openFailureText(texts_, *openFailure_, flashBaud(setup_.baud));
+}
+
+void TFTav5Update::portFailed(const std::string&) {
+    showBox(QMessageBox::Critical, QString(), texts_.portError + "\n\n" + portReason());
 }
 
 void TFTav5Update::finished(const FlashResult& result) {
     btnTest_->setEnabled(true);
     btnStart_->setEnabled(loaded_);
     if (result.update && !result.ok())
-        showBox(QMessageBox::Warning, texts_.warningCaption, failureBoxText(texts_, result));
+        showBox(QMessageBox::Warning, texts_.warningCaption, failureBoxText(texts_, result, portReason()));
 }
 
 // Boxes come up from the event loop, not from inside the session's call that asked for them, and

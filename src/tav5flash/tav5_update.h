@@ -81,6 +81,8 @@ private:
     // Asks whether to end a running update; true for "Abbrechen". True at once when none runs.
     bool confirmStop();
     void saveLog();
+    // Why the port did not open, in the window's language.
+    QString portReason() const;
 
     Setup setup_;
     const FlashTexts& texts_;
@@ -92,6 +94,7 @@ private:
 
     std::unique_ptr<FtdiBinding> driver_;
     std::unique_ptr<FlashPort> port_;
+    const PortOpenFailure* openFailure_ = nullptr; // the port's own
     std::unique_ptr<FlashSession> session_;
     std::unique_ptr<FlashRun> run_;
     QTimer ticker_;

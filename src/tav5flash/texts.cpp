@@ -55,6 +55,16 @@ const FlashTexts& flashTexts(int language) {
                           "\"Weiter\" lässt sie laufen."),
         QString::fromUtf8("Abbrechen"),
         QString::fromUtf8("Weiter"),
+        QString::fromUtf8("%1: Für diese Schnittstelle ist kein Gerät eingestellt."),
+        QString::fromUtf8("%1 (%2) gibt es nicht."),
+        QString::fromUtf8("%1 (%2) wird von einem anderen Programm benutzt."),
+        QString::fromUtf8("%1 (%2) darf nicht geöffnet werden: keine Berechtigung (Gruppe "
+                          "dialout)."),
+        QString::fromUtf8("%1 (%2) kann nicht mit %3 Baud betrieben werden."),
+        QString::fromUtf8("%1 (%2) kann nicht geöffnet werden (Systemfehler %3)."),
+        QString::fromUtf8("USB: Es ist kein Kabel mit bekannter Bezeichnung angeschlossen."),
+        QString::fromUtf8("USB \"%1\": Das Gerät kann nicht geöffnet werden."),
+        QString::fromUtf8("USB \"%1\": Das Gerät nimmt seine Einstellungen nicht an."),
     };
     static const FlashTexts kEnglish{
         QString::fromUtf8(">> &Start Update Process <<"),
@@ -97,11 +107,52 @@ const FlashTexts& flashTexts(int language) {
                           "the update, \"Continue\" lets it run."),
         QString::fromUtf8("Abort"),
         QString::fromUtf8("Continue"),
+        QString::fromUtf8("%1: no device is set for this port."),
+        QString::fromUtf8("%1 (%2) does not exist."),
+        QString::fromUtf8("%1 (%2) is in use by another program."),
+        QString::fromUtf8("%1 (%2) may not be opened: no permission (group dialout)."),
+        QString::fromUtf8("%1 (%2) cannot run at %3 baud."),
+        QString::fromUtf8("%1 (%2) cannot be opened (system error %3)."),
+        QString::fromUtf8("USB: no cable with a known description is plugged in."),
+        QString::fromUtf8("USB \"%1\": the device cannot be opened."),
+        QString::fromUtf8("USB \"%1\": the device does not take its settings."),
     };
     return language == 1 ? kEnglish : kGerman;
 }
 
-QString failureBoxText(const FlashTexts& t, const FlashResult& r) {
+QString openFailureText(const FlashTexts& t, const PortOpenFailure& f, int baud) {
+    using Kind = PortOpenFailure::Kind;
+    const QString name = QString::fromStdString(f.name);
+    const QString path = QString::fromStdString(f.path);
+    switch (f.kind) {
+    case Kind::None:
+        return {};
+    case Kind::NoPath:
+        return t.portNoPath.arg(name);
+    case Kind::NoCable:
+        return t.cableMissing;
+    case Kind::CableClosed:
+        return t.cableClosed.arg(name);
+    case Kind::CableSettings:
+        return t.cableSettings.arg(name);
+    case Kind::Port:
+        break;
+    }
+    switch (f.status) {
+    case platform::PortStatus::NotFound:
+        return t.portMissing.arg(name, path);
+    case platform::PortStatus::InUse:
+        return (platform::isPermissionError(f.err) ? t.portDenied : t.portBusy).arg(name, path);
+    case platform::PortStatus::BadSettings:
+        return t.portBaud.arg(name, path, QString::number(baud));
+    case platform::PortStatus::Ok:
+    case platform::PortStatus::Failed:
+        break;
+    }
+    return t.portOther.arg(name, path, QString::fromStdString(platform::errnoName(f.err)));
+}
+
+QString failureBoxText(const FlashTexts& t, const FlashResult& r, const QString& portReason) {
     QString cause, advice = t.retryAdvice;
     switch (r.failure) {
     case FlashFailure::None:
@@ -113,7 +164,7 @@ QString failureBoxText(const FlashTexts& t, const FlashResult& r) {
         cause = t.lineLost;
         break;
     case FlashFailure::PortFailed:
-        cause = t.portFailed + "\n" + QString::fromStdString(r.detail);
+        cause = t.portFailed + "\n" + portReason;
         advice = t.portAdvice;
         break;
     case FlashFailure::Refused:

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "tav5flash/core/flash_result.h"
+#include "tav5flash/flash_ports.h"
 
 namespace vd::tav5flash {
 
@@ -24,13 +25,21 @@ struct FlashTexts {
     // A file whose end is missing; and closing the window during a run.
     QString unclosedFile;
     QString closeRunning, abortButton, continueButton;
+    // Why the line did not open: %1 the port or cable, %2 its tty, %3 the baud rate or the
+    // system's error name.
+    QString portNoPath, portMissing, portBusy, portDenied, portBaud, portOther;
+    QString cableMissing, cableClosed, cableSettings;
 };
 
 // Language 1 is English; every other number is German.
 const FlashTexts& flashTexts(int language);
 
-// The box's text for a failed update: what failed, which processor holds the new firmware and
-// which does not, and what the user can do.
-QString failureBoxText(const FlashTexts& texts, const FlashResult& result);
+// Why a line did not open, in the texts' language.
+QString openFailureText(const FlashTexts& texts, const PortOpenFailure& failure, int baud);
+
+// The box's text for a failed update: what failed (portReason: why the line did not open),
+// which processor holds the new firmware and which does not, and what the user can do.
+QString failureBoxText(const FlashTexts& texts, const FlashResult& result,
+                       const QString& portReason);
 
 } // namespace vd::tav5flash

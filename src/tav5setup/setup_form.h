@@ -143,6 +143,9 @@ private:
     int message(int icon, const QString& caption, const QString& text, int buttons);
     // Refuses the window's own values when a file or the device could not hold them.
     bool valuesFit(const SettingsRecords& records);
+    // Each limit is a field of its own, so a minimum above its maximum is the user's to send:
+    // true when every pair is in order or the user chose to send them as they are.
+    bool limitsOrderAccepted(const SettingsRecords& records);
     // The settings files' dialog filter.
     QString filter() const;
 

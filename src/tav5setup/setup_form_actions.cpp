@@ -29,6 +29,7 @@
 #include "platform/serial/tty_link.h"
 #include "platform/version_info.h"
 #include "setup_form.h"
+#include "shell/ui/screen_fit.h"
 #include "tav5flash/flash_ports.h"
 #include "time2_spin_box.h"
 
@@ -75,6 +76,10 @@ void TFormTAV5Setup::showEvent(QShowEvent* e) {
     // The language saved by the last session wins over the host's.
     if (!savedLanguage && hostLanguage_ >= 1 && hostLanguage_ <= 3)
         applyLanguage(kHostLanguages[hostLanguage_ - 1]);
+    // Sized by the texts of its language: on a small screen the pages scroll, and "Daten senden"
+    // and "Beenden" stay within reach.
+    shell::scrollWhenLarger(this);
+    shell::fitOnScreen(this);
 }
 
 void TFormTAV5Setup::done(int r) {
@@ -319,7 +324,7 @@ bool TFormTAV5Setup::setData() {
     if (chkPCTime_->isChecked()) // the second time keeps its offset to the clock sent
         timeDiff_ = mEdTime2_->value() - QTime::currentTime().hour();
     const SettingsRecords records = encodeRecords();
-    if (!valuesFit(records))
+    if (!valuesFit(records) || !limitsOrderAccepted(records))
         return false;
     setBusy(true);
     progress_->setValue(0);
@@ -340,6 +345,18 @@ bool TFormTAV5Setup::valuesFit(const SettingsRecords& records) {
                 .arg(problemMessage(*problem)),
             QMessageBox::Ok);
     return false;
+}
+
+bool TFormTAV5Setup::limitsOrderAccepted(const SettingsRecords& records) {
+    const std::vector<FieldProblem> reversed = limitsInWrongOrder(records);
+    if (reversed.empty())
+        return true;
+    QStringList lines;
+    for (const FieldProblem& p : reversed)
+        lines << problemMessage(p);
+    return message(QMessageBox::Warning, text("strWarning", "Warning"),
+                   text("strOrderSend", "%1\nSend the values as they are?").arg(lines.join("\n")),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TFormTAV5Setup::loadSettingsFile(const QString& path) {

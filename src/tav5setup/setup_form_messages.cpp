@@ -128,7 +128,7 @@ QString TFormTAV5Setup::portMessage(const std::string& path, int err) const {
         break;
     }
     return text("strPortFailed", "%1 (%2) could not be opened: %3.")
-        .arg(port, device, QString::fromStdString(platform::portStatusText(status, err)));
+        .arg(port, device, QString::fromStdString(platform::errnoName(err)));
 }
 
 QString TFormTAV5Setup::exchangeFailureMessage(const Exchange& ex, Exchange::Action action) const {

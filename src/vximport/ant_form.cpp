@@ -10,6 +10,7 @@
 
 #include "platform/app_paths.h"
 #include "platform/ini.h"
+#include "shell/ui/screen_fit.h"
 #include "vx/core/archive.h"
 #include "vximport/core/answer_step.h"
 #include "vximport/core/count_step.h"
@@ -58,7 +59,7 @@ TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostR
     Animate1 = new SearchAnimation(pnlState);
     Animate1->setObjectName("Animate1");
     Animate1->setGeometry(4, 4, 41, 41);
-    lblPair = new QLabel("Pairing...", pnlState);
+    lblPair = new QLabel(text(txPairing), pnlState);
     lblPair->setObjectName("lblPair");
     QFont big("Arial");
     big.setBold(true);
@@ -68,7 +69,7 @@ TAntForm::TAntForm(int mode, int language, QWidget* owner, const platform::HostR
 
     const int statusTop = clientSize.height() - kStatusHeight;
     const int widths[3] = {150, 150, clientSize.width() - 300};
-    const char* initial[3] = {"Connectstate", "", "Result"};
+    const QString initial[3] = {text(txPanelState), QString(), text(txPanelResult)};
     for (int i = 0, x = 0; i < 3; x += widths[i], ++i) {
         panels_[i] = new QLabel(initial[i], this);
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -126,7 +127,9 @@ bool TAntForm::openLink() {
                 QMessageBox::Ok);
         return false;
     }
-    setPanel(0, "Connected with ANT");
+    // The stick's line is open; a mute stick opens as well as a working one, and only its
+    // answer to the pairing request says that ANT is there.
+    setPanel(0, text(txStickOpened));
     folder_ = antmodule::newDownloadFolder();
     if (folder_.empty()) {
         message(QString::fromStdString(importText(txFolderFailed, language_, "VX2007")), "ANT");
@@ -143,9 +146,11 @@ void TAntForm::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     setTexts();
+    shell::scrollWhenLarger(this);
     const QRect host(QPoint(host_.left, host_.top), QPoint(host_.right, host_.bottom));
     if (host.width() > 1 && host.height() > 1)
         move(host.center() - QRect(QPoint(), frameGeometry().size()).center());
+    shell::fitOnScreen(this);
     if (mode_ == kServiceMode)
         setWaitCursor(true);
     startPairing();
@@ -167,9 +172,10 @@ void TAntForm::pairingStarted(const PairStart& p) {
         return;
     switch (p.kind) {
     case PairStart::Searching:
+        setPanel(0, text(txStickAnswers));
         setPanel(2, hex(p.result));
         if (mode_ == kServiceMode)
-            setPanel(1, "Pairing...");
+            setPanel(1, text(txPairing));
         if (linked_ || abort_)
             break;
         // The search time runs from the first channel opened, across the channels opened again.
@@ -183,12 +189,14 @@ void TAntForm::pairingStarted(const PairStart& p) {
         break;
     case PairStart::NotOpened:
     case PairStart::StickGone:
-        stopSearch("UnPaired");
-        fail("Pairing Error\n\n" + text(txStickGone));
+        setPanel(0, text(txNoStick));
+        stopSearch(text(txUnpaired));
+        fail(text(txPairingError) + "\n\n" + text(txStickGone));
         break;
     case PairStart::StickSilent:
-        stopSearch("UnPaired");
-        fail("Pairing Error\n\n" +
+        setPanel(0, text(txStickMute));
+        stopSearch(text(txUnpaired));
+        fail(text(txPairingError) + "\n\n" +
              QString::fromStdString(importText(txStickSilent, language_, std::to_string(p.result))));
         break;
     }
@@ -197,8 +205,8 @@ void TAntForm::pairingStarted(const PairStart& p) {
 void TAntForm::searchOver() {
     if (linked_ || closing_)
         return;
-    setPanel(1, "Unpaired");
-    stopSearch("UnPaired");
+    setPanel(1, text(txUnpaired));
+    stopSearch(text(txUnpaired));
     fail(QString::fromStdString(
         importText(txNoDevice, language_, std::to_string(searchSeconds_))));
 }
@@ -260,8 +268,8 @@ void TAntForm::dispatch(const AntEvent& e) {
             startPairing();
             return;
         }
-        setPanel(1, "Unpaired");
-        stopSearch("UnPaired");
+        setPanel(1, text(txUnpaired));
+        stopSearch(text(txUnpaired));
         abort_ = true;
         break;
     case antlink::kEventLostLinked:
@@ -283,9 +291,10 @@ void TAntForm::dispatch(const AntEvent& e) {
         linked_ = false;
         break;
     case antlink::kEventLinked: {
-        const QString paired = QString("Paired (%1)").arg(e.deviceId);
+        const QString paired =
+            QString::fromStdString(importText(txPaired, language_, std::to_string(e.deviceId)));
         setPanel(1, paired);
-        stopSearch(paired.toUtf8().constData());
+        stopSearch(paired);
         lblPair->move(12, lblPair->y());
         searchTimer_.stop();
         linked_ = true;
@@ -301,10 +310,10 @@ void TAntForm::dispatch(const AntEvent& e) {
     antEvent(e);
 }
 
-void TAntForm::stopSearch(const char* state) {
+void TAntForm::stopSearch(const QString& state) {
     Animate1->stop();
     Animate1->hide();
-    lblPair->setText(QString::fromUtf8(state));
+    lblPair->setText(state);
 }
 
 void TAntForm::pumpUntil(const std::function<bool()>& done, int timeoutMs) {

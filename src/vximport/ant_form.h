@@ -112,7 +112,7 @@ protected:
 
 private:
     void dispatch(const AntEvent& e);
-    void stopSearch(const char* state);
+    void stopSearch(const QString& state);
     // Asks the link thread for a channel that searches (opening the stick when needed).
     void startPairing();
     void pairingStarted(const PairStart& p);

@@ -18,11 +18,14 @@ namespace {
 constexpr int kServiceMode = 1;
 constexpr int kProgressMs = 200;
 const QColor kEvenRow(246, 247, 197);
+// The columns of the list; the last marks the recordings the archive lacks.
+constexpr int kColumns = 7;
 
 } // namespace
 
-TFormTExplorer::TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host)
-    : TAntForm(kServiceMode, language, owner, host, QSize(371, 530)) {
+TFormTExplorer::TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host,
+                               const ArchiveUpdate& archive)
+    : TAntForm(kServiceMode, language, owner, host, QSize(371, 530)), archive_(archive) {
     setObjectName("TFormTExplorer");
     setWindowTitle("VX8.x Service");
     lblTour = new QLabel("Tourenanzahl:", this);
@@ -48,10 +51,10 @@ TFormTExplorer::TFormTExplorer(int language, QWidget* owner, const platform::Hos
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setAllColumnsShowFocus(true);
-    ListView1->setColumnCount(6);
-    ListView1->setHeaderLabels({"ID", "Datum", "Uhrzeit", "Rec.-Zeit", "Blöcke", "Bytes"});
-    const int widths[] = {30, 70, 60, 62, 60, 70};
-    for (int c = 0; c < 6; ++c)
+    ListView1->setColumnCount(kColumns);
+    ListView1->setHeaderLabels({"ID", "Datum", "Uhrzeit", "Rec.-Zeit", "Blöcke", "Bytes", "Neu"});
+    const int widths[kColumns] = {30, 70, 60, 62, 45, 50, 40};
+    for (int c = 0; c < kColumns; ++c)
         ListView1->setColumnWidth(c, widths[c]);
     // The chosen row stays marked while another control has the focus.
     QPalette keep = ListView1->palette();
@@ -79,7 +82,8 @@ void TFormTExplorer::setTexts() {
     btnDelete->setText(text(txDeleteRecorder));
     btnExit->setText(text(txAbort));
     ListView1->setHeaderLabels({text(txColId), text(txColDate), text(txColTime),
-                                text(txColRecTime), text(txColBlocks), text(txColBytes)});
+                                text(txColRecTime), text(txColBlocks), text(txColBytes),
+                                text(txColNew)});
     if (language() == kFrench)
         lblTCounter->move(128, lblTCounter->y());
 }
@@ -138,9 +142,10 @@ void TFormTExplorer::addRow(const antlink::FileHeader& h) {
     auto* item = new QTreeWidgetItem(QStringList{
         QString::fromStdString(row.id), QString::fromStdString(row.date),
         QString::fromStdString(row.time), QString::fromStdString(row.recTime),
-        QString::fromStdString(row.blocks), QString::fromStdString(row.bytes)});
+        QString::fromStdString(row.blocks), QString::fromStdString(row.bytes),
+        archive_.holds(recordingKey(h)) ? QString() : text(txRowNew)});
     if (ListView1->topLevelItemCount() % 2 == 0)
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < kColumns; ++c)
             item->setBackground(c, kEvenRow);
     ListView1->addTopLevelItem(item);
 }
@@ -189,13 +194,13 @@ void TFormTExplorer::btnDeleteClick() {
     ListView1->setEnabled(true);
     setWaitCursor(false);
     if (deletion.end() == AnswerStep::End::NoAnswer)
-        setPanel(2, "Timeout");
+        setPanel(2, text(txTimeout));
 }
 
 void TFormTExplorer::antEvent(const AntEvent& e) {
     switch (e.kind) {
     case antlink::kEventLostUnlinked:
-        setPanel(2, "Timeout");
+        setPanel(2, text(txTimeout));
         break;
     case antlink::kEventRecordCount:
         count_ = e.count;
@@ -223,7 +228,7 @@ void TFormTExplorer::antEvent(const AntEvent& e) {
         lblPercent->setText(QString("%1 %2 %").arg(text(txDeviceMemory)).arg(0));
         break;
     case antlink::kEventDeviceError:
-        setPanel(2, "FError");
+        setPanel(2, text(txFileError));
         break;
     default:
         break;

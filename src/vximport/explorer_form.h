@@ -1,8 +1,10 @@
-// The service window: pairs with a VX8.x device, lists the recordings in its memory, downloads
-// the one chosen by a double click, or deletes the device memory.
+// The service window: pairs with a VX8.x device, lists the recordings in its memory (marking
+// those the archive lacks as new), downloads the one chosen by a double click, or deletes the
+// device memory.
 #pragma once
 
 #include "vximport/ant_form.h"
+#include "vximport/core/archive_update.h"
 #include "vximport/core/header_listing.h"
 
 class QLabel;
@@ -14,7 +16,9 @@ namespace vd::vximport {
 
 class TFormTExplorer : public TAntForm {
 public:
-    TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host);
+    // archive: the archive an import adds to, which tells the new recordings.
+    TFormTExplorer(int language, QWidget* owner, const platform::HostRect& host,
+                   const ArchiveUpdate& archive);
 
     // The first recording received, empty when none.
     const std::string& firstPath() const { return firstPath_; }
@@ -40,6 +44,7 @@ private:
     QPushButton* btnDelete;
     QPushButton* btnExit;
 
+    const ArchiveUpdate& archive_;
     int count_ = 0;
     int listedIndex_ = 0;
     HeaderListing listing_;

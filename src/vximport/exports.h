@@ -23,13 +23,15 @@ inline constexpr std::size_t kMaxPath = 260;
 VD_VXIMPORT_EXPORT std::int32_t GetVersion();
 // The service window, modal over owner (the host's QWidget*), centred on host; language 1
 // German, 2 English, 3 French (others German). 1 when a recording was downloaded: result (at
-// least 261 bytes) then holds its path; 0 otherwise. The second argument is not used.
-VD_VXIMPORT_EXPORT std::int32_t ConnectToVX(void* owner, const char* unused, char* result,
+// least 261 bytes) then holds its path; 0 otherwise. folder is the host's data folder, as for
+// ImportVX: the list marks the recordings its "Connect.daz" does not hold yet.
+VD_VXIMPORT_EXPORT std::int32_t ConnectToVX(void* owner, const char* folder, char* result,
                                             vd::platform::HostRect host, std::int32_t language);
-// The import window: downloads every recording and packs them into "Connect.daz" in folder
-// (the user's documents folder when folder is empty or missing). 1 when the archive was
-// written: result (at least 261 bytes) then holds its path; 0 otherwise, and an existing
-// archive is left as it was.
+// The import window: downloads the recordings that "Connect.daz" in folder (the user's
+// documents folder when folder is empty or missing) does not hold yet, or every one when the
+// user ticks the window's choice, and adds them to it: the new archive holds the earlier
+// recordings too. 1 when the archive was written: result (at least 261 bytes) then holds its
+// path; 0 otherwise (nothing new included), and an existing archive is left as it was.
 VD_VXIMPORT_EXPORT std::int32_t ImportVX(void* owner, const char* folder, char* result,
                                          vd::platform::HostRect host, std::int32_t language);
 // Returns the length of the archive's tour list; copies at most maxLength characters and a

@@ -1,14 +1,17 @@
 #include "vximport/import_form.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
+#include "vximport/core/answer_step.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/import_sequence.h"
 #include "vximport/core/import_texts.h"
@@ -22,8 +25,9 @@ constexpr int kProgressMs = 50;
 
 } // namespace
 
-TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRect& host)
-    : TAntForm(kImportMode, language, owner, host, QSize(370, 203)) {
+TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRect& host,
+                           const ArchiveUpdate& archive)
+    : TAntForm(kImportMode, language, owner, host, QSize(370, 227)), archive_(archive) {
     setObjectName("TFormTImport");
     lblPercent = new QLabel("0", this);
     lblPercent->setObjectName("lblPercent");
@@ -44,20 +48,26 @@ TFormTImport::TFormTImport(int language, QWidget* owner, const platform::HostRec
     ProgressBar3->setGeometry(8, 108, 354, 16);
     ProgressBar3->setRange(0, 100);
     ProgressBar3->setValue(0);
+    chkAll = new QCheckBox("Auch Touren einlesen, die schon im Archiv sind", this);
+    chkAll->setObjectName("chkAll");
+    chkAll->setGeometry(8, 130, 354, 20);
+    // With no recording in the archive, every one is new anyway.
+    chkAll->setEnabled(archive_.earlierRecordings() > 0);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(4, 132, 362, 4);
+    line->setGeometry(4, 156, 362, 4);
     btnExit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "&Abbruch",
                               this);
     btnExit->setObjectName("btnExit");
-    btnExit->setGeometry(0, 140, 370, 36);
+    btnExit->setGeometry(0, 164, 370, 36);
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void TFormTImport::setTexts() {
     setWindowTitle(text(txImportCaption));
     lblDeviceFull->setText(text(txDeviceMemory));
+    chkAll->setText(text(txAllTours));
     btnExit->setText(text(txAbort));
     if (language() == kFrench)
         lblfPercent->move(120, lblfPercent->y());
@@ -78,30 +88,58 @@ void TFormTImport::handlerTick() {
     }
 }
 
+std::vector<int> TFormTImport::wantedRecordings(int n) {
+    std::vector<std::optional<RecordingKey>> keys(std::size_t(n), std::nullopt);
+    const bool all = chkAll->isChecked() || archive_.earlierRecordings() == 0;
+    for (int i = 0; i < n && !all && !abort_; ++i) {
+        AnswerStep header(headerRule(VxTimings{}));
+        runStep(header, [id = deviceId_, i] {
+            return request_file_header(id, std::uint16_t(i), antmodule::headerRecord());
+        });
+        if (header.end() == AnswerStep::End::Answered)
+            keys[std::size_t(i)] = recordingKey(header.answer().header);
+    }
+    std::vector<int> wanted = archive_.toFetch(keys, all);
+    // What stays on the device still fills its memory.
+    for (int i = 0; i < n; ++i)
+        if (keys[std::size_t(i)] && !std::binary_search(wanted.begin(), wanted.end(), i))
+            sizes_[i] = (static_cast<long long>(keys[std::size_t(i)]->blocks) + 1) * 64;
+    showUsage();
+    return wanted;
+}
+
 void TFormTImport::download() {
     const int n = count_;
     downloadStarted_ = true;
+    chkAll->setEnabled(false);
     result_.count = n;
-    ProgressBar2->setMaximum(n);
-    ImportSequence sequence(n);
+    ImportSequence sequence(n, wantedRecordings(n));
+    const int planned = std::max(sequence.planned(), 1);
+    ProgressBar2->setMaximum(planned);
+    int done = 0;
     for (int k = sequence.next(); k >= 0; k = sequence.next()) {
         if (abort_) {
             sequence.stop(ImportEnd::Cancelled);
             break;
         }
-        lblPercent->setText(QString("%1 %").arg(k * 100 / n));
+        lblPercent->setText(QString("%1 %").arg(done * 100 / planned));
+        ProgressBar2->setValue(done);
         VxMissingReason why = VxMissingReason::NotAsked;
         const std::string path = fetch(k, why);
-        sequence.fetched(path, why);
+        if (sequence.fetched(path, why))
+            ++done;
     }
     // How the import ended stays the window's own account: a lost link is told by its event.
     result_.arrived = sequence.result().arrived;
+    result_.known = sequence.result().known;
     ProgressBar1->hide();
+    if (result_.end == ImportEnd::Open && sequence.result().end == ImportEnd::NothingNew)
+        result_.end = ImportEnd::NothingNew;
     if (result_.end == ImportEnd::Open)
         result_.end = abort_ ? ImportEnd::Cancelled : ImportEnd::Finished;
     if (result_.end == ImportEnd::Finished) {
         lblPercent->setText("100 %");
-        ProgressBar2->setValue(n);
+        ProgressBar2->setValue(planned);
         if (memoryNearlyFull(ProgressBar3->value()))
             message(text(txMemoryFull));
     }
@@ -117,7 +155,6 @@ std::string TFormTImport::fetch(int k, VxMissingReason& why) {
     why = VxMissingReason::Cancelled;
     if (abort_)
         return {};
-    ProgressBar2->setValue(k);
     fetching_ = k;
     const FetchStep step = fetchRecording(k, kProgressMs);
     why = step.why();

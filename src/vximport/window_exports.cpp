@@ -1,5 +1,5 @@
 // The two window exports: the service window (ConnectToVX) and the import window (ImportVX)
-// with the packing of the downloaded recordings into "Connect.daz".
+// with the downloaded recordings added to "Connect.daz".
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/app_paths.h"
-#include "vx/core/archive.h"
+#include "vximport/core/archive_update.h"
 #include "vximport/core/downloads.h"
 #include "vximport/core/import_texts.h"
 #include "vximport/explorer_form.h"
@@ -45,28 +45,35 @@ std::string archiveFolder(const char* target) {
     return vd::platform::documentsDir();
 }
 
-// Packs the recordings that arrived into the archive; the archive's path on success.
-std::string packImport(const ImportResult& result, const char* target, QWidget* owner,
+// Adds the recordings that arrived to the archive; the archive's path on success.
+std::string packImport(const ImportResult& result, ArchiveUpdate& update, QWidget* owner,
                        int language) {
-    const std::string archive = (fs::path(archiveFolder(target)) / "Connect.daz").string();
     vd::FileStatus io;
-    if (archive.size() > kMaxPath || vd::vx::writeArchive(archive, result.files(), &io) !=
-                                         vd::Status::Ok) {
+    ArchiveUpdate::Written written;
+    if (update.path().size() > kMaxPath ||
+        update.write(result.files(), written, &io) != vd::Status::Ok) {
         if (!io.ok())
             std::fprintf(stderr, "ZirkoVXImport: %s\n", vd::fileMessage(io).c_str());
-        warn(owner, language, importText(txArchiveFailed, language, archive));
+        warn(owner, language, importText(txArchiveFailed, language, update.path()));
         return {};
     }
-    return archive;
+    if (!written.keptCopy.empty()) {
+        std::fprintf(stderr, "ZirkoVXImport: %s: %s\n", update.path().c_str(),
+                     update.reason().c_str());
+        warn(owner, language, importText(txEarlierKept, language, update.path(), written.keptCopy));
+    }
+    return update.path();
 }
 
 } // namespace
 
-std::int32_t ConnectToVX(void* owner, const char*, char* result, vd::platform::HostRect host,
-                         std::int32_t language) {
+std::int32_t ConnectToVX(void* owner, const char* folder, char* result,
+                         vd::platform::HostRect host, std::int32_t language) {
     if (!hostHasWidgets())
         return 0;
-    TFormTExplorer form(language, static_cast<QWidget*>(owner), host);
+    // The host passes its data folder: the archive there tells which recordings are new.
+    const ArchiveUpdate archive((fs::path(archiveFolder(folder)) / "Connect.daz").string());
+    TFormTExplorer form(language, static_cast<QWidget*>(owner), host, archive);
     if (!form.openLink())
         return 0;
     const bool ok = form.exec() == QDialog::Accepted;
@@ -83,17 +90,20 @@ std::int32_t ImportVX(void* owner, const char* folder, char* result, vd::platfor
     if (!hostHasWidgets())
         return 0;
     auto* ownerWidget = static_cast<QWidget*>(owner);
-    TFormTImport form(language, ownerWidget, host);
+    // The earlier archive is read before the device is asked: it says which recordings are new.
+    ArchiveUpdate update((fs::path(archiveFolder(folder)) / "Connect.daz").string());
+    TFormTImport form(language, ownerWidget, host, update);
     if (!form.openLink())
         return 0;
     form.exec();
-    // The previous archive is replaced only when at least one recording arrived whole, and
-    // only by a complete new archive.
+    // The archive is replaced only when at least one recording arrived whole, and only by a
+    // complete new archive that holds the earlier recordings too.
     const ImportResult& imported = form.result();
     std::string archive;
     if (imported.packable())
-        archive = packImport(imported, folder, ownerWidget, language);
-    std::string outcome = importOutcomeText(imported, language, archive);
+        archive = packImport(imported, update, ownerWidget, language);
+    std::string outcome = importOutcomeText(
+        imported, language, imported.end == ImportEnd::NothingNew ? update.path() : archive);
     // A link lost because the stick was pulled out says so.
     if (imported.end == ImportEnd::LinkLost && archive.empty() && form.stickGone())
         outcome = importText(txStickGoneImport, language);

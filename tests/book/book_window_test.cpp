@@ -1,8 +1,10 @@
 // The "Tourenbuch" window over a small generated library: rows at once from the index, filters
 // and the selection's sum, the chart per period with today's period marked, a file written
-// while the window is open, double click, and the main window's menu item and tool button; the
-// diary's load and zone charts, the bikes with a component due and kept through a failed write
-// and a damaged list, and the bests opening their rides.
+// while the window is open, double click, and the main window's menu item and tool button. The
+// date filter typed and cleared, the folder list, the chart over the whole library, damaged
+// rows, files that are not tours, and an index that cannot be kept. The diary's load and zone
+// charts, the bikes with a component due and kept through a failed write and a damaged list,
+// and the bests opening their rides.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,7 +21,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +39,7 @@
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
 #include "library_gen.h"
+#include "platform/ini.h"
 #include "shell/ui/main_form.h"
 #include "support/scratch_dir.h"
 #include "vx/core/conversion.h"
@@ -168,6 +173,136 @@ TEST_F(BookWindowTest, FollowsFilesWrittenWhileOpenAndOpensTheBestFile) {
     EXPECT_TRUE(opened[0][1].toString().isEmpty());
 }
 
+TEST_F(BookWindowTest, DateFilterTakesTypedDatesAndClearsAndItsCalendarOpensNearTheRides) {
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    const DateTime april2019 = *encodeDate(2019, 4, 1);
+    int upToMarch = 0;
+    for (const test::MadeRide& m : made_)
+        upToMarch += m.start < april2019;
+    ASSERT_GT(upToMarch, 0);
+    ASSERT_LT(upToMarch, 60);
+
+    // The calendar opens at today inside the library's dates, at its last ride after them.
+    EXPECT_EQ(w->calendarDate(w->toField()), QDate(2020, 6, 17));
+    w->setToday(QDate(2026, 12, 18));
+    const DateParts last = decodeDateTime(made_.back().start);
+    EXPECT_EQ(w->calendarDate(w->toField()), QDate(last.year, last.month, last.day));
+    w->setToday(QDate(1990, 1, 1));
+    const DateParts first = decodeDateTime(made_.front().start);
+    EXPECT_EQ(w->calendarDate(w->fromField()), QDate(first.year, first.month, first.day));
+
+    QTest::keyClicks(w->toField(), "31.03.2019");
+    EXPECT_EQ(w->toField()->text(), "31.03.2019");
+    EXPECT_EQ(w->proxy()->rowCount(), upToMarch);
+    EXPECT_EQ(w->calendarDate(w->toField()), QDate(2019, 3, 31));
+    EXPECT_TRUE(w->sumText().startsWith(QString("Alle angezeigten: %1 Fahrten").arg(upToMarch)));
+    w->toField()->clear(); // what the field's clear button does
+    EXPECT_EQ(w->proxy()->rowCount(), 60);
+    QTest::keyClicks(w->fromField(), "2020-01-01");
+    const int from2020 = w->proxy()->rowCount();
+    EXPECT_GT(from2020, 0);
+    EXPECT_LT(from2020, 60);
+    // A date half typed bounds nothing.
+    w->fromField()->setText("31.03.20");
+    EXPECT_EQ(w->proxy()->rowCount(), 60);
+}
+
+TEST_F(BookWindowTest, FolderListAddsAndRemovesFoldersButKeepsTheDataFolder) {
+    const fs::path more = dir_.path() / "more";
+    test::makeLibrary(more.string(), {.rides = 10, .firstYear = 2007, .years = 2});
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    ASSERT_EQ(w->folderList()->count(), 1);
+    QSignalSpy edited(w.get(), &TBookWindow::foldersEdited);
+
+    w->addFolder(QString::fromStdString(more.string()));
+    ASSERT_TRUE(waitSynced(*w));
+    EXPECT_EQ(w->proxy()->rowCount(), 70);
+    ASSERT_EQ(w->folderList()->count(), 2);
+    EXPECT_EQ(w->folderList()->item(1)->text().toStdString(), more.string());
+    ASSERT_EQ(edited.size(), 1);
+
+    auto* remove = w->findChild<QPushButton*>("BookRemoveFolder");
+    w->folderList()->setCurrentRow(0);
+    EXPECT_FALSE(remove->isEnabled()); // the data folder
+    w->folderList()->setCurrentRow(1);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_EQ(w->proxy()->rowCount(), 60);
+    EXPECT_EQ(w->folderList()->count(), 1);
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited[1][0].toStringList(), QStringList{QString::fromStdString(lib_.string())});
+    w->removeFolder(0);
+    EXPECT_EQ(w->folders().size(), 1);
+}
+
+TEST(BookChart, SpansTheWholeLibraryWithTheValueUnderTheMouse) {
+    app();
+    std::vector<BookRide> rides(2);
+    rides[0].summary.start = *encodeDate(2007, 5, 6) + 0.4;
+    rides[0].summary.dist10m = 4260;
+    rides[1].summary.start = *encodeDate(2026, 3, 1) + 0.4;
+    rides[1].summary.dist10m = 100;
+    PeriodChart chart;
+    chart.resize(500, 220);
+    chart.setData(rides, Period::Month, Measure::Distance, "2026-12");
+    ASSERT_EQ(chart.series().front().period, "2007-05");
+    ASSERT_EQ(chart.series().size(), 236u);
+    chart.grab(); // painted without a fault with bars thinner than a pixel pair
+    // Across the plot, left to right, the first bar is May 2007 and the last December 2026.
+    QString firstText, lastText;
+    for (int x = 0; x < chart.width(); ++x) {
+        const QString t = chart.textAt(QPoint(x, chart.height() / 2));
+        if (!t.isEmpty() && firstText.isEmpty())
+            firstText = t;
+        if (!t.isEmpty())
+            lastText = t;
+    }
+    EXPECT_EQ(firstText, "2007-05: 43 km");
+    EXPECT_EQ(lastText, "2026-12: 0 km");
+    EXPECT_TRUE(chart.textAt(QPoint(1, 1)).isEmpty());
+}
+
+TEST_F(BookWindowTest, DamagedRowsAreMarkedSumsSayTheyCountAndNonTourFilesAreNamed) {
+    const fs::path demo = VELODAT_SOURCE_DIR "/data/demo.tur";
+    fs::copy_file(demo, lib_ / "halb.tur");
+    fs::resize_file(lib_ / "halb.tur", fs::file_size(demo) / 2);
+    std::ofstream(lib_ / "einkauf.tur") << "Brot, Milch";
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    ASSERT_EQ(w->proxy()->rowCount(), 61);
+    int marked = 0;
+    for (int r = 0; r < w->model()->rowCount(); ++r) {
+        const QModelIndex date = w->model()->index(r, RideTableModel::colDate);
+        const bool damaged = w->model()->ride(r).summary.damaged != 0;
+        EXPECT_EQ(!w->model()->data(date, Qt::DecorationRole).isNull(), damaged);
+        marked += damaged;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(w->sumText().startsWith("Alle angezeigten: 61 Fahrten"));
+    EXPECT_TRUE(w->sumText().endsWith("; mitgezählt: 1 aus beschädigten Dateien"))
+        << w->sumText().toStdString();
+    QStringList items;
+    for (int i = 0; i < w->unreadableList()->count(); ++i)
+        items << w->unreadableList()->item(i)->text();
+    EXPECT_TRUE(items.filter("einkauf.tur: keine Tourdatei").size() == 1) << items.join('|').toStdString();
+    EXPECT_TRUE(items.filter("halb.tur: beschädigt oder unvollständig").size() == 1);
+}
+
+TEST_F(BookWindowTest, IndexThatCannotBeKeptIsSaidInTheStatusLineAndEveryRideShown) {
+    const fs::path elsewhere = dir_.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, dir_.path() / "link");
+    TBookWindow w({QString::fromStdString(lib_.string())},
+                  QString::fromStdString((dir_.path() / "link" / "book.sqlite").string()), ReadOptions{});
+    ASSERT_TRUE(waitSynced(w));
+    EXPECT_EQ(w.proxy()->rowCount(), 60);
+    EXPECT_TRUE(w.statusText().contains("Ordner nicht privat")) << w.statusText().toStdString();
+    EXPECT_TRUE(w.statusText().contains("die Fahrten wurden aus den Dateien gelesen"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST_F(BookWindowTest, MainWindowMenuAndButtonOpenOneBookWindow) {
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_.path() / "xdg").string()));
     shell::TMainForm::Places places;
@@ -192,6 +327,30 @@ TEST_F(BookWindowTest, MainWindowMenuAndButtonOpenOneBookWindow) {
     ASSERT_EQ(books, 1);
     ASSERT_TRUE(waitSynced(*book));
     EXPECT_EQ(book->proxy()->rowCount(), 60);
+}
+
+TEST_F(BookWindowTest, FoldersRemovedInTheWindowLeaveTheSettingsFile) {
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((dir_.path() / "xdg").string()));
+    const fs::path a = dir_.path() / "a", b = dir_.path() / "b", ini = dir_.path() / "velodat.ini";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    std::ofstream(ini) << "[Tourenbuch]\nFolder1=" << a.string() << "\nFolder2=" << b.string() << "\n";
+    shell::TMainForm::Places places;
+    places.iniPath = QString::fromStdString(ini.string());
+    places.dataDir = QString::fromStdString(lib_.string());
+    shell::TMainForm main(places, false);
+    main.findChild<QAction*>("FileBookItem")->trigger();
+    auto* book = main.findChild<TBookWindow*>("BookWindow");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->folderList()->count(), 3);
+    book->removeFolder(1);
+    ASSERT_TRUE(waitSynced(*book));
+    platform::IniFile saved;
+    ASSERT_TRUE(saved.load(ini.string()));
+    EXPECT_EQ(saved.get("Tourenbuch", "Folder1", ""), b.string());
+    EXPECT_EQ(saved.get("Tourenbuch", "Folder2", ""), "");
+    EXPECT_EQ(book->folders(), (QStringList{QString::fromStdString(lib_.string()),
+                                            QString::fromStdString(b.string())}));
 }
 
 std::string slurp(const fs::path& p) {

@@ -1,8 +1,12 @@
-// velodat-cli book: the rows and totals of the index as JSON, a missing folder, wrong usage; the
-// diary's load, bikes and bests, and a bike list that cannot be read.
+// velodat-cli book: the rows and totals of the index as JSON, a missing folder, wrong usage; a
+// full disk under the index and a folder that cannot be read; the diary's load, bikes and bests,
+// and a bike list that cannot be read.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,17 +27,21 @@ struct CliRun {
     std::string out, err;
 };
 
-CliRun cli(const fs::path& cache, const std::string& args, const fs::path& scratch) {
-    const fs::path out = scratch / "out.txt", err = scratch / "err.txt";
-    const std::string cmd = "XDG_CACHE_HOME='" + cache.string() + "' " VELODAT_BIN_DIR
-                            "/velodat-cli book " + args + " >'" + out.string() + "' 2>'" +
+// prefix: shell words before the program (a ulimit, a wrapper). The output goes through pipes
+// and the status through a file of two bytes, so a file size limit binds the index alone.
+CliRun cli(const fs::path& cache, const std::string& args, const fs::path& scratch,
+           const std::string& prefix = "") {
+    const fs::path out = scratch / "out.txt", err = scratch / "err.txt", rc = scratch / "rc.txt";
+    const std::string cmd = "( ( " + prefix + " env XDG_CACHE_HOME='" + cache.string() +
+                            "' " VELODAT_BIN_DIR "/velodat-cli book " + args + "; echo $? >'" +
+                            rc.string() + "' ) | cat >'" + out.string() + "' ) 2>&1 | cat >'" +
                             err.string() + "'";
-    const int status = std::system(cmd.c_str());
+    std::system(cmd.c_str());
     auto slurp = [](const fs::path& p) {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    return {WEXITSTATUS(status), slurp(out), slurp(err)};
+    return {std::atoi(slurp(rc).c_str()), slurp(out), slurp(err)};
 }
 
 TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
@@ -54,19 +62,19 @@ TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
     EXPECT_EQ(r.rc, 0) << r.err;
     const std::string file0 = (lib / "texte" / "vx00000.txt").string();
     EXPECT_EQ(r.out,
-              "{\"rides\":[{\"start\":\"2019-01-01T06:00:00\",\"device\":4,\"duration_s\":7200,"
-              "\"riding_s\":7200,\"distance_km\":48.6,\"ascent_m\":117,\"sport\":\"Bike1\","
+              "{\"ok\":true,\"rides\":[{\"start\":\"2019-01-01T06:00:00\",\"device\":4,\"duration_s\":7200,"
+              "\"riding_s\":7200,\"distance_km\":48.6,\"ascent_m\":117,\"damaged\":false,\"sport\":\"Bike1\","
               "\"zone_below_s\":0,\"zone_in_s\":7200,\"zone_above_s\":0,\"trimp\":85.98463332959984,"
               "\"files\":[\"" + file0 +
               "\"]},{\"start\":\"2019-01-31T07:15:00\",\"device\":4,\"duration_s\":7200,"
-              "\"riding_s\":7200,\"distance_km\":50.4,\"ascent_m\":117,\"sport\":\"Bike1\","
+              "\"riding_s\":7200,\"distance_km\":50.4,\"ascent_m\":117,\"damaged\":false,\"sport\":\"Bike1\","
               "\"zone_below_s\":0,\"zone_in_s\":7200,\"zone_above_s\":0,\"trimp\":88.71838422409881,"
               "\"files\":[\"" +
               (lib / "texte" / "vx00001.txt").string() +
               "\"]}],\"totals\":[{\"period\":\"2019-W01\",\"rides\":1,\"distance_km\":48.6,"
-              "\"duration_s\":7200,\"riding_s\":7200,\"ascent_m\":117},{\"period\":\"2019-W05\","
+              "\"duration_s\":7200,\"riding_s\":7200,\"ascent_m\":117,\"damaged\":0},{\"period\":\"2019-W05\","
               "\"rides\":1,\"distance_km\":50.4,\"duration_s\":7200,\"riding_s\":7200,"
-              "\"ascent_m\":117}],\"unreadable\":[]}\n");
+              "\"ascent_m\":117,\"damaged\":0}],\"unreadable\":[]}\n");
 
     // The rides of the folder that is there are printed; the missing one fails the run.
     r = cli(cache, "'" + lib.string() + "' '" + (dir.path() / "gone").string() + "' --json", dir.path());
@@ -75,6 +83,16 @@ TEST(CliBook, JsonRowsTotalsMissingFolderAndUsage) {
     EXPECT_NE(r.out.find("{\"file\":\"" + (dir.path() / "gone").string() + "\",\"reason\":\"folder not found\"}"),
               std::string::npos) << r.out;
     EXPECT_NE(r.err.find("gone: folder not found"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.starts_with("{\"ok\":false,")) << r.out;
+
+    // A file where a folder should be is told as such.
+    std::ofstream(dir.path() / "notes.txt") << "x";
+    r = cli(cache, "'" + (dir.path() / "notes.txt").string() + "' --json", dir.path());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("\"reason\":\"not a folder\"}"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("notes.txt: not a folder; name the folder that holds the rides"),
+              std::string::npos)
+        << r.err;
 
     for (const char* bad : {"--totals day", "", "--totals"}) {
         r = cli(cache, std::string(bad) + (std::string(bad).empty() ? "" : " '" + lib.string() + "'"), dir.path());
@@ -106,7 +124,9 @@ TEST(CliBook, DiaryLoadBikesAndBests) {
                               bikes.string() + "'", dir.path());
     ASSERT_EQ(r.rc, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["ok"], true);
     ASSERT_EQ(j["rides"].size(), 3u);
+    EXPECT_EQ(j["rides"][0]["damaged"], false);
     // Banister's TRIMP at a constant heart rate with the default heart (60, 190, male).
     auto trimp = [](double minutes, double hr) {
         const double x = (hr - 60) / 130.0;
@@ -175,6 +195,128 @@ TEST(CliBook, DiaryLoadBikesAndBests) {
     r = cli(cache, "'" + lib.string() + "' --bikes --bikes-file '" + (dir.path() / "none.json").string() + "'", dir.path());
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("none.json"), std::string::npos) << r.err;
+}
+
+int lines(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+int ridesIn(const std::string& json) {
+    int n = 0;
+    for (std::size_t at = json.find("\"start\":"); at != std::string::npos; at = json.find("\"start\":", at + 1))
+        ++n;
+    return n;
+}
+
+TEST(CliBook, FullDiskStillListsEveryRideAndSaysOnceTheIndexWasNotKept) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "cache";
+    vd::book::test::makeLibrary(lib.string(), {.rides = 20, .firstYear = 2007, .years = 2});
+    const std::string folder = "'" + lib.string() + "' --json";
+    const fs::path db = cache / "velodat" / "book.sqlite";
+
+    // Nothing fits (ulimit -f counts blocks of 512 bytes): no index, every ride.
+    CliRun r = cli(cache, folder, dir.path(), "ulimit -f 1;");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(ridesIn(r.out), 20);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("warning: " + db.string() + ": the tour book's index cannot be written"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the rides were read from the files and the index was not kept"),
+              std::string::npos) << r.err;
+
+    // A good index and new rides on a full disk: the same rows as with room, the index unharmed.
+    r = cli(cache, folder, dir.path());
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto goodSize = fs::file_size(db);
+    vd::book::test::makeLibrary((lib / "neu").string(), {.rides = 5, .firstYear = 2024, .years = 1});
+    const CliRun full = cli(cache, folder, dir.path(), "ulimit -f 1;");
+    EXPECT_EQ(full.rc, 0) << full.err;
+    EXPECT_EQ(lines(full.err), 1) << full.err;
+    EXPECT_EQ(fs::file_size(db), goodSize);
+    r = cli(cache, folder, dir.path());
+    EXPECT_EQ(r.out, full.out);
+    EXPECT_EQ(ridesIn(r.out), 25);
+}
+
+// The same on a real full file system: a small tmpfs, filled up after the index was made.
+TEST(CliBook, FullFileSystemLeavesAGoodIndexAsItWas) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "small";
+    fs::create_directories(cache);
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + cache.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{cache};
+    vd::book::test::makeLibrary(lib.string(), {.rides = 20, .firstYear = 2007, .years = 2});
+    const std::string args = "'" + lib.string() + "' --json";
+    const fs::path db = cache / "velodat" / "book.sqlite";
+    CliRun r = cli(cache, args, dir.path());
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto goodSize = fs::file_size(db);
+    std::system(("dd if=/dev/zero of='" + (cache / "filler").string() + "' bs=4k 2>/dev/null").c_str());
+    vd::book::test::makeLibrary((lib / "neu").string(), {.rides = 10, .firstYear = 2024, .years = 1});
+
+    r = cli(cache, args, dir.path());
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(ridesIn(r.out), 30);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("the index was not kept"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::file_size(db), goodSize);
+    fs::remove(cache / "filler");
+    r = cli(cache, args, dir.path());
+    EXPECT_EQ(ridesIn(r.out), 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(CliBook, UnreadableFolderIsNamedAndItsRidesStay) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "cache", closed = lib / "closed";
+    vd::book::test::makeLibrary(lib.string(), {.rides = 6, .firstYear = 2019, .years = 1});
+    vd::book::test::makeLibrary(closed.string(), {.rides = 6, .firstYear = 2021, .years = 1});
+    const std::string args = "'" + lib.string() + "'";
+    const CliRun open = cli(cache, args, dir.path());
+    ASSERT_EQ(open.rc, 0) << open.err;
+
+    // Root reads any folder; without its file capabilities it reads by the mode bits as anyone.
+    std::string asUser;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --bounding-set=-dac_override,-dac_read_search true 2>/dev/null") != 0)
+            GTEST_SKIP() << "running as root without setpriv to drop the file capabilities";
+        asUser = "setpriv --bounding-set=-dac_override,-dac_read_search";
+    }
+    fs::permissions(closed, fs::perms::none);
+    const CliRun r = cli(cache, args, dir.path(), asUser);
+    const CliRun json = cli(cache, args + " --json", dir.path(), asUser);
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, open.out); // every ride, those below the closed folder as indexed before
+    EXPECT_EQ(r.err, "velodat-cli: " + closed.string() +
+                         ": permission denied; the rides indexed below it before are listed\n");
+    // The document says what the exit status says.
+    EXPECT_EQ(json.rc, 1);
+    const nlohmann::json j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_EQ(j["rides"].size(), 12u);
+}
+
+TEST(CliBook, DeepFoldersAreReadWholeWithFewFileDescriptors) {
+    vd::test::ScratchDir dir("cli_book_test");
+    const fs::path lib = dir.path() / "lib", cache = dir.path() / "cache";
+    fs::path deep = lib;
+    for (int level = 0; level < 40; ++level)
+        deep /= "ebene" + std::to_string(level);
+    vd::book::test::makeLibrary((lib / "oben").string(), {.rides = 4, .firstYear = 2018, .years = 1});
+    vd::book::test::makeLibrary(deep.string(), {.rides = 4, .firstYear = 2020, .years = 1});
+    // Far fewer descriptors than levels: a walk that keeps a folder open per level runs out.
+    const CliRun r = cli(cache, "'" + lib.string() + "' --json", dir.path(), "ulimit -n 20;");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(ridesIn(r.out), 8);
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "common/file_io.h"
 #include "device/core/raw_file.h"
@@ -165,11 +169,12 @@ TEST_F(CliDevice, ComNamesResolveThroughTheSettingsFile) {
                         << "\n";
     const CliRun ports = run({"ports", "--json"});
     ASSERT_EQ(ports.rc, 0) << ports.err;
-    EXPECT_NE(ports.out.find(R"({"name":"COM7:","path":")" + sim.path() +
+    // The name --port takes.
+    EXPECT_NE(ports.out.find(R"({"name":"COM7","path":")" + sim.path() +
                              R"(","status":"free","description":""})"),
               std::string::npos)
         << ports.out;
-    EXPECT_NE(ports.out.find(R"({"name":"COM8:","path":")" + at("gone").string() +
+    EXPECT_NE(ports.out.find(R"({"name":"COM8","path":")" + at("gone").string() +
                              R"(","status":"absent")"),
               std::string::npos)
         << ports.out;
@@ -177,9 +182,44 @@ TEST_F(CliDevice, ComNamesResolveThroughTheSettingsFile) {
     EXPECT_EQ(ok.rc, 0) << ok.err;
     const CliRun gone = run({"download", "--port", "com8:", "-o", at("b.dat")});
     EXPECT_EQ(gone.rc, 3);
-    EXPECT_NE(gone.err.find("com8: (" + at("gone").string() + "): cannot open: no such device"),
+    EXPECT_NE(gone.err.find("COM8 (" + at("gone").string() + "): cannot open: no such device"),
               std::string::npos)
         << gone.err;
+}
+
+// A device path is named as "velodat-cli ports" lists it, in messages and in the logs; a path
+// that is no terminal is told as such, with what to give instead.
+TEST_F(CliDevice, PortsAreNamedAsThePortListNamesThem) {
+    {
+        SimProcess sim(kSim, {"tav5-settings", "--silent", "--baud", "9600"});
+        std::ofstream(ini_) << "[PORTS]\nCOM13=" << sim.path() << "\n";
+        const CliRun r = run({"tav5-settings", "--read", "--port", sim.path(), "--json"});
+        EXPECT_EQ(r.rc, 3);
+        EXPECT_NE(r.err.find("velodat-cli: COM13 (" + sim.path() + "): the TAV5 does not answer"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("COM1:"), std::string::npos) << r.out;
+    }
+    std::ofstream(at("file.txt")) << "x";
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* what;
+    } notPorts[] = {{at("file.txt"), "not a serial port but a file"},
+                    {at("fifo"), "not a serial port but a pipe (FIFO)"},
+                    {scratch_.path().string(), "not a serial port but a folder"}};
+    for (const auto& p : notPorts) {
+        SCOPED_TRACE(p.path);
+        const CliRun r = run({"tav4pro-update", kTav4ProFirmware, "--port", p.path});
+        EXPECT_EQ(r.rc, 3);
+        EXPECT_NE(r.err.find("velodat-cli: " + p.path + ": " + p.what +
+                             "; name a serial device such as /dev/ttyUSB0"),
+                  std::string::npos)
+            << r.err;
+    }
+    const CliRun null = run({"download", "--port", "/dev/null", "-o", at("n.dat")});
+    EXPECT_EQ(null.rc, 3);
+    EXPECT_NE(null.err.find("it is no serial port"), std::string::npos) << null.err;
 }
 
 // Ctrl-C ends a download the way "Abbruch" does: it says so, exits 1 and writes nothing.
@@ -274,14 +314,28 @@ TEST_F(CliDevice, Tav5SettingsReadAndWriteTheDevicesRecords) {
         ASSERT_EQ(read.rc, 0) << read.err;
         EXPECT_EQ(slurp(at("read.dat")), slurp(file));
 
-        // Another file's records, so the dump shows they arrived.
+        // Another file's records, so the dump shows they arrived; its heart-rate minimum above
+        // its maximum is sent as it stands, with a warning.
         const std::string other = at("other.dat");
         std::string bytes = slurp(file);
         bytes[7 + 19] = 80; // the rider's weight
+        bytes[7 + 22] = char(200); // heart-rate minimum
+        bytes[7 + 23] = char(150); // heart-rate maximum
         std::ofstream(other, std::ios::binary) << bytes;
-        const CliRun write =
-            run({"tav5-settings", "--write", other, "--port", sim.path(), "--baud", "9600"});
+        const CliRun write = run({"tav5-settings", "--write", other, "--port", sim.path(),
+                                  "--baud", "9600", "--json"});
         ASSERT_EQ(write.rc, 0) << write.err;
+        EXPECT_NE(write.err.find("warning: Common Settings, Heartrate Min: 200 is above Common "
+                                 "Settings, Heartrate Max (150)"),
+                  std::string::npos)
+            << write.err;
+        EXPECT_EQ(write.out, "{\"ok\":true}\n");
+        // Progress counts the records, not bytes.
+        const CliRun counted = run({"tav5-settings", "--read", "--port", sim.path(), "--baud",
+                                    "9600", "--progress", "-o", at("read2.dat")});
+        ASSERT_EQ(counted.rc, 0) << counted.err;
+        EXPECT_NE(counted.err.find("100 % (6 of 6 records)"), std::string::npos) << counted.err;
+        EXPECT_EQ(counted.err.find("KiB"), std::string::npos) << counted.err;
     }
     EXPECT_EQ(slurp(dump).substr(7, 40), slurp(at("other.dat")).substr(7, 40));
     EXPECT_EQ(slurp(dump).substr(127, 400), slurp(at("other.dat")).substr(127, 400));
@@ -328,32 +382,109 @@ TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
         {"silent monitor",
          {"--fault", "silence", "--fault-after", "0"},
          3,
-         "Fehlgeschlagen beim Schritt: Lesen der Version; Die Firmware des Geräts ist unverändert"},
+         "Failed at step: Reading the version; The device's firmware is unchanged"},
         {"no bootloader after its tries",
          {"--remote-attempt", "11"},
          1,
-         "Das Gerät steht jetzt in seinem Bootloader"},
+         "The device is now in its bootloader"},
         // Interrupted while the bootloader is asked for "REMOTE", well after the start.
         {"Ctrl-C",
          {"--remote-attempt", "11"},
          1,
-         "update cancelled (Abbruch); Abgebrochen beim Schritt",
+         "update cancelled (Abbruch); Cancelled at step",
          2500},
     };
+    // The command line speaks English whatever the desk's language; --progress draws plain lines.
+    ::setenv("LANG", "de_DE.UTF-8", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args{"tav4pro"};
         args.insert(args.end(), c.sim.begin(), c.sim.end());
         SimProcess sim(kSim, args);
-        const CliRun r = run({"tav4pro-update", kTav4ProFirmware, "--port", sim.path()},
+        const CliRun r = run({"tav4pro-update", kTav4ProFirmware, "--port", sim.path(), "--progress"},
                              std::chrono::milliseconds(c.interruptMs));
         EXPECT_EQ(r.rc, c.rc) << r.err;
+        for (const char* german : {"Datei", "Schnittstelle", "Aktualisierung", "Fehler", "Segment"})
+            EXPECT_EQ(r.out.find(german), std::string::npos) << german << "\n" << r.out;
         if (c.rc == 0) {
-            EXPECT_NE(r.out.find("erfolgreich abgeschlossen!"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Firmware update completed successfully after"), std::string::npos)
+                << r.out;
+            EXPECT_NE(r.err.find("writing: 100 % ("), std::string::npos) << r.err;
             continue;
         }
         EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    ::unsetenv("LANG");
+    // JSON: one document with the English log, on success and on failure.
+    for (const bool fails : {false, true}) {
+        SimProcess sim(kSim, fails ? std::vector<std::string>{"tav4pro", "--fault", "silence",
+                                                              "--fault-after", "0"}
+                                   : std::vector<std::string>{"tav4pro"});
+        const CliRun r = run({"tav4pro-update", kTav4ProFirmware, "--port", sim.path(), "--json"});
+        EXPECT_EQ(r.rc, fails ? 3 : 0) << r.err;
+        const auto doc = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << r.out;
+        EXPECT_EQ(doc["ok"], !fails);
+        EXPECT_EQ(doc["log"][0], "File: '" + kTav4ProFirmware + "'");
+        // A pseudo-terminal no numbered port names is named by its path.
+        const auto& log = doc["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(), "Port '" + sim.path() + "' opened at 9600:8N1"),
+                  log.end())
+            << r.out;
+    }
+}
+
+// On a terminal the update draws a bar per segment on standard error, as the other device
+// commands do.
+TEST_F(CliDevice, Tav4ProUpdateDrawsAProgressBarOnATerminal) {
+    SimProcess sim(kSim, std::vector<std::string>{"tav4pro"});
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string shown;
+    std::thread reader([&] {
+        char buf[512];
+        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+            shown.append(buf, std::size_t(n));
+    });
+    const vd::test::CliRun r = vd::test::runCli(
+        {"tav4pro-update", kTav4ProFirmware, "--port", sim.path()}, at("stdout"), at("stderr"),
+        [slave] { ::dup2(slave, STDERR_FILENO); });
+    ::close(slave);
+    reader.join();
+    ::close(master);
+    EXPECT_EQ(r.rc, 0) << shown;
+    EXPECT_NE(shown.find("\rwriting ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("100 %"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+}
+
+// Every device command with --json prints one document with "ok" also when no device is there,
+// and the exit status says the same.
+TEST_F(CliDevice, JsonOnAnAbsentPortIsOneDocumentWithOk) {
+    const std::string absent = at("no-such-port").string();
+    const std::string settings = at("s.dat");
+    ASSERT_EQ(run({"tav5-settings", "--from-json", kSettingsJson, "-o", settings}).rc, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"download", "--port", absent, "-o", at("d.dat")},
+        {"flash", kFirmware, "--port", absent},
+        {"tav4pro-update", kTav4ProFirmware, "--port", absent},
+        {"tav5-settings", "--read", "--port", absent},
+        {"tav5-settings", "--write", settings, "--port", absent},
+        {"vx-device", "list", "--ant", absent},
+        {"ports", "--port-less"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.push_back("--json");
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliRun r = run(args);
+        EXPECT_NE(r.rc, 0);
+        ASSERT_TRUE(r.out.ends_with("}\n")) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+        const auto doc = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << r.out;
+        EXPECT_EQ(doc["ok"], false) << r.out;
+        EXPECT_FALSE(r.err.empty());
     }
 }
 
@@ -363,8 +494,13 @@ TEST_F(CliDevice, WrongUsageIsStatusTwo) {
           {"download", "--port", "COM1", "--usb", "-o", "x.dat"},
           {"download", "--port", "COM1"},
           {"download", "--port", "COM1", "--device", "tav9", "-o", "x.dat"},
-          {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"}}) {
-        EXPECT_EQ(run(args).rc, 2) << args[1];
+          {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"},
+          {"tav4pro-update", kTav4ProFirmware}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.rc, 2) << args[1];
+        // The reason, then the usage.
+        EXPECT_TRUE(r.err.starts_with("velodat-cli: " + args[0] + ": ")) << r.err;
+        EXPECT_NE(r.err.find("\nusage: velodat-cli " + args[0]), std::string::npos) << r.err;
     }
 }
 

@@ -146,8 +146,8 @@ TEST_F(CliVxDevice, ListsTheServiceWindowRows) {
     const Printed j = run({"list", "--json"});
     ASSERT_EQ(j.rc, 0) << j.err;
     EXPECT_NE(j.out.find("\"ok\":true"), std::string::npos) << j.out;
-    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"05.12.2007\",\"time\":\"10:20:30\",\"rec_time\":"
-                         "\"01:45:17\",\"blocks\":30,\"bytes\":1920}"),
+    EXPECT_NE(j.out.find("{\"id\":3,\"date\":\"2007-12-05\",\"time\":\"10:20:30\",\"rec_time\":"
+                         "\"01:45:17\",\"blocks\":30,\"bytes\":1920,\"new\":true}"),
               std::string::npos)
         << j.out;
     EXPECT_NE(j.out.find("\"Paired (4711)\""), std::string::npos) << j.out;
@@ -159,6 +159,11 @@ TEST_F(CliVxDevice, DownloadsOneRecordingByteForByte) {
     const Printed r = run({"download", "2", "-o", out.string()});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(readFile(out), recordings_[1]);
+    // "-o -": the same bytes on standard output, and no file "-".
+    const Printed piped = run({"download", "2", "-o", "-"});
+    ASSERT_EQ(piped.rc, 0) << piped.err;
+    EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), recordings_[1]);
+    EXPECT_FALSE(fs::exists("-"));
 
     // A number the device does not hold writes nothing.
     const Printed none = run({"download", "4", "-o", at("four.dat").string()});
@@ -275,6 +280,67 @@ TEST_F(CliVxDevice, CtrlCCancelsTheImportAndKeepsTheArchive) {
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("import cancelled (Abbruch)"), std::string::npos) << r.err;
     EXPECT_EQ(vd::test::fileText(archive), "the previous archive");
+}
+
+
+// An archive of three rides and a device that holds one new ride: the import fetches that one
+// and the archive holds four; the list marks the new ride; a second import finds nothing new
+// and leaves the file as it was; --all fetches again and still loses nothing.
+TEST_F(CliVxDevice, ImportAddsTheNewRideAndKeepsTheEarlierOnes) {
+    fs::remove(at("device") / "rec0.dat");
+    fs::remove(at("device") / "rec1.dat");
+    startSim();
+    const Bytes other = makeRecording(9, 7);
+    const fs::path archive = at("Connect.daz");
+    std::string packed;
+    ASSERT_EQ(vd::vx::archiveBytes({{"VX2007_ 51207_000.dat", recordings_[0]},
+                                    {"VX2007_ 51207_001.dat", recordings_[1]},
+                                    {"VX2007_ 51207_002.dat", other}},
+                                   packed),
+              vd::Status::Ok);
+    std::ofstream(archive, std::ios::binary) << packed;
+
+    Printed r = run({"list", "-o", archive.string(), "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("\"blocks\":30,\"bytes\":1920,\"new\":true}"), std::string::npos)
+        << r.out;
+
+    r = run({"import", "-o", archive.string(), "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const std::vector<Bytes> four = {recordings_[0], recordings_[1], other, recordings_[2]};
+    EXPECT_EQ(archiveRecordings(archive), four);
+    EXPECT_NE(r.out.find("\"kept\":3"), std::string::npos) << r.out;
+
+    // The device's ride is in the archive now: nothing travels and the file stays as it is.
+    const std::string before = vd::test::fileText(archive);
+    r = run({"import", "-o", archive.string()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("All 1 tours of the device are in the file"), std::string::npos) << r.out;
+    EXPECT_EQ(vd::test::fileText(archive), before);
+    r = run({"list", "-o", archive.string(), "--json"});
+    EXPECT_NE(r.out.find("\"new\":false"), std::string::npos) << r.out;
+
+    // All asked for: the ride travels again and replaces its own copy.
+    r = run({"import", "-o", archive.string(), "--all", "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("\"arrived\":[{\"number\":1"), std::string::npos) << r.out;
+    EXPECT_EQ(archiveRecordings(archive), four);
+}
+
+// An earlier file that is no archive is not written over: it is kept under a dated name and
+// the user is told where.
+TEST_F(CliVxDevice, AnEarlierFileThatIsNoArchiveIsKeptAside) {
+    startSim();
+    const fs::path archive = oldArchive();
+    const Printed r = run({"import", "-o", archive.string()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(archiveRecordings(archive), recordings_);
+    const std::string said = "it is no ZIP archive; the earlier file is kept unchanged as ";
+    const auto pos = r.err.find(said);
+    ASSERT_NE(pos, std::string::npos) << r.err;
+    const std::string kept =
+        r.err.substr(pos + said.size(), r.err.find('\n', pos) - pos - said.size());
+    EXPECT_EQ(vd::test::fileText(kept), "the previous archive");
 }
 
 } // namespace

@@ -328,6 +328,50 @@ TEST_P(TranslationWalk, FirmwareUpdateLogLinesKeepTheirValues) {
     }
 }
 
+// The update's table of texts gives the command line the same English the window shows: each
+// line the core writes in English is the window's translation of its German line.
+TEST_P(TranslationWalk, FirmwareUpdateEnglishIsTheWindowsEnglish) {
+    if (std::string(GetParam()) != "en")
+        GTEST_SKIP() << "the command line speaks English only";
+    namespace tp = device::tav4pro;
+    using L = tp::Language;
+    const auto lines = [](L lang) {
+        const std::string path = "/daten/fw %2.txt";
+        std::vector<std::string> all{tp::fileLine(path, lang), tp::cannotOpenLine(path, lang),
+                                     tp::runStartedLine(2, lang),
+                                     tp::portOpenedLine("/dev/ttyUSB0", 38400, lang),
+                                     tp::portOpenFailedLine("COM3:", lang),
+                                     tp::progressLine(12, 345, lang), tp::runEndLine(true, 17, lang),
+                                     tp::runEndLine(false, 4, lang)};
+        for (const tp::LoadError error : {tp::LoadError::None, tp::LoadError::MissingAddress,
+                                          tp::LoadError::Format, tp::LoadError::Overflow,
+                                          tp::LoadError::Empty}) {
+            tp::LoadResult r;
+            r.error = error;
+            r.segment = tp::Segment::Code1;
+            r.segmentsLoaded = error == tp::LoadError::None ? tp::kSegmentCount : 1;
+            r.line = "0x12";
+            for (int i = 0; i < r.segmentsLoaded; ++i)
+                r.image.segments[std::size_t(i)].resize(std::size_t(40 + i));
+            for (const std::string& line : tp::loadLines(path, r, lang))
+                all.push_back(line);
+        }
+        for (int step = 0; step <= int(tp::UpdateStep::StartProgram); ++step)
+            for (const bool inBootloader : {false, true})
+                for (const bool stopped : {false, true})
+                    for (const std::string& line :
+                         tp::failureLines({false, tp::UpdateStep(step), inBootloader}, stopped, lang))
+                        all.push_back(line);
+        for (int line = 0; line <= int(tp::RunLine::Code1NotRunning); ++line)
+            all.push_back(tp::runLine(tp::RunLine(line), lang));
+        return all;
+    };
+    const std::vector<std::string> german = lines(L::German), english = lines(L::English);
+    ASSERT_EQ(german.size(), english.size());
+    for (std::size_t i = 0; i < german.size(); ++i)
+        EXPECT_EQ(device::updateLogText(german[i]).toStdString(), english[i]) << german[i];
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationWalk, testing::Values("en", "fr"));
 
 // Without a translation the log reads exactly as the core wrote it, values and all.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <fcntl.h>
 #include <map>
@@ -220,6 +221,30 @@ TEST_F(ComProbe, DialogListsCablesAndPortsAndPreselectsTheConfiguredOne) {
     list->setCurrentRow(2);
     EXPECT_EQ(dialog.ComPort(), 2);
     EXPECT_EQ(dialog.windowTitle(), "Schnittstelle");
+}
+
+// The status column speaks the interface's language, as the rest of the dialog does.
+TEST_F(ComProbe, DialogStatusColumnInTheInterfacesLanguage) {
+    const struct {
+        const char* language;
+        const char* free;
+        const char* held;
+    } cases[] = {{"en", "free", "in use"}, {"fr", "libre", "occupé"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString("velodat_") + c.language,
+                                    VELODAT_BIN_DIR "/translations"));
+        QCoreApplication::installTranslator(&translator);
+        TInterfaceDlg dialog(nullptr, tableOf({{2, free_.path}, {5, held_.path}}), {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ScanFinished(); }, 10'000));
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_EQ(rows(dialog),
+                  QStringList({QString::fromStdString("COM2:|" + std::string(c.free) + "|" +
+                                                      free_.path),
+                               QString::fromStdString("COM5:|" + std::string(c.held) + "|" +
+                                                      held_.path)}));
+    }
 }
 
 TEST_F(ComProbe, DialogWithTheCableConfiguredPreselectsTheFirstRow) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -67,6 +68,27 @@ TEST(HelpWindow, StepsStayIntactOnPagesWithPictures) {
     EXPECT_TRUE(brokenSteps(*own.browser()).isEmpty())
         << brokenSteps(*own.browser()).join(" | ").toStdString();
     EXPECT_TRUE(own.browser()->toPlainText().contains("Zwei"));
+}
+
+// The English and French pages show pictures of the windows in their own language: every picture
+// a page names lies in the page's own folder, not only in the German pages' folder above it.
+TEST(HelpWindow, PagesInEnglishAndFrenchShowTheirOwnPictures) {
+    static const QRegularExpression picture(R"re(<img\s[^>]*src="([^"]+)")re");
+    for (const char* language : {"en", "fr"}) {
+        const QDir folder(kHelpDir + "/" + language);
+        int pictures = 0;
+        for (const QString& name : folder.entryList({"*.html"})) {
+            QFile page(folder.filePath(name));
+            ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+            const QString html = QString::fromUtf8(page.readAll());
+            for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
+                const QString src = m.next().captured(1);
+                EXPECT_TRUE(QFile::exists(folder.filePath(src)))
+                    << language << "/" << name.toStdString() << ": " << src.toStdString();
+            }
+        }
+        EXPECT_GT(pictures, 0) << language;
+    }
 }
 
 TEST(HelpWindow, OpensWhollyOnTheScreen) {

@@ -32,6 +32,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/info_form.h"
 #include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "shell/ui/splash.h"
 #include "tour/files/tour_file.h"
 #include "views/child_tour.h"
@@ -326,7 +327,9 @@ TEST_F(MainFormTest, StandardKeysAndTheUnsavedMark) {
     EXPECT_EQ(item("FileOpenItem")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(item("FileSaveItem")->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(item("FilePrintItem")->shortcut(), QKeySequence(QKeySequence::Print));
-    EXPECT_EQ(item("WindowCloseItem")->shortcut(), QKeySequence(QKeySequence::Close));
+    EXPECT_EQ(item("WindowCloseItem")->shortcuts(),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_W),
+                                   QKeySequence(Qt::CTRL | Qt::Key_F4)}));
     f.OpenByContent(tourFile("a.tur"), {}, -1);
     views::TChildTour* tour = tours()[0];
     f.idleUpdate();
@@ -553,18 +556,21 @@ TEST_F(MainFormTest, ExportWithAnUnknownTimeZoneSaysSoAndWritesNothing) {
 
 TEST_F(MainFormTest, OpensWithinTheScreenWhereItWasLast) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window's own area leaves room for the frame the window manager puts around it.
+    const QWidget unframed;
+    const QRect room = area.marginsRemoved(frameMargins(&unframed));
     // First run: the default size, cut to the screen.
     TMainForm& first = form();
-    EXPECT_TRUE(area.contains(first.geometry())) << area.width() << "x" << area.height();
-    EXPECT_EQ(first.width(), std::min(1280, area.width()));
-    first.setGeometry(area.x() + 10, area.y() + 20, area.width() / 2, area.height() / 2);
+    EXPECT_TRUE(area.contains(first.frameGeometry())) << area.width() << "x" << area.height();
+    EXPECT_EQ(first.width(), std::min(1280, room.width()));
+    first.setGeometry(room.x() + 10, room.y() + 20, area.width() / 2, area.height() / 2);
     const QRect last = first.geometry();
     form_.reset();
     EXPECT_EQ(form().geometry(), last);
     form_.reset();
     // A place past the screen (another, larger screen before) is brought inside.
     writeIni("[WINDOW]\nLEFT=-500\nTOP=3000\nWIDTH=9000\nHEIGHT=9000\n");
-    EXPECT_EQ(form().geometry(), area);
+    EXPECT_EQ(form().geometry(), room);
 }
 
 TEST_F(MainFormTest, SavedTourClosesWithoutAsking) {
@@ -634,12 +640,13 @@ TEST(InfoForm, ShowsVersionAndFolders) {
     EXPECT_EQ(info.windowTitle(), "Information");
     EXPECT_EQ(info.findChild<QLabel*>("ProductName")->text(), "Velodat");
     EXPECT_EQ(info.findChild<QLabel*>("Version")->text(),
-              versionLine(2, 3, VELODAT_VERSION_BUILD, VELODAT_VERSION_FLAGS & 2));
+              versionLine(VELODAT_VERSION_MAJOR, VELODAT_VERSION_MINOR, VELODAT_VERSION_PATCH,
+                          VELODAT_VERSION_BUILD, VELODAT_VERSION_FLAGS & 2));
     EXPECT_EQ(info.findChild<QPlainTextEdit*>("memFolders")->toPlainText(),
               "Verzeichnis für Ini-Datei:\n/home/u/.config/Zirko/Velodat\n\n"
               "Verzeichnis für Daten-Dateien:\n/home/u/Dokumente");
-    EXPECT_EQ(versionLine(2, 3, 17, false), "Version 2.3 (Build 17)");
-    EXPECT_EQ(versionLine(2, 4, 1, true), "Version 2.4 (Build 1), Prerelease");
+    EXPECT_EQ(versionLine(2, 3, 1, 17, false), "Version 2.3.1 (Build 17)");
+    EXPECT_EQ(versionLine(2, 4, 0, 1, true), "Version 2.4.0 (Build 1), Prerelease");
 
     TInfoForm noVersion("a", "b", nullptr, "/nonexistent");
     EXPECT_EQ(noVersion.findChild<QLabel*>("Version")->text(), "");
@@ -648,6 +655,12 @@ TEST(InfoForm, ShowsVersionAndFolders) {
 TEST(Splash, ClosesItselfAfterFiveTicks) {
     app();
     TSplash splash;
+    // The project's version, as the package and velodat-cli --version show it.
+    EXPECT_EQ(splash.findChild<QLabel*>("lblVersion")->text(),
+              QString("Version %1.%2.%3")
+                  .arg(VELODAT_VERSION_MAJOR)
+                  .arg(VELODAT_VERSION_MINOR)
+                  .arg(VELODAT_VERSION_PATCH));
     EXPECT_EQ(splash.size(), QSize(486, 308));
     EXPECT_EQ(splash.exec(), QDialog::Accepted);
     EXPECT_EQ(splash.findChild<QProgressBar*>()->value(), 5);

@@ -144,6 +144,14 @@ TEST(TtyLink, ErrnoValuesReadAsAbsentOrInUse) {
     }
 }
 
+// A refusal the messages have no words of their own for is named by the system's error name,
+// which reads the same in every language; a number without a name stays a number.
+TEST(PortErrors, ErrnoNamesDoNotFollowTheLocale) {
+    EXPECT_EQ(errnoName(EIO), "EIO");
+    EXPECT_EQ(errnoName(ENOTTY), "ENOTTY");
+    EXPECT_EQ(errnoName(99999), "99999");
+}
+
 class PtyLine : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -81,5 +81,37 @@ TEST_F(FlasherLibrary, FlashesOverTheUsbCableFoundByItsDescription) {
     EXPECT_EQ(nobody.seen.panels[1], "");
 }
 
+// A port whose tty is not there, for an update and for the connection test: the box says why in
+// the window's language, never in the system's English.
+TEST_F(FlasherLibrary, APortThatIsNotThereIsToldInTheWindowsLanguage) {
+    writeIni("[PORTS]\nCOM3=" + path("no-such-tty").toStdString() + "\n");
+    const QString where = "COM3 (" + path("no-such-tty") + ")";
+    const struct {
+        int language;
+        QString reason;
+        const char* advice;
+    } cases[] = {{0, where + " gibt es nicht.", "Ist das Kabel angeschlossen"},
+                 {1, where + " does not exist.", "Is the cable plugged in"}};
+    for (const auto& c : cases) {
+        for (const User::Act& act : {User::Act(flashAll), User::Act(testConnection)}) {
+            SCOPED_TRACE(c.language);
+            qputenv("VELODAT_INI", path("Velodat.INI").toLocal8Bit());
+            User user(kFirmware, act);
+            EXPECT_EQ(update_(nullptr, dir_.path().toLocal8Bit().constData(), 3, &host_,
+                              c.language, 9600),
+                      2);
+            qunsetenv("VELODAT_INI");
+            ASSERT_TRUE(user.done);
+            ASSERT_FALSE(user.seen.boxes.isEmpty());
+            for (const QString& box : user.seen.boxes) {
+                EXPECT_TRUE(box.contains(c.reason)) << box.toStdString();
+                EXPECT_FALSE(box.contains("no such device")) << box.toStdString();
+            }
+            EXPECT_TRUE(user.seen.boxes.last().contains(c.advice))
+                << user.seen.boxes.last().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace vd::tav5flash

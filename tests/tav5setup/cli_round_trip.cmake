@@ -27,6 +27,30 @@ if(NOT rc EQUAL 0 OR NOT diff EQUAL 0)
   message(FATAL_ERROR "encoding the decoded file does not give the same bytes: ${err}")
 endif()
 
+# Limits in either order are the user's: a minimum above its maximum is written, decoded and
+# written again byte for byte, with a warning on stderr for each pair and exit status 0.
+file(WRITE ${WORK}/reversed.json
+  "{\"sEdHMin\": 200, \"sEdHMax\": 150, \"sEdTMin\": 170, \"sEdTMax\": 169,
+    \"Profiles\": [{}, {}, {\"sEdHRlow2\": 150, \"sEdHRhigh2\": 120},
+                   {\"sEdCADlow3\": 250, \"sEdCADhigh3\": 20}]}")
+cli(--from-json ${WORK}/reversed.json -o ${WORK}/reversed.dat)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "warning: Common Settings, Heartrate Min: 200 is above Common Settings, Heartrate Max \\(150\\)")
+  message(FATAL_ERROR "limits in reverse order: exit status ${rc}, ${err}")
+endif()
+cli(${WORK}/reversed.dat --json)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"sEdHMin\":200,\"sEdHMax\":150" OR
+   NOT out MATCHES "\"sEdCADlow3\":250,\"sEdCADhigh3\":20" OR
+   NOT err MATCHES "RDS, HR 2 min: 150 is above RDS, HR 2 max \\(120\\)")
+  message(FATAL_ERROR "decoding limits in reverse order: exit status ${rc}, ${err}")
+endif()
+file(WRITE ${WORK}/reversed_again.json "${out}")
+cli(--from-json ${WORK}/reversed_again.json -o ${WORK}/reversed_again.dat)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/reversed.dat
+                        ${WORK}/reversed_again.dat RESULT_VARIABLE diff)
+if(NOT rc EQUAL 0 OR NOT diff EQUAL 0)
+  message(FATAL_ERROR "limits in reverse order do not round-trip byte for byte: ${err}")
+endif()
+
 # Refusals: each writes nothing and exits with 1.
 set(bad_inputs
   "{\"sEdAlt\": 9001}"
@@ -39,7 +63,7 @@ set(bad_inputs
   "{\"sEdAlt\": "
   "{\"sEdAlt\": 100, \"sEdAlt\": 200}"
   "{\"Profiles\": [{\"sEdWeight\": 70, \"sEdWeight\": 70}]}"
-  "{\"sEdHMin\": 200, \"sEdHMax\": 150}"
+  "{\"sEdHMin\": 200, \"sEdHMax\": 19}"
 )
 set(i 0)
 foreach(bad ${bad_inputs})

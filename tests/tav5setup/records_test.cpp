@@ -218,15 +218,9 @@ TEST(Tav5SettingsFile, ValuesOutOfTheirRangeAreRefusedNamingTheField) {
         {"zone timer 247:255:00",
          {{hrZone1 + kZoneHours, 247}, {hrZone1 + kZoneMinutes, 255}},
          "Bike2, HR 1 timer: 247:255:00 is outside 00:00:00 to 99:99:99"},
-        {"zone low above high",
-         {{cadZone3 + kZoneLow, 120}, {cadZone3 + kZoneHigh, 100}},
-         "Bike1, CAD 3 min: 120 is above Bike1, CAD 3 max (100)"},
         {"zone limit below the field's range",
          {{hrZone1 + kZoneLow, 5}},
          "Bike2, HR 1 min: 5 is outside 20 to 250"},
-        {"heart-rate minimum above maximum",
-         {{kFileCommonAt + kHrMin, 200}, {kFileCommonAt + kHrMax, 150}},
-         "Common Settings, Heartrate Min: 200 is above Common Settings, Heartrate Max (150)"},
         {"no time of day", {{kFileCommonAt + kTime, 24}},
          "Common Settings, Time: 24:00:00 is no time of day"},
         {"no date", {{kFileCommonAt + kDate, 30}, {kFileCommonAt + kDate + 1, 2}},
@@ -258,6 +252,51 @@ TEST(Tav5SettingsFile, ValuesOutOfTheirRangeAreRefusedNamingTheField) {
     tolerated[hrZone1 + kZoneLow] = tolerated[hrZone1 + kZoneHigh];
     SettingsRecords read;
     EXPECT_EQ(decodeSettingsFile(tolerated, read), FileError::None);
+}
+
+// Each limit is a field of its own: a minimum above its maximum loads, encodes back to the same
+// bytes, and is named (every pair, in page order) only as a warning.
+TEST(Tav5SettingsFile, LimitsInEitherOrderLoadAndAreNamedAsWarnings) {
+    std::array<Profile, kProfileCount> profiles;
+    for (int k = 0; k < kProfileCount; ++k)
+        profiles[k] = defaultProfile(k + 1);
+    auto file = encodeSettingsFile(encodeAll(defaultCommon(), profiles));
+    SettingsRecords inOrder;
+    ASSERT_EQ(decodeSettingsFile(file, inOrder), FileError::None);
+    EXPECT_TRUE(limitsInWrongOrder(inOrder).empty());
+
+    using namespace profile_at;
+    const std::size_t run = kFileProfilesAt + 4 * kProfileSize;
+    const std::size_t hrZone2 = run + kHrZones + kZoneSize;
+    const std::size_t cadZone3 = kFileProfilesAt + kCadZones + 2 * kZoneSize;
+    const std::pair<std::size_t, std::uint8_t> reversed[] = {
+        {kFileCommonAt + kHrMin, 200},   {kFileCommonAt + kHrMax, 150},
+        {kFileCommonAt + kTargetMin, 170}, {kFileCommonAt + kTargetMax, 169},
+        {cadZone3 + kZoneLow, 120},      {cadZone3 + kZoneHigh, 100},
+        {hrZone2 + kZoneLow, 250},       {hrZone2 + kZoneHigh, 20},
+    };
+    for (const auto& [at, v] : reversed)
+        file[at] = v;
+    SettingsRecords read;
+    FieldProblem problem;
+    ASSERT_EQ(decodeSettingsFile(file, read, &problem), FileError::None)
+        << problemText(problem);
+    EXPECT_EQ(encodeSettingsFile(read), file);
+    std::vector<std::string> warnings;
+    for (const FieldProblem& p : limitsInWrongOrder(read))
+        warnings.push_back(problemText(p));
+    const std::vector<std::string> expected = {
+        "Common Settings, Heartrate Min: 200 is above Common Settings, Heartrate Max (150)",
+        "Common Settings, Target Min: 170 is above Common Settings, Target Max (169)",
+        "Bike1, CAD 3 min: 120 is above Bike1, CAD 3 max (100)",
+        "Run, HR 2 min: 250 is above Run, HR 2 max (20)",
+    };
+    EXPECT_EQ(warnings, expected);
+
+    // Out of its field's range stays refused, whatever the order.
+    file[hrZone2 + kZoneHigh] = 19;
+    EXPECT_EQ(decodeSettingsFile(file, read, &problem), FileError::OutOfRange);
+    EXPECT_EQ(problemText(problem), "Run, HR 2 max: 19 is outside 20 to 250");
 }
 
 } // namespace

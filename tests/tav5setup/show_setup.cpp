@@ -1,9 +1,11 @@
-// tav5setup-show LANGUAGE PORT [--get | --set] [--page N]: opens the setup window through the
-// library as the main program does (for screenshots and trying it by hand); --get presses "Get
-// Datas" once shown, --set "Set Datas", --page shows page N (0 common settings, 1..5 the
-// profiles).
+// tav5setup-show LANGUAGE PORT [--get | --set] [--page N] [--bottom]: opens the setup window
+// through the library as the main program does (for screenshots and trying it by hand); --get
+// presses "Get Datas" once shown, --set "Set Datas", --page shows page N (0 common settings, 1..5
+// the profiles), --bottom scrolls a window larger than the screen to its lower right corner.
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
@@ -15,7 +17,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tav5setup-show LANGUAGE PORT [--get | --set] [--page N]\n");
+        std::fprintf(stderr,
+                     "usage: tav5setup-show LANGUAGE PORT [--get | --set] [--page N] [--bottom]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     const auto port = std::int16_t(std::atoi(argv[2]));
     const char* press = nullptr;
     int page = 0;
+    bool bottom = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--get") == 0)
             press = "btnGet";
@@ -30,8 +34,10 @@ int main(int argc, char** argv) {
             press = "btnSet";
         else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
             page = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--bottom") == 0)
+            bottom = true;
     }
-    QTimer::singleShot(500, [press, page] {
+    QTimer::singleShot(500, [press, page, bottom] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             return;
@@ -39,6 +45,10 @@ int main(int argc, char** argv) {
             pages->setCurrentIndex(page);
         if (auto* button = press ? w->findChild<QPushButton*>(press) : nullptr)
             button->click();
+        if (auto* scroll = bottom ? w->findChild<QScrollArea*>() : nullptr) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        }
     });
     vd::platform::Library lib(vd::platform::programDir(), "ZirkoTAV5Setup.dll");
     auto setup = lib.function<vd::platform::SetupTAV5Fn>("SetupTAV5");

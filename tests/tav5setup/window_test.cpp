@@ -209,14 +209,55 @@ TEST_F(SetupWindow, OutOfRangeValuesAreRefusedNamingTheField) {
         << messages.texts[0].toStdString();
     EXPECT_TRUE(messages.texts[0].contains("nicht geladen"));
     EXPECT_EQ(timer->text(), before);
+}
 
-    child<QSpinBox>(w.get(), "sEdHRlow2_3")->setValue(150);
+// Each limit is a field of its own: a file whose minimum lies above its maximum loads without a
+// word and saves byte for byte; sending such limits asks first, and No sends nothing.
+TEST_F(SetupWindow, LimitsInEitherOrderLoadSaveAndAreSentOnlyWhenConfirmed) {
+    SettingsRecords reversed = deviceRecords();
+    reversed.common[common_at::kHrMin] = 200;
+    reversed.common[common_at::kHrMax] = 150;
+    const std::size_t rdsZone2 = profile_at::kHrZones + profile_at::kZoneSize;
+    reversed.profiles[2][rdsZone2 + profile_at::kZoneLow] = 150;
+    reversed.profiles[2][rdsZone2 + profile_at::kZoneHigh] = 120;
+    const fs::path source = dir() / "reversed.dat";
+    writeSettingsFile(source, reversed);
+
+    Tav5Sim sim(dir(), deviceRecords());
+    auto w = window(1, sim.path());
+    child<QCheckBox>(w.get(), "chkPCTime")->setChecked(false);
+    {
+        MessageCatcher silent;
+        ASSERT_TRUE(w->loadSettingsFile(QString::fromStdString(source.string())));
+        EXPECT_TRUE(silent.texts.empty());
+    }
+    EXPECT_EQ(child<QSpinBox>(w.get(), "sEdHMin")->value(), 200);
+    EXPECT_EQ(child<QSpinBox>(w.get(), "sEdHRlow2_3")->value(), 150);
     const fs::path saved = dir() / "saved.dat";
-    EXPECT_FALSE(w->saveSettingsFile(QString::fromStdString(saved.string())));
-    ASSERT_EQ(messages.texts.size(), 2u);
-    EXPECT_TRUE(messages.texts[1].startsWith("RDS, HR 2 min: 150 liegt über RDS, HR 2 max (120)."))
-        << messages.texts[1].toStdString();
-    EXPECT_FALSE(fs::exists(saved));
+    ASSERT_TRUE(w->saveSettingsFile(QString::fromStdString(saved.string())));
+    EXPECT_EQ(fileBytes(saved), fileBytes(source));
+
+    QStringList asked;
+    QTimer no;
+    QObject::connect(&no, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    no.start(10);
+    EXPECT_FALSE(w->setData());
+    no.stop();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("Puls min.: 200 liegt über")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("RDS, HR 2 min: 150 liegt über RDS, HR 2 max (120)."));
+    EXPECT_TRUE(asked[0].endsWith("Die Werte trotzdem so senden?"));
+    EXPECT_TRUE(monitor(w.get()).isEmpty());
+
+    MessageCatcher yes;
+    ASSERT_TRUE(w->setData());
+    ASSERT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(sim.records(), reversed);
 }
 
 // The file dialogs open in the data folder until the user has used a file, then there.

@@ -10,8 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
+#include "antlink/core/device_packets.h"
 #include "vx/core/archive.h"
+#include "vximport/core/archive_update.h"
 #include "vximport/core/device_memory.h"
 #include "vximport/core/downloads.h"
 #include "vximport/core/header_listing.h"
@@ -246,6 +249,25 @@ TEST(ImportSequence, RetriesThenSkipsAndAStopKeepsTheLastAttemptsReason) {
     const ImportSequence empty(0);
     EXPECT_EQ(empty.next(), -1);
     EXPECT_EQ(empty.result().end, ImportEnd::Empty);
+
+    // Only the wanted recordings are asked for; the known ones are never missing.
+    ImportSequence some(4, {1, 3});
+    EXPECT_EQ(some.planned(), 2);
+    EXPECT_EQ(some.next(), 1);
+    EXPECT_TRUE(some.fetched("b", R::NotAsked));
+    EXPECT_EQ(some.next(), 3);
+    EXPECT_TRUE(some.fetched("", R::NoAnswer));
+    EXPECT_EQ(some.result().end, ImportEnd::Finished);
+    EXPECT_EQ(some.result().known, (std::set<int>{0, 2}));
+    EXPECT_EQ(some.result().missing(), (std::vector<int>{4}));
+    const ImportSequence none(2, {});
+    EXPECT_EQ(none.next(), -1);
+    EXPECT_EQ(none.result().end, ImportEnd::NothingNew);
+    EXPECT_TRUE(none.result().missing().empty());
+    EXPECT_FALSE(none.result().packable());
+    EXPECT_EQ(importOutcomeText(none.result(), kEnglish, "/d/Connect.daz"),
+              "All 2 tours of the device are in the file /d/Connect.daz already. Nothing was "
+              "transferred.");
 }
 
 // A device may answer one header request twice: the list holds the recording once. A header
@@ -363,6 +385,129 @@ TEST_F(Downloads, AKilledPackLeavesNoTemporaryFile) {
         ASSERT_EQ(vx::ZipArchive::open(archive, zip), Status::Ok);
         EXPECT_EQ(zip->plainEntries().size(), files.size());
     }
+}
+
+
+// A recording header in the file's layout: start 2007-12-05 10:20:<second> (swapped BCD), the
+// block count in bytes 13-14, fill elsewhere.
+std::string recordingBytes(int second, int blocks, char fill) {
+    std::string bytes(std::size_t(blocks + 1) * 64, fill);
+    const unsigned char start[] = {0x02, 0x70, 0x21, 0x50, 0x01, 0x02,
+                                   static_cast<unsigned char>((second % 10) << 4 | second / 10)};
+    std::copy(std::begin(start), std::end(start), bytes.begin());
+    bytes[13] = char(blocks & 0xFF);
+    bytes[14] = char(blocks >> 8);
+    return bytes;
+}
+
+std::vector<std::uint8_t> asBytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// name and bytes of each entry, in archive order.
+std::vector<std::pair<std::string, std::string>> archiveEntries(const fs::path& archive) {
+    std::unique_ptr<vx::ZipArchive> zip;
+    if (vx::ZipArchive::open(archive.string(), zip) != Status::Ok)
+        return {};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& e : zip->plainEntries()) {
+        const auto bytes = zip->read(e.index, 1 << 20).value_or(std::vector<std::uint8_t>{});
+        out.emplace_back(e.name, std::string(bytes.begin(), bytes.end()));
+    }
+    return out;
+}
+
+// A recording's key from its file is the key of the header the device lists for it.
+TEST(RecordingKeys, TheFileAndTheListedHeaderGiveTheSameKey) {
+    const std::string file = recordingBytes(37, 300, 'x');
+    const std::array<std::uint8_t, antlink::kRawHeaderSize> raw = {
+        0x02, 0x70, 0x21, 0x50, 0x01, 0x02, 0x73, 300 & 0xFF, 300 >> 8, 'x', 'x', 'x', 'x', 'x'};
+    const auto key = recordingKey(std::span(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                            file.size()));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(*key, recordingKey(antlink::decodeRawHeader(raw)));
+    EXPECT_EQ(*key, (RecordingKey{2007, 12, 5, 10, 20, 37, 300}));
+    EXPECT_FALSE(recordingKey(std::span<const std::uint8_t>()));
+}
+
+// The import adds: the earlier recordings stay in their order and under their names, a
+// recording fetched again replaces its earlier copy, a new one whose name an earlier entry bears
+// gets a name of its own; only the recordings the archive lacks are fetched unless all are.
+TEST_F(Downloads, AnImportAddsToTheEarlierArchive) {
+    const fs::path archive = root_ / "Connect.daz";
+    std::string bytes;
+    ASSERT_EQ(vx::archiveBytes({{"VX2007_ 51207_000.dat", asBytes(recordingBytes(1, 2, 'a'))},
+                                {"VX2007_ 51207_001.dat", asBytes(recordingBytes(2, 3, 'b'))},
+                                {"notes.txt", asBytes("no recording, kept as it is")},
+                                {"VX2007_ 51207_002.dat", asBytes(recordingBytes(3, 4, 'c'))}},
+                               bytes),
+              Status::Ok);
+    std::ofstream(archive, std::ios::binary) << bytes;
+
+    ArchiveUpdate update(archive.string());
+    ASSERT_EQ(update.earlier(), ArchiveUpdate::Earlier::Whole);
+    EXPECT_EQ(update.earlierRecordings(), 3);
+    const std::vector<std::optional<RecordingKey>> listed = {
+        RecordingKey{2007, 12, 5, 10, 20, 2, 3}, // b again
+        RecordingKey{2007, 12, 5, 10, 20, 9, 5}, // new
+        std::nullopt,                            // no header came: may be new
+    };
+    EXPECT_EQ(update.toFetch(listed, false), (std::vector<int>{1, 2}));
+    EXPECT_EQ(update.toFetch(listed, true), (std::vector<int>{0, 1, 2}));
+
+    const std::string again = recordingBytes(2, 3, 'B');
+    const std::string fresh = recordingBytes(9, 5, 'n');
+    std::ofstream(root_ / "rec" / "VX2007_ 51207_001.dat", std::ios::binary) << again;
+    std::ofstream(root_ / "rec" / "VX2007_ 51207_000.dat", std::ios::binary) << fresh;
+    ArchiveUpdate::Written written;
+    FileStatus io;
+    ASSERT_EQ(update.write({(root_ / "rec" / "VX2007_ 51207_001.dat").string(),
+                            (root_ / "rec" / "VX2007_ 51207_000.dat").string()},
+                           written, &io),
+              Status::Ok)
+        << fileMessage(io);
+    EXPECT_EQ(written.kept, 3);
+    EXPECT_EQ(written.added, 2);
+    EXPECT_TRUE(written.keptCopy.empty());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"VX2007_ 51207_000.dat", recordingBytes(1, 2, 'a')},
+        {"notes.txt", "no recording, kept as it is"},
+        {"VX2007_ 51207_002.dat", recordingBytes(3, 4, 'c')},
+        {"VX2007_ 51207_001.dat", again},
+        {"VX2007_ 51207_000-2.dat", fresh},
+    };
+    EXPECT_EQ(archiveEntries(archive), expected);
+    // Nothing but the archive beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
+// An earlier file that cannot be carried over whole is kept unchanged under a dated name; the
+// new archive holds what was fetched. A write that fails leaves everything as it was.
+TEST_F(Downloads, AnEarlierFileThatCannotBeCarriedOverIsKeptAside) {
+    const fs::path archive = root_ / "Connect.daz";
+    std::ofstream(archive) << "no archive";
+    const std::string rec = recording("VX2007_ 51207_000.dat", 1, 1).string();
+    ArchiveUpdate update(archive.string());
+    EXPECT_EQ(update.earlier(), ArchiveUpdate::Earlier::NotWhole);
+    EXPECT_EQ(update.reason(), "it is no ZIP archive");
+    EXPECT_EQ(update.earlierRecordings(), 0);
+    ArchiveUpdate::Written written;
+    ASSERT_EQ(update.write({rec}, written), Status::Ok);
+    ASSERT_FALSE(written.keptCopy.empty());
+    EXPECT_EQ(fs::path(written.keptCopy).parent_path(), root_);
+    EXPECT_EQ(fs::path(written.keptCopy).filename().string().rfind("Connect-20", 0), 0u)
+        << written.keptCopy;
+    EXPECT_EQ(fs::path(written.keptCopy).extension(), ".daz");
+    EXPECT_EQ(read(written.keptCopy), "no archive");
+    EXPECT_EQ(archiveEntries(archive).size(), 1u);
+
+    // A folder that is gone: nothing is written and nothing kept.
+    const fs::path nowhere = root_ / "gone" / "Connect.daz";
+    ArchiveUpdate lost(nowhere.string());
+    EXPECT_EQ(lost.earlier(), ArchiveUpdate::Earlier::None);
+    FileStatus io;
+    EXPECT_EQ(lost.write({rec}, written, &io), Status::IoError);
+    EXPECT_EQ(io.path, nowhere.string());
+    EXPECT_FALSE(io.ok());
+    EXPECT_TRUE(written.keptCopy.empty());
 }
 
 } // namespace

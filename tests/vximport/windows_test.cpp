@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,8 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -35,6 +38,7 @@
 #include "shell/ui/main_form.h"
 #include "support/mdi_children.h"
 #include "support/sim_process.h"
+#include "support/small_screen.h"
 #include "views/child_tour.h"
 #include "vx/core/archive.h"
 #include "vx/ui/vx_data_win.h"
@@ -47,7 +51,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "vximport_windows_test";
     static char* argv[] = {name, nullptr};
-    static auto* instance = new QApplication(argc, argv);
+    static QApplication* instance = [] {
+        test::useSmallScreen();
+        return new QApplication(argc, argv);
+    }();
     return *instance;
 }
 
@@ -69,7 +76,7 @@ public:
     std::function<void(QDialog*)> onWindow;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList messages;
-    QStringList everyMessage; // "Pairing Error" too
+    QStringList everyMessage; // "Verbindungsfehler" too
 
 private:
     void look() {
@@ -77,13 +84,14 @@ private:
             if (!w->isVisible())
                 continue;
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                if (handled_.contains(box))
+                // Marked on the box itself: the next box may be built where this one was.
+                if (box->property("driverHandled").toBool())
                     continue;
-                handled_.insert(box);
+                box->setProperty("driverHandled", true);
                 everyMessage << box->text();
                 // On a loaded machine the stick may confirm the channel's opening only after the
                 // link library stopped waiting for it; the link still comes up.
-                if (box->text() != "Pairing Error")
+                if (box->text() != "Verbindungsfehler")
                     messages << box->text();
                 QAbstractButton* button = box->button(answer);
                 if (!button)
@@ -96,7 +104,6 @@ private:
         }
     }
     QTimer timer_;
-    QSet<QWidget*> handled_;
 };
 
 class VxImportWindows : public ::testing::Test {
@@ -213,6 +220,20 @@ protected:
     void partialImport(const char* fault, const std::vector<int>& packed,
                        const std::string& missingText);
 
+    // The earlier files an import kept aside in the data folder ("Connect-<date>.daz").
+    std::vector<fs::path> keptAside() const {
+        std::vector<fs::path> kept;
+        for (const auto& e : fs::directory_iterator(root_ / "data"))
+            if (e.path().filename().string().rfind("Connect-", 0) == 0)
+                kept.push_back(e.path());
+        return kept;
+    }
+    // The box that says where the earlier file went.
+    static bool saysKeptAside(const QString& message) {
+        return message.startsWith("Die bisherige Datei ") &&
+               message.contains("ließ sich nicht vollständig als VX8.x-Archiv lesen");
+    }
+
     fs::path root_;
     std::unique_ptr<test::SimProcess> sim_;
     std::unique_ptr<shell::TMainForm> form_;
@@ -229,7 +250,7 @@ QStringList rowTexts(QTreeWidgetItem* item) {
 TEST_F(VxImportWindows, ConnectImportsEveryRecordingAndTheArchiveOpens) {
     device({20, 35, 50});
     startSim();
-    // The previous archive is replaced only by a complete one.
+    // The previous file is set aside only once a complete archive replaces it.
     std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
     shell::TMainForm& f = form(2);
     Driver driver;
@@ -243,7 +264,11 @@ TEST_F(VxImportWindows, ConnectImportsEveryRecordingAndTheArchiveOpens) {
 
     EXPECT_EQ(caption, "VX8.x einlesen");
     EXPECT_GT(progressSeen, 0);
-    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    // The earlier file was no archive: it is kept aside, and the user hears where.
+    ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+    EXPECT_TRUE(saysKeptAside(driver.messages[0])) << driver.messages[0].toStdString();
+    ASSERT_EQ(keptAside().size(), 1u);
+    EXPECT_EQ(readFile(keptAside()[0]), "old archive");
     const fs::path archive = root_ / "data" / "Connect.daz";
     std::unique_ptr<vx::ZipArchive> zip;
     ASSERT_EQ(vx::ZipArchive::open(archive.string(), zip), Status::Ok);
@@ -269,6 +294,111 @@ TEST_F(VxImportWindows, ConnectImportsEveryRecordingAndTheArchiveOpens) {
     ASSERT_EQ(children<views::TChildTour>().size(), 1);
     // 35 minutes in 20-second records, with the start line.
     EXPECT_EQ(children<views::TChildTour>()[0]->data().SampleCount(0), 106);
+}
+
+// An archive of three rides and a device that holds one of them and one new ride: the service
+// window marks the new one, the import fetches only it, and the open VX data window then shows
+// all four without a question. With "all" ticked both travel and still nothing is lost. A VX
+// data window that shows another archive asks before anything starts, and "No" changes nothing.
+TEST_F(VxImportWindows, AnImportAddsTheNewRideAndTheOpenWindowShowsEveryRide) {
+    device({20, 35});
+    startSim();
+    const fs::path archive = root_ / "data" / "Connect.daz";
+    const std::vector<std::vector<std::uint8_t>> earlier = {vx::test::ride(20, 0, 0),
+                                                            vx::test::ride(25, 1, 1),
+                                                            vx::test::ride(30, 2, 2)};
+    std::string packed;
+    ASSERT_EQ(vx::archiveBytes({{"early_1.dat", earlier[0]},
+                                {"early_2.dat", earlier[1]},
+                                {"early_3.dat", earlier[2]}},
+                               packed),
+              Status::Ok);
+    std::ofstream(archive, std::ios::binary) << packed;
+    shell::TMainForm& f = form(2);
+    f.OpenByContent(QString::fromStdString(archive.string()), QString(), -1);
+    ASSERT_EQ(children<vx::TVX2007DataWin>().size(), 1);
+    vx::TVX2007DataWin* shown = children<vx::TVX2007DataWin>()[0];
+    ASSERT_EQ(shown->grid()->rowCount(), 3);
+
+    Driver driver;
+    QStringList marks;
+    driver.onWindow = [&](QDialog* w) {
+        auto* list = w->findChild<QTreeWidget*>("ListView1");
+        if (!marks.isEmpty() || !list->isEnabled() || list->topLevelItemCount() != 2)
+            return;
+        for (int i = 0; i < 2; ++i)
+            marks << list->topLevelItem(i)->text(6);
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    f.mnuVXServClick();
+    EXPECT_EQ(marks, (QStringList{"", "neu"}));
+
+    // The recordings the import asks for, once a transfer is under way.
+    int planned = 0;
+    const auto notePlanned = [&](QDialog* w) {
+        if (w->findChild<QProgressBar*>("ProgressBar1")->isVisible())
+            planned = std::max(planned, w->findChild<QProgressBar*>("ProgressBar2")->maximum());
+    };
+    driver.onWindow = notePlanned;
+    f.FileConnect();
+    EXPECT_EQ(planned, 1);
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    EXPECT_TRUE(hostMessages_.isEmpty()) << hostMessages_.join("|").toStdString();
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        std::unique_ptr<vx::ZipArchive> zip;
+        if (vx::ZipArchive::open(archive.string(), zip) != Status::Ok)
+            return out;
+        for (const auto& e : zip->plainEntries()) {
+            const auto bytes = zip->read(e.index, 1 << 20).value_or(std::vector<std::uint8_t>{});
+            out.emplace_back(bytes.begin(), bytes.end());
+        }
+        return out;
+    };
+    const std::vector<std::string> four = {
+        std::string(earlier[0].begin(), earlier[0].end()),
+        std::string(earlier[1].begin(), earlier[1].end()),
+        std::string(earlier[2].begin(), earlier[2].end()),
+        readFile(root_ / "device" / "rec1.dat")};
+    EXPECT_EQ(entries(), four);
+    ASSERT_EQ(children<vx::TVX2007DataWin>().size(), 1);
+    EXPECT_EQ(shown->grid()->rowCount(), 4);
+    EXPECT_TRUE(keptAside().empty());
+
+    // Everything asked for again: both rides travel and replace their own copies.
+    planned = 0;
+    driver.onWindow = [&](QDialog* w) {
+        auto* all = w->findChild<QCheckBox*>("chkAll");
+        if (all->isEnabled() && !all->isChecked())
+            all->setChecked(true);
+        notePlanned(w);
+    };
+    f.FileConnect();
+    EXPECT_EQ(planned, 2);
+    EXPECT_EQ(entries().size(), 4u);
+    EXPECT_EQ(shown->grid()->rowCount(), 4);
+
+    // Another archive in the window: the question comes first, and "No" starts nothing.
+    const fs::path other = root_ / "data" / "other.daz";
+    ASSERT_EQ(vx::archiveBytes({{"early_1.dat", earlier[0]}}, packed), Status::Ok);
+    std::ofstream(other, std::ios::binary) << packed;
+    f.OpenByContent(QString::fromStdString(other.string()), QString(), -1);
+    ASSERT_EQ(shown->grid()->rowCount(), 1);
+    hostMessages_.clear();
+    form_->setMessageSink([this](QMessageBox::Icon, const QString&, const QString& text,
+                                 QMessageBox::StandardButtons) {
+        hostMessages_ << text;
+        return QMessageBox::No;
+    });
+    bool windowShown = false;
+    driver.onWindow = [&](QDialog*) { windowShown = true; };
+    const std::string before = readFile(archive);
+    f.FileConnect();
+    EXPECT_FALSE(windowShown);
+    ASSERT_EQ(hostMessages_.size(), 1);
+    EXPECT_TRUE(hostMessages_[0].startsWith("Es sind bereits Daten geladen."));
+    EXPECT_EQ(readFile(archive), before);
+    EXPECT_EQ(shown->FileName(), QString::fromStdString(other.string()));
 }
 
 TEST_F(VxImportWindows, ServiceListsDownloadsOneAsATourAndDeletesTheMemory) {
@@ -299,8 +429,10 @@ TEST_F(VxImportWindows, ServiceListsDownloadsOneAsATourAndDeletesTheMemory) {
     };
     f.mnuVXServClick();
 
-    EXPECT_EQ(header, (QStringList{"ID", "Datum", "Uhrzeit", "Rec-Zeit", "Blöcke", "Bytes"}));
-    EXPECT_EQ(oneBlockRow, (QStringList{"3", "05.12.2007", "10:20:30", "00:02:10", "1", "64"}));
+    EXPECT_EQ(header,
+              (QStringList{"ID", "Datum", "Uhrzeit", "Rec-Zeit", "Blöcke", "Bytes", "Neu"}));
+    EXPECT_EQ(oneBlockRow,
+              (QStringList{"3", "05.12.2007", "10:20:30", "00:02:10", "1", "64", "neu"}));
     ASSERT_EQ(counter.size(), 2);
     EXPECT_EQ(counter[0], "3");
     EXPECT_TRUE(counter[1].startsWith("Gerätespeicher: ")) << counter[1].toStdString();
@@ -414,8 +546,9 @@ void VxImportWindows::partialImport(const char* fault, const std::vector<int>& p
     Driver driver;
     f.FileConnect();
 
-    ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
-    EXPECT_EQ(driver.messages[0].toStdString(),
+    ASSERT_EQ(driver.messages.size(), 2) << driver.messages.join("|").toStdString();
+    EXPECT_TRUE(saysKeptAside(driver.messages[0])) << driver.messages[0].toStdString();
+    EXPECT_EQ(driver.messages[1].toStdString(),
               missingText + " Die übrigen Touren sind in der Datei " + archive.string() +
                   " gespeichert. Lesen Sie erneut ein, um die fehlenden Touren zu holen.");
     std::unique_ptr<vx::ZipArchive> zip;
@@ -540,7 +673,11 @@ TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
         EXPECT_TRUE(driver.messages[0].startsWith(QString::fromUtf8(c.message)))
             << driver.messages[0].toStdString();
     } else {
-        EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+        // The earlier file, no archive, was kept aside and the user told where.
+        ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+        EXPECT_TRUE(saysKeptAside(driver.messages[0])) << driver.messages[0].toStdString();
+        ASSERT_EQ(keptAside().size(), 1u);
+        EXPECT_EQ(readFile(keptAside()[0]), "old archive");
     }
     const fs::path archive = root_ / "data" / "Connect.daz";
     if (c.packed) {
@@ -557,6 +694,7 @@ TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
         }
     } else {
         EXPECT_EQ(readFile(archive), "old archive");
+        EXPECT_TRUE(keptAside().empty());
         EXPECT_TRUE(children<vx::TVX2007DataWin>().isEmpty());
     }
     EXPECT_EQ(leftBehind(), 0);
@@ -577,7 +715,7 @@ const FaultCase kFaults[] = {
     {"away", "away", {1, 200}, false, "Die Verbindung zum VX-Gerät ist abgerissen."},
     {"held", "held", {1}, false, "Der ANT-USB-Stick konnte nicht geöffnet werden (Ergebnis 21)."},
     {"mute", "mute", {1}, false,
-     "Pairing Error\n\nDer ANT-USB-Stick antwortet nicht (Ergebnis 21)."},
+     "Verbindungsfehler\n\nDer ANT-USB-Stick antwortet nicht (Ergebnis 21)."},
     {"killed", "killed", {1000}, false,
      "Der ANT-USB-Stick wurde während des Einlesens abgezogen."},
 };
@@ -623,9 +761,106 @@ TEST_F(VxImportWindows, TheServiceGetsAShortRecordingWholeOverABrokenBurst) {
     }
 }
 
+// The service window in each of the host's languages: the link's state in the top panel and
+// the status bar is said in the window's language, and a mute stick is never called connected.
+TEST_F(VxImportWindows, TheServiceWindowSaysTheLinksStateInItsLanguage) {
+    deviceFile("rec0.dat", 1);
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+    auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+    ASSERT_NE(connectFn, nullptr);
+    const struct {
+        int language;
+        QStringList linked; // top panel, status panels 0 and 1, once the list is complete
+        const char* mute;   // status panel 0 with a stick that answers nothing
+        const char* muteMessage;
+    } cases[] = {
+        {1, {"Verbunden (4711)", "Verbunden mit ANT", "Verbunden (4711)"}, "ANT-Stick stumm",
+         "Verbindungsfehler\n\nDer ANT-USB-Stick antwortet nicht"},
+        {2, {"Paired (4711)", "Connected with ANT", "Paired (4711)"}, "ANT stick mute",
+         "Pairing Error\n\nThe ANT USB stick does not answer"},
+        {3, {"Appairé (4711)", "Connecté à ANT", "Appairé (4711)"}, "Clé ANT muette",
+         "Erreur d'appairage\n\nLa clé USB ANT ne répond pas"},
+    };
+    const auto panels = [](QDialog* w) {
+        return QStringList{w->findChild<QLabel*>("lblPair")->text(),
+                           w->findChild<QLabel*>("StatusPanel0")->text(),
+                           w->findChild<QLabel*>("StatusPanel1")->text()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        startSim();
+        QStringList linked;
+        {
+            Driver driver;
+            QElapsedTimer listed; // since the list was enabled
+            driver.onWindow = [&](QDialog* w) {
+                if (!linked.isEmpty() || !w->findChild<QTreeWidget*>("ListView1")->isEnabled())
+                    return;
+                // The status bar may follow the list by a moment on a loaded machine.
+                if (!listed.isValid())
+                    listed.start();
+                const QStringList now = panels(w);
+                if (now[2] != now[0] && listed.elapsed() < 3000)
+                    return;
+                linked = now;
+                QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+            };
+            char buffer[1000] = {};
+            connectFn(nullptr, "", buffer, {0, 0, 800, 600}, c.language);
+            EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+        }
+        EXPECT_EQ(linked, c.linked);
+        pullOut();
+
+        startSim("100", "mute");
+        QStringList shown;
+        Driver driver;
+        driver.onWindow = [&](QDialog* w) {
+            const QString state = w->findChild<QLabel*>("StatusPanel0")->text();
+            if (!shown.contains(state))
+                shown << state;
+        };
+        char buffer[1000] = {};
+        connectFn(nullptr, "", buffer, {0, 0, 800, 600}, c.language);
+        ASSERT_EQ(driver.everyMessage.size(), 1);
+        EXPECT_TRUE(driver.everyMessage[0].startsWith(QString::fromUtf8(c.muteMessage)))
+            << driver.everyMessage[0].toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.mute))) << shown.join("|").toStdString();
+        EXPECT_FALSE(shown.contains(c.linked[1])) << shown.join("|").toStdString();
+        pullOut();
+    }
+}
+
+// On a screen smaller than the service window's fixed layout (ctest runs this case at 1600 x 1000
+// at twice the scale), the window opens inside the screen's free area and its list and buttons
+// can be reached by scrolling.
+TEST_F(VxImportWindows, TheServiceWindowFitsTheScreen) {
+    deviceFile("rec0.dat", 1);
+    startSim();
+    platform::Library lib(VELODAT_BIN_DIR, "ZirkoVXImport.dll");
+    auto connectFn = lib.function<platform::ConnectToVXFn>("ConnectToVX");
+    ASSERT_NE(connectFn, nullptr);
+    Driver driver;
+    bool seen = false;
+    driver.onWindow = [&](QDialog* w) {
+        if (seen || !w->findChild<QTreeWidget*>("ListView1")->isEnabled())
+            return;
+        seen = true;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(room.contains(w->frameGeometry()))
+            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+        EXPECT_EQ(test::unreachableButtons(w), QStringList());
+        EXPECT_TRUE(test::reachable(w->findChild<QTreeWidget*>("ListView1")));
+        QTimer::singleShot(0, w->findChild<QPushButton*>("btnExit"), &QPushButton::click);
+    };
+    char buffer[1000] = {};
+    connectFn(nullptr, "", buffer, {0, 0, 1600, 1000}, 1);
+    EXPECT_TRUE(seen);
+}
+
 // A stick that takes every message and answers none: asking it for a channel takes seconds,
 // on the link's thread. The window keeps running meanwhile and "Abbruch" closes it at once:
-// no "Pairing Error" follows after it closed.
+// no "Verbindungsfehler" follows after it closed.
 TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
     device({20});
     startSim("100", "mute");
@@ -642,7 +877,7 @@ TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
     };
     f.FileConnect();
     EXPECT_TRUE(clicked);
-    // A window whose thread waited for the stick would show "Pairing Error" before it closed.
+    // A window whose thread waited for the stick would show "Verbindungsfehler" before it closed.
     EXPECT_TRUE(driver.everyMessage.isEmpty()) << driver.everyMessage.join("|").toStdString();
     EXPECT_EQ(leftBehind(), 0);
 }
@@ -653,12 +888,11 @@ TEST_F(VxImportWindows, AbbruchClosesTheWindowWhileAMuteStickIsAsked) {
 TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     device({20});
     startSim();
-    std::ofstream(root_ / "data" / "Connect.daz") << "old archive";
     shell::TMainForm& f = form(2);
     Driver driver;
     f.FileConnect();
     ASSERT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
-    ASSERT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
+    ASSERT_TRUE(fs::exists(root_ / "data" / "Connect.daz"));
     for (auto* w : children<vx::TVX2007DataWin>())
         w->close();
 
@@ -668,7 +902,7 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     f.FileConnect();
     ASSERT_EQ(driver.messages.size(), 1);
     EXPECT_EQ(driver.messages[0],
-              "Pairing Error\n\nDer ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn "
+              "Verbindungsfehler\n\nDer ANT-USB-Stick ist nicht mehr angeschlossen. Stecken Sie ihn "
               "ein und versuchen Sie es erneut.");
     EXPECT_EQ(readFile(root_ / "data" / "Connect.daz"), "old archive");
     EXPECT_EQ(openOn(tty), 0);
@@ -677,7 +911,8 @@ TEST_F(VxImportWindows, AStickPulledOutIsSaidAndOpenedAfreshNextTime) {
     driver.messages.clear();
     startSim();
     f.FileConnect();
-    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("|").toStdString();
+    ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join("|").toStdString();
+    EXPECT_TRUE(saysKeptAside(driver.messages[0])) << driver.messages[0].toStdString();
     EXPECT_NE(readFile(root_ / "data" / "Connect.daz"), "old archive");
 }
 

@@ -93,6 +93,7 @@ void Totals::add(const RideSummary& r) {
     durationS += r.durationS;
     ridingS += r.ridingS;
     ascentM += r.ascentM;
+    damaged += r.damaged ? 1 : 0;
 }
 
 std::vector<PeriodTotals> totalsPer(const std::vector<BookRide>& rides, Period p) {

@@ -24,6 +24,7 @@ struct Totals {
     long long durationS = 0;
     long long ridingS = 0;
     long long ascentM = 0;
+    int damaged = 0; // of the rides, those read from a damaged file (counted in the sums)
     void add(const RideSummary& r);
 };
 

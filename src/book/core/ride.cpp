@@ -54,6 +54,8 @@ const RideFile& preferredFile(const BookRide& ride) {
 }
 
 std::string faultText(const Fault& f) {
+    if (f.status == Status::NotMine)
+        return "not a tour file";
     return f.status == Status::IoError ? fileFaultText(FileStatus{f.io, f.err, {}})
                                        : statusText(f.status);
 }

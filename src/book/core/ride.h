@@ -28,6 +28,7 @@ struct RideSummary {
     int calories = 0;
     int samples = 0;
     std::string title, startPlace, destination, note; // note: lines joined by line feeds
+    int damaged = 0; // 1: read from a damaged or cut file, so the figures may fall short
     DiaryFigures diary;
 };
 

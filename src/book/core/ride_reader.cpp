@@ -42,8 +42,10 @@ void addTour(std::span<const std::uint8_t> bytes, const std::string& part,
         tour::loadTourFile(bytes, tour, tour::LoadContext{o.units, &o.user, device::decodeRawBlock});
     if (s != Status::Ok && out.fault.ok())
         out.fault = Fault{s};
-    if (s == Status::Ok || (s == Status::Damaged && tour.SampleCount(0) > 0))
+    if (s == Status::Ok || (s == Status::Damaged && tour.SampleCount(0) > 0)) {
         out.rides.push_back(FoundRide{part, summaryOf(tour, riderHeartOf(o.user))});
+        out.rides.back().summary.damaged = s != Status::Ok;
+    }
 }
 
 void addRawTours(const std::string& path, const ReadOptions& o, FileRides& out) {
@@ -83,6 +85,17 @@ void addArchiveTours(std::span<const std::uint8_t> bytes, const ReadOptions& o, 
     });
 }
 
+// The names the program gives its tour files and archives; a file so named is meant to be one.
+bool hasOwnExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return ext == ".tur" || ext == ".daz";
+}
+
 } // namespace
 
 bool readRides(const std::string& path, const ReadOptions& o,
@@ -111,7 +124,11 @@ bool readRides(const std::string& path, const ReadOptions& o,
     case FileKind::VxText: addTour(bytes, {}, o, out); break;
     case FileKind::Raw: addRawTours(path, o, out); break;
     case FileKind::Zip: addArchiveTours(bytes, o, out); break;
-    case FileKind::None: break;
+    case FileKind::None:
+        // Named as the program names its own files but holding none: say so, not pass it over.
+        if (hasOwnExtension(path))
+            out.fault = Fault{Status::NotMine};
+        break;
     }
     return false;
 }

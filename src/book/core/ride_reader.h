@@ -21,7 +21,9 @@ struct ReadOptions {
 
 // Reads the file at path into out (path, size and time are the caller's). When the content
 // hashes to knownHash the file is not decoded again and true is returned: its rides are those
-// already known (except for raw-data files, whose dates follow the file's time). Files of no tour kind give no rides and no fault.
+// already known (except for raw-data files, whose dates follow the file's time). Files of no tour
+// kind give no rides and no fault, unless they bear the program's own extension (".tur", ".daz"):
+// those are NotMine, "not a tour file".
 bool readRides(const std::string& path, const ReadOptions& options,
                std::optional<std::uint32_t> knownHash, FileRides& out);
 

@@ -1,7 +1,7 @@
 #include "book/ui/book_window.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
@@ -11,16 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <set>
@@ -36,7 +38,8 @@ namespace {
 
 constexpr int kDebounceMs = 250;   // changes often come in bursts (a file written, then renamed)
 constexpr int kRetryMs = 5000;     // how often a missing folder is looked for again
-const QDate kNoDate(1900, 1, 1);   // the date fields' "no bound"
+constexpr int kGlanceWaitMs = 100; // how long the first look at the index waits for a lock
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 std::vector<std::string> stdFolders(const QStringList& folders) {
     std::vector<std::string> out;
@@ -46,7 +49,37 @@ std::vector<std::string> stdFolders(const QStringList& folders) {
 }
 
 DateTime dateTimeOf(const QDate& d) {
-    return d.isValid() && d != kNoDate ? encodeDate(d.year(), d.month(), d.day()).value_or(0) : 0;
+    return d.isValid() ? encodeDate(d.year(), d.month(), d.day()).value_or(0) : 0;
+}
+
+QDate qDateOf(DateTime t) {
+    const DateParts d = decodeDateTime(t);
+    return QDate(d.year, d.month, d.day);
+}
+
+// A typed date: "31.03.2026" as shown, also "1.3.2026" and "2026-03-31"; invalid otherwise.
+QDate typedDate(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"})
+        if (QDate d = QDate::fromString(t, QString::fromLatin1(format)); d.isValid())
+            return d;
+    return {};
+}
+
+QString troubleText(const IndexProblem& p) {
+    QString what;
+    switch (p.trouble) {
+    case IndexTrouble::None: return {};
+    case IndexTrouble::Busy: what = VdText::tr("von einem anderen Programm belegt"); break;
+    case IndexTrouble::Unwritable: what = VdText::tr("nicht beschreibbar"); break;
+    case IndexTrouble::NotPrivate: what = VdText::tr("Ordner nicht privat"); break;
+    case IndexTrouble::NoPlace:
+        return VdText::tr("Kein Ordner für den Index des Tourenbuchs: die Fahrten wurden aus den "
+                          "Dateien gelesen.");
+    }
+    return VdText::tr("Index des Tourenbuchs %1 %2 (%3): die Fahrten wurden aus den Dateien "
+                      "gelesen, der Index nicht gespeichert.")
+        .arg(QString::fromStdString(p.path), what, QString::fromStdString(p.detail));
 }
 
 QString reasonText(const Fault& f) {
@@ -55,19 +88,19 @@ QString reasonText(const Fault& f) {
         return coreText(fileFaultTextGerman(FileStatus{f.io, f.err, {}}));
     case Status::Damaged: return VdText::tr("beschädigt oder unvollständig");
     case Status::Unsupported: return VdText::tr("Version wird nicht unterstützt");
-    case Status::NotMine: return VdText::tr("enthält keine Tour");
+    case Status::NotMine: return VdText::tr("keine Tourdatei");
     case Status::Ok: break;
     }
     return {};
 }
 
-QDateEdit* dateField(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(kNoDate);
-    edit->setSpecialValueText(QStringLiteral("—"));
-    edit->setDate(kNoDate);
+// A date bound: typed or picked from a calendar, cleared with the field's own button.
+QLineEdit* dateField(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(VdText::tr("TT.MM.JJJJ"));
+    edit->setClearButtonEnabled(true);
+    edit->setMaxLength(10);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     return edit;
 }
 
@@ -81,6 +114,7 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
       from_(dateField(this)), to_(dateField(this)), text_(new QLineEdit(this)),
       device_(new QComboBox(this)), period_(new QComboBox(this)), measure_(new QComboBox(this)),
       sum_(new QLabel(this)), status_(new QLabel(this)), unreadable_(new QListWidget(this)),
+      folderList_(new QListWidget(this)), removeButton_(new QPushButton(VdText::tr("Ordner entfernen"), this)),
       chart_(new PeriodChart(this)), tabs_(new QTabWidget(this)), loadChart_(new LoadChart(this)),
       zoneChart_(new ZoneWeekChart(this)), bikes_(new BikesView(this)), bests_(new BestsView(this)),
       reminder_(new QLabel(this)), watcher_(new QFileSystemWatcher(this)),
@@ -137,14 +171,39 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(VdText::tr("Von"), this));
     filters->addWidget(from_);
-    filters->addWidget(new QLabel(VdText::tr("bis"), this));
-    filters->addWidget(to_);
+    for (QLineEdit* field : {from_, to_}) {
+        auto* pick = new QToolButton(this);
+        pick->setObjectName(field == from_ ? "BookFromCalendar" : "BookToCalendar");
+        pick->setText(QStringLiteral("▾"));
+        pick->setToolTip(VdText::tr("Kalender"));
+        connect(pick, &QToolButton::clicked, this, [=, this] { pickDate(field, pick); });
+        filters->addWidget(pick);
+        if (field == from_) {
+            filters->addWidget(new QLabel(VdText::tr("bis"), this));
+            filters->addWidget(to_);
+        }
+    }
     filters->addWidget(new QLabel(VdText::tr("Suche"), this));
     filters->addWidget(text_, 1);
     filters->addWidget(device_);
+
+    folderList_->setObjectName("BookFolders");
+    folderList_->setMaximumHeight(5 * fontMetrics().height());
     auto* addButton = new QPushButton(VdText::tr("Ordner hinzufügen..."), this);
     addButton->setObjectName("BookAddFolder");
-    filters->addWidget(addButton);
+    removeButton_->setObjectName("BookRemoveFolder");
+    removeButton_->setEnabled(false);
+    auto* folderButtons = new QVBoxLayout;
+    folderButtons->addWidget(addButton);
+    folderButtons->addWidget(removeButton_);
+    folderButtons->addStretch(1);
+    auto* lists = new QHBoxLayout;
+    auto* folderBox = new QVBoxLayout;
+    folderBox->addWidget(new QLabel(VdText::tr("Ordner des Tourenbuchs"), this));
+    folderBox->addWidget(folderList_);
+    lists->addLayout(folderBox, 1);
+    lists->addLayout(folderButtons);
+    lists->addWidget(unreadable_, 2);
 
     auto* chartBar = new QHBoxLayout;
     chartBar->addWidget(new QLabel(VdText::tr("Summe je"), this));
@@ -172,7 +231,7 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->addWidget(tabs_, 1);
-    bottomLayout->addWidget(unreadable_);
+    bottomLayout->addLayout(lists);
     unreadable_->setMaximumHeight(5 * fontMetrics().height());
     unreadable_->hide();
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -186,8 +245,8 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     layout->addWidget(reminder_);
     layout->addWidget(split, 1);
 
-    connect(from_, &QDateEdit::dateChanged, this, &TBookWindow::applyFilter);
-    connect(to_, &QDateEdit::dateChanged, this, &TBookWindow::applyFilter);
+    connect(from_, &QLineEdit::textChanged, this, &TBookWindow::applyFilter);
+    connect(to_, &QLineEdit::textChanged, this, &TBookWindow::applyFilter);
     connect(text_, &QLineEdit::textChanged, this, &TBookWindow::applyFilter);
     connect(device_, &QComboBox::currentIndexChanged, this, &TBookWindow::applyFilter);
     connect(period_, &QComboBox::currentIndexChanged, this, &TBookWindow::updateChart);
@@ -197,7 +256,11 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     connect(table_, &QTableView::doubleClicked, this, &TBookWindow::rowActivated);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QTableView::customContextMenuRequested, this, &TBookWindow::rideMenu);
-    connect(addButton, &QPushButton::clicked, this, &TBookWindow::addFolder);
+    connect(addButton, &QPushButton::clicked, this, &TBookWindow::chooseFolder);
+    connect(removeButton_, &QPushButton::clicked, this,
+            [this] { removeFolder(folderList_->currentRow()); });
+    connect(folderList_, &QListWidget::currentRowChanged, this,
+            [this](int row) { removeButton_->setEnabled(row > 0); });
     connect(bikes_, &BikesView::edited, this, &TBookWindow::keepBikes);
     connect(bests_, &BestsView::openRide, this, [this](std::size_t i) {
         if (i < shown_.size())
@@ -222,7 +285,15 @@ TBookWindow::~TBookWindow() {
 
 void TBookWindow::setFolders(const QStringList& folders) {
     folders_ = folders;
+    showFolders();
     refresh();
+}
+
+void TBookWindow::showFolders() {
+    folderList_->clear();
+    for (int i = 0; i < folders_.size(); ++i)
+        folderList_->addItem(i == 0 ? VdText::tr("%1 (Datenordner)").arg(folders_[i]) : folders_[i]);
+    removeButton_->setEnabled(false);
 }
 
 void TBookWindow::setToday(const QDate& today) {
@@ -324,11 +395,11 @@ bool TBookWindow::keepBikes(const BikeList& bikes) {
 
 void TBookWindow::refresh() {
     readBikes();
-    std::string error;
-    if (auto index = BookIndex::open(indexPath_.toStdString(), &error))
+    showFolders();
+    // What the index holds, at once; the worker waits for a lock and reads the files when the
+    // index cannot be used, so the window does not.
+    if (auto index = BookIndex::open(indexPath_.toStdString(), kGlanceWaitMs); !index->problem())
         showBook(index->book(stdFolders(folders_)));
-    else
-        indexError_ = QString::fromStdString(error);
     startSync();
 }
 
@@ -340,29 +411,22 @@ void TBookWindow::startSync() {
     status_->setText(VdText::tr("Ordner werden gelesen..."));
     auto result = std::make_shared<Book>();
     auto counters = std::make_shared<std::optional<DeviceCounters>>();
-    auto error = std::make_shared<std::string>();
     const std::string path = indexPath_.toStdString();
     const std::vector<std::string> folders = stdFolders(folders_);
     const ReadOptions options = options_;
     // The worker has its own connection: SQLite connections are not shared between threads.
     worker_ = QThread::create([=] {
-        if (auto index = BookIndex::open(path, error.get())) {
-            index->sync(folders, options);
-            *result = index->book(folders);
-            *counters = deviceCounters(result->rides, options.raw, options.units);
-        }
+        auto index = BookIndex::open(path);
+        index->sync(folders, options);
+        *result = index->book(folders);
+        *counters = deviceCounters(result->rides, options.raw, options.units);
     });
-    connect(worker_, &QThread::finished, this, [this, result, counters, error] {
+    connect(worker_, &QThread::finished, this, [this, result, counters] {
         worker_->deleteLater();
         worker_ = nullptr;
-        if (!error->empty()) {
-            status_->setText(VdText::tr("Der Index des Tourenbuchs kann nicht geöffnet werden: %1")
-                                 .arg(QString::fromStdString(*error)));
-        } else {
-            showBook(*result);
-            bikes_->setDeviceCounters(*counters);
-            watch(*result);
-        }
+        showBook(*result);
+        bikes_->setDeviceCounters(*counters);
+        watch(*result);
         if (syncAgain_) {
             syncAgain_ = false;
             startSync();
@@ -379,17 +443,31 @@ void TBookWindow::showBook(const Book& book) {
         unreadable_->addItem(VdText::tr("%1: Ordner nicht gefunden; seine Fahrten erscheinen wieder, "
                                 "sobald er zurück ist")
                                  .arg(QString::fromStdString(folder)));
+    for (const FileStatus& f : book.folderErrors)
+        unreadable_->addItem(VdText::tr("%1: Ordner nicht lesbar (%2); die zuvor darin gefundenen "
+                                        "Fahrten bleiben in der Liste")
+                                 .arg(QString::fromStdString(f.path),
+                                      coreText(fileFaultTextGerman(f))));
     for (const Unreadable& u : book.unreadable)
         unreadable_->addItem(
             VdText::tr("%1: %2").arg(QString::fromStdString(u.path), reasonText(u.fault)));
+    for (const std::string& path : book.changing)
+        unreadable_->addItem(VdText::tr("%1: wurde beim Lesen geändert; wird beim nächsten "
+                                        "Durchgang neu gelesen")
+                                 .arg(QString::fromStdString(path)));
     unreadable_->setVisible(unreadable_->count() > 0);
     if (book.missingFolders.empty())
         retry_->stop();
     else if (!retry_->isActive())
         retry_->start();
-    status_->setText(VdText::tr("%1 Fahrten, %2 nicht lesbar")
+    QString status = VdText::tr("%1 Fahrten, %2 nicht lesbar")
                          .arg(book.rides.size())
-                         .arg(book.unreadable.size() + book.missingFolders.size()));
+                         .arg(book.unreadable.size() + book.missingFolders.size() +
+                              book.folderErrors.size() + book.changing.size());
+    if (book.problem)
+        status += QStringLiteral(". ") + troubleText(book.problem);
+    status_->setText(status);
+    status_->setToolTip(status);
     updateSum();
     updateChart();
 }
@@ -436,8 +514,13 @@ void TBookWindow::watch(const Book& book) {
 
 void TBookWindow::applyFilter() {
     RideFilter f;
-    f.from = dateTimeOf(from_->date());
-    f.to = dateTimeOf(to_->date());
+    // A date being typed bounds nothing until it is whole; the field shows that it is not.
+    for (QLineEdit* field : {from_, to_}) {
+        const bool bad = !field->text().trimmed().isEmpty() && !typedDate(field->text()).isValid();
+        field->setStyleSheet(bad ? QStringLiteral("color: #c00000") : QString());
+    }
+    f.from = dateTimeOf(typedDate(from_->text()));
+    f.to = dateTimeOf(typedDate(to_->text()));
     f.text = text_->text().trimmed().toStdString();
     f.device = device_->currentData().toInt();
     proxy_->setRideFilter(f);
@@ -447,6 +530,40 @@ void TBookWindow::applyFilter() {
 
 QString TBookWindow::sumText() const {
     return sum_->text();
+}
+
+QString TBookWindow::statusText() const {
+    return status_->text();
+}
+
+QDate TBookWindow::calendarDate(const QLineEdit* field) const {
+    if (const QDate d = typedDate(field->text()); d.isValid())
+        return d;
+    DateTime first = 0, last = 0;
+    for (const BookRide& r : model_->rides())
+        if (r.summary.start != 0) {
+            first = first == 0 ? r.summary.start : std::min(first, r.summary.start);
+            last = std::max(last, r.summary.start);
+        }
+    if (first == 0)
+        return today_;
+    return std::clamp(today_, qDateOf(first), qDateOf(last));
+}
+
+void TBookWindow::pickDate(QLineEdit* field, QWidget* button) {
+    QMenu menu(this);
+    auto* calendar = new QCalendarWidget(&menu);
+    calendar->setObjectName("BookCalendar");
+    calendar->setSelectedDate(calendarDate(field));
+    calendar->setCurrentPage(calendar->selectedDate().year(), calendar->selectedDate().month());
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    connect(calendar, &QCalendarWidget::clicked, &menu, [&](const QDate& d) {
+        field->setText(d.toString(kDateFormat));
+        menu.close();
+    });
+    menu.exec(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void TBookWindow::updateSum() {
@@ -460,12 +577,16 @@ void TBookWindow::updateSum() {
             t.add(model_->ride(proxy_->mapToSource(i).row()).summary);
     }
     const QLocale locale; // the session's language
+    // Rides of damaged files count in the sums; the text says how many there are.
+    const QString damaged =
+        t.damaged == 0 ? QString()
+                       : VdText::tr("; mitgezählt: %1 aus beschädigten Dateien").arg(t.damaged);
     sum_->setText((rows.isEmpty() ? VdText::tr("Alle angezeigten: ") : VdText::tr("Auswahl: ")) +
                   VdText::tr("%1 Fahrten, %2 km, Dauer %3, Fahrzeit %4, %5 Höhenmeter")
                       .arg(t.rides)
                       .arg(locale.toString(double(t.dist10m) / 100.0, 'f', 2))
                       .arg(durationText(t.durationS), durationText(t.ridingS))
-                      .arg(locale.toString(t.ascentM)));
+                      .arg(locale.toString(t.ascentM)) + damaged);
 }
 
 void TBookWindow::updateChart() {
@@ -491,11 +612,23 @@ void TBookWindow::updateDiary(const std::vector<BookRide>& shown) {
     reminder_->setVisible(!reminder_->text().isEmpty());
 }
 
-void TBookWindow::addFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(this, VdText::tr("Ordner hinzufügen"));
+void TBookWindow::chooseFolder() {
+    addFolder(QFileDialog::getExistingDirectory(this, VdText::tr("Ordner hinzufügen")));
+}
+
+void TBookWindow::addFolder(const QString& folder) {
     if (folder.isEmpty() || folders_.contains(folder))
         return;
     folders_ << folder;
+    emit foldersEdited(folders_);
+    refresh();
+}
+
+// The rides of a removed folder leave the list; the index keeps them should it come back.
+void TBookWindow::removeFolder(int row) {
+    if (row <= 0 || row >= folders_.size())
+        return;
+    folders_.removeAt(row);
     emit foldersEdited(folders_);
     refresh();
 }

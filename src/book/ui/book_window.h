@@ -3,6 +3,8 @@
 // week, month or year; beside it the diary: the training load, the time in the heart-rate zone
 // per week, the bikes with their components and the best rides. The index is read at once; it
 // is brought up to date on a worker thread, again whenever something changes in the folders.
+// The first folder is the data folder, which always belongs to the book; the others can be
+// added and removed in the window.
 #pragma once
 
 #include <QDate>
@@ -17,11 +19,11 @@
 #include "book/core/ride_reader.h"
 
 class QComboBox;
-class QDateEdit;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QThread;
@@ -46,6 +48,10 @@ public:
 
     void setFolders(const QStringList& folders);
     QStringList folders() const { return folders_; }
+    // Adds a folder to the book (nothing when it is already there); removes the folder in
+    // that row of the folder list (never the data folder).
+    void addFolder(const QString& folder);
+    void removeFolder(int row);
     // Today's date for the marked period (tests and pictures fix it).
     void setToday(const QDate& today);
     void setPeriod(Period p);
@@ -64,6 +70,13 @@ public:
     QListWidget* unreadableList() const { return unreadable_; }
     QString sumText() const;
     QLineEdit* textFilter() const { return text_; }
+    // The date filter's fields: "dd.MM.yyyy" typed or picked, empty for no bound.
+    QLineEdit* fromField() const { return from_; }
+    QLineEdit* toField() const { return to_; }
+    // Where a field's calendar opens: at its date, else today within the library's dates.
+    QDate calendarDate(const QLineEdit* field) const;
+    QListWidget* folderList() const { return folderList_; }
+    QString statusText() const;
     QTabWidget* tabs() const { return tabs_; }
     LoadChart* loadChart() const { return loadChart_; }
     ZoneWeekChart* zoneChart() const { return zoneChart_; }
@@ -91,7 +104,9 @@ private:
     void applyFilter();
     void updateSum();
     void updateChart();
-    void addFolder();
+    void chooseFolder();
+    void showFolders();
+    void pickDate(QLineEdit* field, QWidget* button);
     void rowActivated(const QModelIndex& index);
     void readBikes();
     bool keepBikes(const BikeList& bikes);
@@ -106,15 +121,14 @@ private:
     bool syncAgain_ = false;
     QThread* worker_ = nullptr;
     std::shared_ptr<Book> result_;
-    QString indexError_;
     QString bikesPath_;
     std::vector<BookRide> shown_; // the rides the diary's views were given, for opening a best
 
     RideTableModel* model_;
     RideFilterProxy* proxy_;
     QTableView* table_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    QLineEdit* from_;
+    QLineEdit* to_;
     QLineEdit* text_;
     QComboBox* device_;
     QComboBox* period_;
@@ -122,6 +136,8 @@ private:
     QLabel* sum_;
     QLabel* status_;
     QListWidget* unreadable_;
+    QListWidget* folderList_;
+    QPushButton* removeButton_;
     PeriodChart* chart_;
     QTabWidget* tabs_;
     LoadChart* loadChart_;

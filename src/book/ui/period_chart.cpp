@@ -1,7 +1,9 @@
 #include "book/ui/period_chart.h"
 
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +12,9 @@
 #include "views/ui_text.h"
 
 namespace vd::book {
-namespace {
-
-constexpr int kMinBarWidth = 8; // px; older periods that do not fit are left out on the left
-
-} // namespace
-
 PeriodChart::PeriodChart(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(160);
+    setMouseTracking(true);
 }
 
 void PeriodChart::setData(const std::vector<BookRide>& rides, Period p, Measure m,
@@ -30,6 +27,48 @@ void PeriodChart::setData(const std::vector<BookRide>& rides, Period p, Measure 
     series_ = periodSeries(totals, p);
     measure_ = m;
     current_ = current;
+    hovered_ = -1;
+    update();
+}
+
+QRect PeriodChart::plotRect() const {
+    const QFontMetrics fm(font());
+    const int left = fm.horizontalAdvance(QStringLiteral("00000 km")) + 8;
+    return QRect(left, fm.height() + 6, width() - left - 8, height() - 4 * fm.height() - 12);
+}
+
+int PeriodChart::barAt(const QPoint& pos) const {
+    const QRect plot = plotRect();
+    if (series_.empty() || plot.width() <= 0 || pos.x() < plot.left() || pos.x() > plot.right() ||
+        pos.y() < plot.top() - 4 || pos.y() > plot.bottom() + 4)
+        return -1;
+    const double barW = double(plot.width()) / double(series_.size());
+    return std::min(int(series_.size()) - 1, int((pos.x() - plot.left()) / barW));
+}
+
+QString PeriodChart::textAt(const QPoint& pos) const {
+    const int i = barAt(pos);
+    if (i < 0)
+        return {};
+    const PeriodTotals& t = series_[std::size_t(i)];
+    return VdText::tr("%1: %2").arg(QString::fromStdString(t.period), valueText(valueOf(t.totals)));
+}
+
+void PeriodChart::mouseMoveEvent(QMouseEvent* e) {
+    const int i = barAt(e->position().toPoint());
+    if (i != hovered_) {
+        hovered_ = i;
+        update();
+    }
+    const QString text = textAt(e->position().toPoint());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(e->globalPosition().toPoint(), text, this);
+}
+
+void PeriodChart::leaveEvent(QEvent*) {
+    hovered_ = -1;
     update();
 }
 
@@ -62,15 +101,15 @@ void PeriodChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().base());
     const QFontMetrics fm(font());
-    const int left = fm.horizontalAdvance(QStringLiteral("00000 km")) + 8;
-    const QRect plot(left, fm.height() + 6, width() - left - 8, height() - 4 * fm.height() - 12);
-    if (series_.empty() || plot.width() < kMinBarWidth || plot.height() < 10) {
+    const QRect plot = plotRect();
+    const int left = plot.left();
+    if (series_.empty() || plot.width() < 10 || plot.height() < 10) {
         p.setPen(palette().text().color());
         p.drawText(rect(), Qt::AlignCenter, VdText::tr("Keine Fahrten mit Datum"));
         return;
     }
-    const std::size_t shown = std::min(series_.size(), std::size_t(plot.width() / kMinBarWidth));
-    const std::size_t first = series_.size() - shown;
+    // Every period from the first ride on: the whole library, in thinner bars when there are many.
+    const std::size_t first = 0, shown = series_.size();
     double top = 0;
     for (std::size_t i = first; i < series_.size(); ++i)
         top = std::max(top, valueOf(series_[i].totals));
@@ -94,7 +133,13 @@ void PeriodChart::paintEvent(QPaintEvent*) {
         const double h = valueOf(t.totals) / top * plot.height();
         const bool isNow = QString::fromStdString(t.period) == current_;
         const QRectF r(x + barW * 0.1, plot.bottom() - h, std::max(1.0, barW * 0.8), h);
-        p.fillRect(r, isNow ? now : bar);
+        p.fillRect(r, isNow ? now : int(i) == hovered_ ? bar.darker(150) : bar);
+        if (int(i) == hovered_ && !isNow) {
+            p.setPen(palette().text().color());
+            const QString label = textAt(QPoint(int(x + barW / 2), plot.bottom()));
+            p.drawText(inside(x + barW / 2, fm.horizontalAdvance(label), 0, fm.height() + 4),
+                       Qt::AlignCenter, label);
+        }
         if (isNow) {
             p.setPen(QPen(now, 1, Qt::DashLine));
             p.drawLine(QPointF(x + barW / 2, plot.top()), QPointF(x + barW / 2, plot.bottom()));

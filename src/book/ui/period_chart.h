@@ -1,5 +1,6 @@
-// The tour book's chart: distance, riding time or ascent per week, month or year as bars, the
-// current period marked.
+// The tour book's chart: distance, riding time or ascent per week, month or year as bars from
+// the first ride's period to today's (thinner bars when many), the current period marked, the
+// value of the bar under the mouse shown.
 #pragma once
 
 #include <QWidget>
@@ -20,11 +21,17 @@ public:
     void setData(const std::vector<BookRide>& rides, Period p, Measure m, const QString& current);
     QSize sizeHint() const override { return {600, 220}; }
     const std::vector<PeriodTotals>& series() const { return series_; }
+    // "2024-05: 312 km" for the bar at pos, empty where there is none.
+    QString textAt(const QPoint& pos) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
 
 private:
+    QRect plotRect() const;
+    int barAt(const QPoint& pos) const;
     double valueOf(const Totals& t) const;
     QString valueText(double v) const;
     QRectF inside(double x, int w, int top, int h) const;
@@ -32,6 +39,7 @@ private:
     std::vector<PeriodTotals> series_;
     Measure measure_ = Measure::Distance;
     QString current_;
+    int hovered_ = -1;
 };
 
 } // namespace vd::book

@@ -1,6 +1,9 @@
 #include "book/ui/ride_table_model.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QLocale>
+#include <QStyle>
 
 #include "common/datetime.h"
 #include "device/core/memory_image.h"
@@ -67,6 +70,16 @@ QVariant RideTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return index.column() >= colTitle ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                           : int(Qt::AlignRight | Qt::AlignVCenter);
+    // A ride read from a damaged or cut file: marked, since its figures may fall short.
+    if (s.damaged) {
+        if (role == Qt::DecorationRole && index.column() == colDate)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (role == Qt::ForegroundRole)
+            return QColor(160, 0, 0);
+        if (role == Qt::ToolTipRole && index.column() != colFiles)
+            return VdText::tr("Aus einer beschädigten oder unvollständigen Datei gelesen: die Werte "
+                              "können zu klein sein. Die Summen zählen die Fahrt mit.");
+    }
     if (role == Qt::ToolTipRole && index.column() == colFiles) {
         QStringList files;
         for (const RideFile& f : r.files)

@@ -1,5 +1,7 @@
 #include "device/tav4pro/update_run.h"
 
+#include <optional>
+
 #include "device/tav4pro/monitor_host.h"
 #include "device/tav4pro/monitor_protocol.h"
 #include "device/tav4pro/update_texts.h"
@@ -26,60 +28,63 @@ bool connectBootloader(UpdaterChannel& ch, MonitorHost& host) {
 
 } // namespace
 
-UpdateOutcome transferFirmware(UpdaterChannel& ch, const FirmwareImage& image, UpdateLog& log) {
+UpdateOutcome transferFirmware(UpdaterChannel& ch, const FirmwareImage& image, UpdateLog& log,
+                               Language lang) {
     MonitorHost host(ch);
     host.setSlowMode(true);
-    const auto progress = [&log](std::size_t done, std::size_t total) {
-        log.replaceLast(progressLine(done, total));
+    const auto progress = [&log, lang](std::size_t done, std::size_t total) {
+        log.replaceLast(progressLine(done, total, lang));
+        log.written(done, total);
     };
     UpdateOutcome out;
     // Ends the run at step s, with the step's own failure line when it has one.
-    const auto failAt = [&](UpdateStep s, const char* line = nullptr) {
+    const auto failAt = [&](UpdateStep s, std::optional<RunLine> line = std::nullopt) {
         out.failedStep = s;
         if (line)
-            log.add(line);
+            log.add(runLine(*line, lang));
         return out;
     };
     std::string version;
     if (!host.GetVersion(version, kVersionBuffer))
-        return failAt(UpdateStep::ReadVersion, "Version: Fehler !!!");
+        return failAt(UpdateStep::ReadVersion, RunLine::VersionError);
     log.add(versionLine(version));
     if (ch.Terminated())
         return failAt(UpdateStep::ReadVersion);
 
     if (!host.WriteWord(kConfigWord, kConfigValue) || !host.WriteWord(kFctl2, kFctl2Clock) ||
         !host.WriteWord(kFctl3, kFctl3Unlock))
-        return failAt(UpdateStep::SetUpFlash, "Fehler beim Einrichten des Flash-Controllers!");
+        return failAt(UpdateStep::SetUpFlash, RunLine::SetUpFlashError);
 
-    log.add("Schreibe Daten in Segment 'CODEn'");
+    log.add(runLine(RunLine::WritingCodeN, lang));
     if (!host.WriteData(kBootloaderStart, image[Segment::CodeN], progress))
-        return failAt(UpdateStep::WriteBootloader, "Fehler beim Schreiben im Segment 'CODEn'!");
-    log.add("Programm des Segmentes 'CODEn' ausführen");
+        return failAt(UpdateStep::WriteBootloader, RunLine::CodeNWriteError);
+    log.add(runLine(RunLine::RunningCodeN, lang));
     if (!host.SetRegisterValue(kProgramCounter, kBootloaderStart))
         return failAt(UpdateStep::StartBootloader,
-                      "Fehler: Programm des Segmentes 'CODEn' wird nicht ausgeführt!");
+                      RunLine::CodeNNotRunning);
     out.inBootloader = true;
 
     host.setSlowMode(false);
     if (!connectBootloader(ch, host))
         return failAt(UpdateStep::ConnectBootloader,
-                      ch.Terminated() ? nullptr : "Fehler: Der Bootloader meldet sich nicht!");
+                      ch.Terminated() ? std::nullopt
+                                       : std::optional(RunLine::BootloaderSilent));
 
-    log.add("Schreibe Daten in Segment 'CODE1'");
+    log.add(runLine(RunLine::WritingCode1, lang));
     if (!host.WriteData(kProgramStart, image[Segment::Code1], progress))
-        return failAt(UpdateStep::WriteProgram, "Fehler beim Schreiben im Segment 'CODE1'!");
-    log.add("Schreibe Interrupt Vektor Tabelle");
+        return failAt(UpdateStep::WriteProgram, RunLine::Code1WriteError);
+    log.add(runLine(RunLine::WritingVectors, lang));
     if (!host.WriteData(segmentInfo(Segment::CodeH).address, image[Segment::CodeH], progress))
         return failAt(UpdateStep::WriteVectors,
-                      "Fehler beim Schreiben der Interrupt Vektor Tabelle!");
+                      RunLine::VectorsWriteError);
 
     if (!host.WriteWord(kFctl1, kFctl1Idle) || !host.WriteWord(kFctl3, kFctl3Lock))
-        return failAt(UpdateStep::LockFlash, "Fehler beim Sperren des Flash-Controllers!");
+        return failAt(UpdateStep::LockFlash, RunLine::LockFlashError);
 
-    log.add("Programm des Segmentes 'CODE1' ausführen");
+    log.add(runLine(RunLine::RunningCode1, lang));
     if (!host.SetRegisterValue(kProgramCounter, kProgramStart))
         return failAt(UpdateStep::StartProgram,
-                      "Fehler: Programm des Segmentes 'CODE1' wird nicht ausgeführt!");
+                      RunLine::Code1NotRunning);
     // The jump was sent: the main program runs, whatever comes now.
     out.inBootloader = false;
     if (ch.Terminated())

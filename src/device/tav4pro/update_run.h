@@ -21,6 +21,9 @@ public:
     virtual void add(const std::string& line) = 0;
     // Replaces the last line (adds one when there is none).
     virtual void replaceLast(const std::string& line) = 0;
+    // The bytes of the segment being written so far, told besides the progress line that
+    // replaces the last one, for a face that draws its own bar.
+    virtual void written(std::size_t /*done*/, std::size_t /*total*/) {}
 };
 
 // The steps of a run, in their order.
@@ -45,8 +48,12 @@ struct UpdateOutcome {
     bool inBootloader = false;
 };
 
+// The language of the log's lines: German for the window, which translates them, English for
+// the command line.
+enum class Language { German, English };
+
 // The steps after the port was opened; what they achieved.
 UpdateOutcome transferFirmware(UpdaterChannel& channel, const FirmwareImage& image,
-                               UpdateLog& log);
+                               UpdateLog& log, Language lang = Language::German);
 
 } // namespace vd::device::tav4pro

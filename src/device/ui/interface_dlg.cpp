@@ -162,7 +162,7 @@ void TInterfaceDlg::fillList() {
             continue;
         const QString name = QString::fromStdString(platform::PortTable::displayName(index + 1));
         lbPorts_->addItem(name);
-        status_.append(busy ? QStringLiteral("belegt") : QStringLiteral("frei"));
+        status_.append(busy ? VdText::tr("belegt") : VdText::tr("frei"));
         remark_.append(comRemark(QString::fromStdString(checker_->DevicePath(index)),
                                  checker_->NoPermission(index)));
         if (name == currentPort_)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 
 #include "platform/serial/tty_link.h"
 #include "platform/serial/usb_serial.h"
@@ -91,6 +92,16 @@ std::optional<int> parsePortName(std::string_view name) {
     if (ec != std::errc() || end != name.data() + name.size() || port < 1 || port > kPortCount)
         return std::nullopt;
     return port;
+}
+
+std::optional<int> portNumberOf(const std::string& path, const PortTable& table) {
+    for (int port = 1; port <= kPortCount; ++port) {
+        const std::string candidate = table.devicePath(port);
+        std::error_code ec;
+        if (candidate == path || (!candidate.empty() && std::filesystem::equivalent(candidate, path, ec)))
+            return port;
+    }
+    return std::nullopt;
 }
 
 std::string resolvePortArgument(const std::string& arg, const PortTable& table) {

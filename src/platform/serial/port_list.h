@@ -36,6 +36,10 @@ std::vector<PortRow> listPorts(const PortTable& table);
 // The port number of a name "COM7" or "COM7:" (any case); none for anything else.
 std::optional<int> parsePortName(std::string_view name);
 
+// The number of the first numbered port whose device is the one at path (the same path, or a
+// link to the same device), as listPorts names it; none when no numbered port is that device.
+std::optional<int> portNumberOf(const std::string& path, const PortTable& table);
+
 // The device path a user's port argument names: a COM name through the table, else the text
 // itself as a path. Empty for a COM number the table has no path for.
 std::string resolvePortArgument(const std::string& arg, const PortTable& table);

@@ -58,6 +58,11 @@ const char* portStatusText(PortStatus s, int err) {
     return std::strerror(err);
 }
 
+std::string errnoName(int err) {
+    const char* name = ::strerrorname_np(err);
+    return name ? std::string(name) : std::to_string(err);
+}
+
 PortStatus portStatusFromErrno(int err) {
     switch (err) {
     case 0:

@@ -25,6 +25,10 @@ bool isPermissionError(int err);
 // What a failed open means, for messages ("no such device"); err is the line's lastError().
 const char* portStatusText(PortStatus s, int err);
 
+// The system's name of an errno value ("EIO"): the same in every language, where the system's
+// own text follows the process's locale and not a window's language. The number when it has none.
+std::string errnoName(int err);
+
 // Whether a baud rate can be set on a tty.
 bool isSupportedBaud(int baud);
 

@@ -48,15 +48,19 @@ std::vector<WindowRect> cascadeRects(int count, int width, int height, int step)
     return out;
 }
 
+WindowRect fitInside(WindowRect wanted, WindowRect room) {
+    WindowRect r = wanted;
+    r.width = std::clamp(r.width, 1, std::max(room.width, 1));
+    r.height = std::clamp(r.height, 1, std::max(room.height, 1));
+    r.x = std::clamp(r.x, room.x, room.x + std::max(room.width, 1) - r.width);
+    r.y = std::clamp(r.y, room.y, room.y + std::max(room.height, 1) - r.height);
+    return r;
+}
+
 WindowRect fitMainWindow(WindowRect wanted, WindowRect available, int defaultWidth, int defaultHeight) {
     if (wanted.width <= 0 || wanted.height <= 0)
         wanted = {available.x, available.y, defaultWidth, defaultHeight};
-    WindowRect r = wanted;
-    r.width = std::clamp(r.width, 1, std::max(available.width, 1));
-    r.height = std::clamp(r.height, 1, std::max(available.height, 1));
-    r.x = std::clamp(r.x, available.x, available.x + std::max(available.width, 1) - r.width);
-    r.y = std::clamp(r.y, available.y, available.y + std::max(available.height, 1) - r.height);
-    return r;
+    return fitInside(wanted, available);
 }
 
 } // namespace vd::shell

@@ -14,6 +14,10 @@ struct WindowRect {
 // columns as the square root rounded up, the windows of a short last row share its width.
 std::vector<WindowRect> tileRects(int count, int width, int height);
 
+// The wanted rectangle made to fit the room: no larger than it, moved the least to lie inside
+// it (a room without size counts as one pixel).
+WindowRect fitInside(WindowRect wanted, WindowRect room);
+
 // The main window's place: the wanted rectangle (the last one, or the default size at the
 // area's top left) made to fit the available screen area: no larger than the area, moved
 // inside it. A rectangle without size takes the default size.

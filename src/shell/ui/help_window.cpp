@@ -132,8 +132,8 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     browser_ = new HelpBrowser(this);
     browser_->setObjectName("HelpBrowser");
-    // The English and French pages sit one folder below the German ones and share their
-    // pictures and notes.
+    // The English and French pages sit one folder below the German ones: their pictures (of the
+    // windows in their language) lie beside them, the notes are the German pages'.
     browser_->setSearchPaths({folder_, folder_ + "/.."});
     browser_->setOpenExternalLinks(true);
     query_ = new QLineEdit(this);

@@ -22,8 +22,12 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-QString versionLine(int major, int minor, int build, bool prerelease) {
-    QString line = QString(VdText::tr("Version %1.%2 (Build %3)")).arg(major).arg(minor).arg(build);
+QString versionLine(int major, int minor, int patch, int build, bool prerelease) {
+    QString line = QString(VdText::tr("Version %1.%2.%3 (Build %4)"))
+                       .arg(major)
+                       .arg(minor)
+                       .arg(patch)
+                       .arg(build);
     if (prerelease)
         line += VdText::tr(", Prerelease");
     return line;
@@ -60,7 +64,7 @@ TInfoForm::TInfoForm(const QString& iniDir, const QString& dataDir, QWidget* par
         product->setText(QString::fromStdString(info.GetString(Info::kProductName)));
         copyright->setText(QString::fromStdString(info.GetString(Info::kLegalCopyright)));
         version->setText(
-            versionLine(info.Major(), info.Minor(), info.Build(), info.IsPrerelease()));
+            versionLine(info.Major(), info.Minor(), info.Patch(), info.Build(), info.IsPrerelease()));
     }
     grid->addWidget(product, 0, 1, 1, 2);
     grid->addWidget(copyrightPrefix, 1, 1);

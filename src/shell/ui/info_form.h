@@ -15,6 +15,6 @@ public:
 };
 
 // "Version %d.%d (Build %d)" with ", Prerelease" for a prerelease.
-QString versionLine(int major, int minor, int build, bool prerelease);
+QString versionLine(int major, int minor, int patch, int build, bool prerelease);
 
 } // namespace vd::shell

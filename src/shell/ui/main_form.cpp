@@ -34,6 +34,7 @@
 #include "shell/ui/language_setup.h"
 #include "shell/ui/mdi_client.h"
 #include "shell/ui/options_dlg.h"
+#include "shell/ui/screen_fit.h"
 #include "shell/ui/splash.h"
 #include "device/ui/device_reader.h"
 #include "device/ui/interface_dlg.h"
@@ -132,7 +133,9 @@ void TMainForm::placeWindow() {
                           : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 900);
+    // The window's own area, with its frame around it, stays inside the screen's free area.
+    const QRect area = (screen ? screen->availableGeometry() : QRect(0, 0, 1280, 900))
+                           .marginsRemoved(frameMargins(this));
     const WindowRect r = fitMainWindow(last, {area.x(), area.y(), area.width(), area.height()}, 1280, 900);
     setGeometry(r.x, r.y, r.width, r.height);
     if (settings_.MainMaximized)
@@ -246,7 +249,9 @@ void TMainForm::buildMenus() {
         }
     });
     closeItem_ = addItem(windowMenu_, "WindowCloseItem", VdText::tr("S&chließen"), nullptr);
-    closeItem_->setShortcut(QKeySequence::Close);
+    // Ctrl+W as the help names it on every desktop (the platform's "Close" keys differ), and
+    // Ctrl+F4 as before.
+    closeItem_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     connect(closeItem_, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::idleUpdate);
 
@@ -550,6 +555,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         watched->isWidgetType()) {
         helpForActiveWindow();
         return true;
+    }
+    // Every other window of the program opens inside the free area of its screen.
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            fitOnScreen(w);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -184,6 +184,9 @@ private:
     tour::TUnits units_;
     std::optional<platform::Library> vxLib_;
     bool saveConfirmed_ = false;
+    // Set while the import's archive is opened: "Es sind bereits Daten geladen..." was asked
+    // before the import began (or nothing needed asking).
+    bool vxReplaceAsked_ = false;
     int tag_ = 1;                                        // 0 while the program ends
     std::vector<QPointer<QMdiSubWindow>> listedWindows_; // children the window list shows
     std::vector<QAction*> windowItems_;

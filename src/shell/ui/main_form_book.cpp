@@ -8,6 +8,8 @@
 #include "device/core/tour_from_image.h"
 #include "platform/ini.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "views/child_tour.h"
 #include "views/ui_text.h"
 #include "vx/core/vx_files.h"
@@ -52,15 +54,21 @@ void TMainForm::FileBook() {
         platform::IniFile file;
         if (!file.load(iniPath_.toStdString()))
             return;
-        // The data folder always belongs to the book; only the added folders are kept.
-        for (int i = 1; i < all.size(); ++i)
+        // The data folder always belongs to the book; only the added folders are kept. The list
+        // ends at the first empty entry, so those of removed folders are emptied.
+        int i = 1;
+        for (; i < all.size(); ++i)
             file.set(kBookSection, "Folder" + std::to_string(i), all[i].toStdString());
+        for (; !file.get(kBookSection, "Folder" + std::to_string(i), "").empty(); ++i)
+            file.set(kBookSection, "Folder" + std::to_string(i), "");
         file.save();
     });
-    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    QMdiSubWindow* sub = addChildWindow(*mdi_, win);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // At the area's top left: a place the area picks beside other windows may leave the book's
+    // right part outside.
     const QSize area = mdi_->viewport()->size();
-    sub->resize(std::max(800, area.width() - 40), std::max(560, area.height() - 40));
+    fitInArea(sub, QRect(0, 0, std::max(800, area.width() - 40), std::max(560, area.height() - 40)));
     sub->show();
     mdi_->setActiveSubWindow(sub);
 }

@@ -10,6 +10,7 @@
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "views/child_tour.h"
 #include "views/ui_text.h"
 
@@ -41,11 +42,11 @@ device::TTAVDataWin* TMainForm::firstDevice() const {
 
 device::TTAVDataWin* TMainForm::newDevice() {
     auto* win = new device::TTAVDataWin(*this, programDir_);
-    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    QMdiSubWindow* sub = addChildWindow(*mdi_, win);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
-    sub->setGeometry(0, 0, kDeviceWidth,
-                     std::max(kDeviceHeightLess, mdi_->viewport()->height() - kDeviceHeightLess));
+    fitInArea(sub, QRect(0, 0, kDeviceWidth,
+                         std::max(kDeviceHeightLess, mdi_->viewport()->height() - kDeviceHeightLess)));
     connect(win, &device::TTAVDataWin::tourOpened, this, &TMainForm::placeTour);
     connect(this, &TMainForm::optionsChanged, win, [win](bool unitsChanged, bool) {
         if (unitsChanged)

@@ -15,6 +15,8 @@
 #include "shell/ui/device_dlg.h"
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "views/child_tour.h"
 #include "vx/ui/vx_data_win.h"
 #include "views/ui_text.h"
@@ -69,13 +71,13 @@ views::TChildTour* TMainForm::openTour(const QString& path, const QString& name,
 }
 
 views::TChildTour* TMainForm::placeTour(views::TChildTour* tour) {
-    QMdiSubWindow* sub = mdi_->addSubWindow(tour);
+    QMdiSubWindow* sub = addChildWindow(*mdi_, tour);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A tour window takes most of the free area: its graphs want the room.
     const QSize area = mdi_->viewport()->size();
     const int offset = 24 * (int(mdi_->subWindowList().size()) - 1) % 120;
-    sub->resize(std::max(720, area.width() - 40 - offset), std::max(480, area.height() - 40 - offset));
-    sub->move(offset, offset);
+    fitInArea(sub, QRect(offset, offset, std::max(720, area.width() - 40 - offset),
+                         std::max(480, area.height() - 40 - offset)));
     sub->show();
     mdi_->setActiveSubWindow(sub);
     return tour;

@@ -10,6 +10,7 @@
 #include "shell/ui/language_setup.h"
 #include "shell/ui/main_form.h"
 #include "views/ui_text.h"
+#include "vx/ui/vx_data_win.h"
 
 namespace vd::shell {
 
@@ -54,14 +55,27 @@ void TMainForm::importVX() {
     auto importFn = lib->function<platform::ImportVXFn>("ImportVX");
     if (!importFn)
         return libraryError(kVxLibName);
+    // The VX data window's question comes before anything changes, so that its "No" keeps
+    // everything. A window showing the archive the import adds to needs no question: it shows
+    // the same rides and the new ones afterwards.
+    vx::TVX2007DataWin* win = firstVx();
+    const QFileInfo target(QDir(dataFolder()).filePath("Connect.daz"));
+    const bool showsTarget = win && win->HasData() &&
+                             QFileInfo(win->FileName()).absoluteFilePath() ==
+                                 target.absoluteFilePath();
+    if (win && win->HasData() && !showsTarget && !replaceDataConfirmed())
+        return;
     std::array<char, 500> buffer{};
     const QByteArray folder = QDir::toNativeSeparators(dataFolder()).toLocal8Bit();
     if (importFn(static_cast<QWidget*>(this), folder.constData(), buffer.data(), hostRect(),
                  importLanguageNumber(sessionLanguage())) == 0)
         return;
     const QString archive = resultPath(buffer);
-    if (!archive.isEmpty() && QFileInfo::exists(archive))
+    if (!archive.isEmpty() && QFileInfo::exists(archive)) {
+        vxReplaceAsked_ = true;
         OpenByContent(archive, QString(), -1);
+        vxReplaceAsked_ = false;
+    }
 }
 
 void TMainForm::mnuVXServClick() {

@@ -8,6 +8,7 @@
 #include "shell/ui/file_filter.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/mdi_client.h"
+#include "shell/ui/screen_fit.h"
 #include "vx/ui/vx_data_win.h"
 #include "views/ui_text.h"
 
@@ -35,11 +36,11 @@ vx::TVX2007DataWin* TMainForm::firstVx() const {
 
 vx::TVX2007DataWin* TMainForm::newVx() {
     auto* win = new vx::TVX2007DataWin(*this, [this] { return vxLib(); });
-    QMdiSubWindow* sub = mdi_->addSubWindow(win);
+    QMdiSubWindow* sub = addChildWindow(*mdi_, win);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
-    sub->setGeometry(0, 0, kVxWidth,
-                     std::max(kVxHeightLess, mdi_->viewport()->height() - kVxHeightLess));
+    fitInArea(sub, QRect(0, 0, kVxWidth,
+                         std::max(kVxHeightLess, mdi_->viewport()->height() - kVxHeightLess)));
     connect(this, &TMainForm::optionsChanged, win, [win](bool unitsChanged, bool) {
         if (unitsChanged)
             win->FillGrid();
@@ -49,7 +50,7 @@ vx::TVX2007DataWin* TMainForm::newVx() {
 
 void TMainForm::openVxArchive(const QString& path) {
     vx::TVX2007DataWin* win = firstVx();
-    if (win && win->HasData() && !replaceDataConfirmed())
+    if (!vxReplaceAsked_ && win && win->HasData() && !replaceDataConfirmed())
         return;
     const bool created = win == nullptr;
     if (created)

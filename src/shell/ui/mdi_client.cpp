@@ -1,9 +1,12 @@
 #include "shell/ui/mdi_client.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 
 #include "shell/core/window_layout.h"
+#include "shell/ui/screen_fit.h"
 
 namespace vd::shell {
 
@@ -30,13 +33,18 @@ QList<QMdiSubWindow*> TMdiClient::arranged() const {
     return out;
 }
 
-// A window may be made smaller than its pages would like: they are cut at its edge, and the
-// window still fits its share of the area.
+QMdiSubWindow* addChildWindow(QMdiArea& area, QWidget* w) {
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* item : menu->actions())
+            item->setShortcuts({});
+    return sub;
+}
+
 static void place(QMdiSubWindow* sub, const WindowRect& r) {
     if (sub->isMaximized())
         sub->showNormal();
-    sub->setMinimumSize(0, 0);
-    sub->setGeometry(r.x, r.y, r.width, r.height);
+    fitInArea(sub, QRect(r.x, r.y, r.width, r.height));
 }
 
 void TMdiClient::tile() {

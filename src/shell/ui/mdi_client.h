@@ -22,6 +22,11 @@ template <class W> W* firstMdiChild(const QMdiArea& area) {
     return nullptr;
 }
 
+// Adds w to the area in a frame of its own. The frame's menu keeps its items but not their keys:
+// Ctrl+W and Ctrl+F4 belong to "Fenster > Schließen", and two actions on one key make Qt run
+// neither.
+QMdiSubWindow* addChildWindow(QMdiArea& area, QWidget* w);
+
 class TMdiClient : public QMdiArea {
     Q_OBJECT
 public:

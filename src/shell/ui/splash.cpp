@@ -1,4 +1,5 @@
 #include "shell/ui/splash.h"
+#include "platform/version_info.h"
 #include "views/ui_text.h"
 
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ TSplash::TSplash(QWidget* parent)
     layout->setContentsMargins(32, 40, 32, 24);
     auto* name = label(VdText::tr("Velodat"), 36, true, this);
     name->setObjectName("lblProduct");
-    auto* version = label("Version 2.3", 14, false, this);
+    auto* version = label("Version " VD_VERSION_NUMBER, 14, false, this);
     version->setObjectName("lblVersion");
     auto* loading = label("Loading...", 10, false, this);
     loading->setObjectName("lblLoading");

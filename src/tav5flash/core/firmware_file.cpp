@@ -264,14 +264,27 @@ FirmwareLoad loadFirmwareText(std::string_view text, const std::string& displayN
     return load;
 }
 
-FirmwareLoad loadFirmware(const std::string& path) {
+namespace {
+
+FirmwareLoad loadFirmwareAs(const std::string& path, std::string_view fileName,
+                            const std::string& displayName) {
     std::string text, why;
-    if (!readFirmwareText(path, text, why)) {
+    if (!readFirmwareText(path, fileName, text, why)) {
         FirmwareLoad load;
-        load.log.push_back("Read File: " + path + "   [ERROR] (" + why + ")");
+        load.log.push_back("Read File: " + displayName + "   [ERROR] (" + why + ")");
         return load;
     }
-    return loadFirmwareText(text, path);
+    return loadFirmwareText(text, displayName);
+}
+
+} // namespace
+
+FirmwareLoad loadFirmware(const std::string& path) {
+    return loadFirmwareAs(path, path, path);
+}
+
+FirmwareLoad loadNamelessFirmware(const std::string& path, const std::string& displayName) {
+    return loadFirmwareAs(path, {}, displayName);
 }
 
 } // namespace vd::tav5flash

@@ -57,5 +57,8 @@ struct FirmwareLoad {
 FirmwareLoad loadFirmwareText(std::string_view text, const std::string& displayName);
 // Reads the file (plain or gzip, firmware_text.h) and builds its images.
 FirmwareLoad loadFirmware(const std::string& path);
+// The same for bytes that come without a file name (standard input, read at path): packed when
+// they begin as gzip does; the log names them displayName.
+FirmwareLoad loadNamelessFirmware(const std::string& path, const std::string& displayName);
 
 } // namespace vd::tav5flash

@@ -76,12 +76,18 @@ bool hasGzipExtension(std::string_view fileName) {
 FirmwareText firmwareText(std::string_view fileName, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxFirmwareText)
         return {{}, "file is " + kTooLarge};
-    if (hasGzipExtension(fileName) && bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
+    if ((fileName.empty() || hasGzipExtension(fileName)) && bytes.size() >= 2 && bytes[0] == 0x1F &&
+        bytes[1] == 0x8B)
         return inflateGzip(bytes);
     return {std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {}};
 }
 
 bool readFirmwareText(const std::string& path, std::string& text, std::string& why) {
+    return readFirmwareText(path, path, text, why);
+}
+
+bool readFirmwareText(const std::string& path, std::string_view fileName, std::string& text,
+                      std::string& why) {
     // One byte more than any firmware text: enough to tell that a file is too large.
     std::vector<std::uint8_t> bytes;
     const FileStatus st = readFile(path, kMaxFirmwareText + 1, bytes, ReadPart::Head);
@@ -89,7 +95,7 @@ bool readFirmwareText(const std::string& path, std::string& text, std::string& w
         why = fileFaultText(st);
         return false;
     }
-    FirmwareText read = firmwareText(path, bytes);
+    FirmwareText read = firmwareText(fileName, bytes);
     why = std::move(read.error);
     text = std::move(read.text);
     return why.empty();

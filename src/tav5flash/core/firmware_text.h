@@ -31,11 +31,15 @@ struct FirmwareText {
 };
 
 // The text of the file's bytes as the flasher reads it: inflated when the name and the magic say
-// gzip, else the bytes as they are.
+// gzip, else the bytes as they are. Bytes without a name (an empty one, standard input) are
+// inflated when the magic alone says gzip.
 FirmwareText firmwareText(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 // Reads the file and returns its text as above; false when it cannot be read (missing, a folder,
 // a device or FIFO, too large) or its stream is damaged, with the reason in why.
 bool readFirmwareText(const std::string& path, std::string& text, std::string& why);
+// The same with fileName, not the path, saying whether it is packed.
+bool readFirmwareText(const std::string& path, std::string_view fileName, std::string& text,
+                      std::string& why);
 
 } // namespace vd::tav5flash

@@ -49,15 +49,6 @@ public:
             problem_ = FieldProblem{FieldProblem::OutOfRange, block_, f, zone, std::to_string(v),
                                     std::to_string(lo), std::to_string(hi)};
     }
-    // low at most high, both already in their ranges.
-    void order(Field low, int lowValue, Field high, int highValue, int zone = 0) {
-        if (!found() && lowValue > highValue) {
-            FieldProblem p{FieldProblem::AboveLimit, block_, low, zone, std::to_string(lowValue)};
-            p.limit = high;
-            p.limitValue = std::to_string(highValue);
-            problem_ = p;
-        }
-    }
     void timer(Field f, const std::uint8_t* hms, int zone = 0) {
         const int h = hms[0], m = hms[1], s = hms[2];
         if (!found() && (h > kTimerPartMax || m > kTimerPartMax || s > kTimerPartMax))
@@ -100,8 +91,6 @@ std::optional<FieldProblem> checkCommon(const CommonRecord& rec) {
     const Field limits[] = {Field::HrMin, Field::HrMax, Field::TargetMin, Field::TargetMax};
     for (int i = 0; i < 4; ++i)
         c.range(limits[i], rec[kHrMin + i], kHeartRateRange.min, kHeartRateRange.max);
-    c.order(Field::HrMin, rec[kHrMin], Field::HrMax, rec[kHrMax]);
-    c.order(Field::TargetMin, rec[kTargetMin], Field::TargetMax, rec[kTargetMax]);
     c.timer(Field::Countdown, &rec[kCountdown]);
     return std::move(c).result();
 }
@@ -121,7 +110,6 @@ void checkManager(Checker& c, const ProfileRecord& rec, std::size_t counterAt,
         c.timer(timer, hms, z + 1);
         c.range(low, zone[kZoneLow], kHeartRateRange.min, kHeartRateRange.max, z + 1);
         c.range(high, zone[kZoneHigh], kHeartRateRange.min, kHeartRateRange.max, z + 1);
-        c.order(low, zone[kZoneLow], high, zone[kZoneHigh], z + 1);
     }
 }
 
@@ -138,7 +126,40 @@ std::optional<FieldProblem> checkProfile(int block, const ProfileRecord& rec) {
     return std::move(c).result();
 }
 
+// A low limit above its high one, added to out.
+void order(std::vector<FieldProblem>& out, int block, Field low, int lowValue, Field high,
+           int highValue, int zone = 0) {
+    if (lowValue <= highValue)
+        return;
+    FieldProblem p{FieldProblem::AboveLimit, block, low, zone, std::to_string(lowValue)};
+    p.limit = high;
+    p.limitValue = std::to_string(highValue);
+    out.push_back(std::move(p));
+}
+
 } // namespace
+
+std::vector<FieldProblem> limitsInWrongOrder(const SettingsRecords& r) {
+    std::vector<FieldProblem> out;
+    {
+        using namespace common_at;
+        const CommonRecord& rec = r.common;
+        order(out, 0, Field::HrMin, rec[kHrMin], Field::HrMax, rec[kHrMax]);
+        order(out, 0, Field::TargetMin, rec[kTargetMin], Field::TargetMax, rec[kTargetMax]);
+    }
+    using namespace profile_at;
+    for (int k = 0; k < kProfileCount; ++k) {
+        for (const bool cadence : {false, true}) {
+            const std::size_t zonesAt = cadence ? kCadZones : kHrZones;
+            for (int z = 0; z < 3; ++z) {
+                const std::uint8_t* zone = &r.profiles[k][zonesAt + std::size_t(z) * kZoneSize];
+                order(out, k + 1, cadence ? Field::CadLow : Field::HrLow, zone[kZoneLow],
+                      cadence ? Field::CadHigh : Field::HrHigh, zone[kZoneHigh], z + 1);
+            }
+        }
+    }
+    return out;
+}
 
 std::optional<FieldProblem> checkRecords(const SettingsRecords& r) {
     if (auto p = checkCommon(r.common))

@@ -3,17 +3,19 @@
 // garbled, and the window checks its own records the same way before it saves or sends them.
 //
 //   common:  altitude, pressure x 10, weight, fitness, heart-rate and target limits in their
-//            field ranges, each minimum at most its maximum; time, alarm, date and birth date
-//            real ones; countdown parts 0..99 (the field shows two digits each)
-//   profile: equipment weight, circumference, counters and zone limits in their field ranges,
-//            each zone's low limit at most its high limit; zone timer parts 0..99; calories at
-//            most what the field holds
+//            field ranges; time, alarm, date and birth date real ones; countdown parts 0..99
+//            (the field shows two digits each)
+//   profile: equipment weight, circumference, counters and zone limits in their field ranges;
+//            zone timer parts 0..99; calories at most what the field holds
+// Each limit has its own field with no order between a minimum and its maximum, so files and
+// devices hold pairs in either order: a minimum above its maximum is only worth a warning.
 // The recording interval, the unit bits and the flags are not checked: an unknown interval
 // leaves the window's choice as it is, and the others read any byte.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tav5setup/core/settings_file.h"
 
@@ -44,6 +46,9 @@ struct FieldProblem {
 // The first value of the records that the window cannot hold, in the order of the window's
 // pages; none when every value is in range.
 std::optional<FieldProblem> checkRecords(const SettingsRecords& r);
+// Every minimum above its maximum (heart rate, target, each HR and CAD zone), in the order of
+// the window's pages, as AboveLimit problems; none when every pair is in order.
+std::vector<FieldProblem> limitsInWrongOrder(const SettingsRecords& r);
 
 // "Bike2, HR 1 timer" and the like, in English (the CLI's and the simulator's words).
 std::string fieldName(int block, Field f, int zone);

@@ -24,19 +24,6 @@ std::string isoLocal(Stamp stamp) {
     return buf;
 }
 
-std::string isoUtc(std::int64_t unixSeconds) {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{unixSeconds}};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(ymd.year()),
-                  unsigned(ymd.month()), unsigned(ymd.day()), int(hms.hours().count()),
-                  int(hms.minutes().count()), int(hms.seconds().count()));
-    return buf;
-}
-
 std::string cell(std::optional<int> v) { return v ? std::to_string(*v) : std::string(); }
 std::string cell(std::optional<double> v, int decimals) {
     return v ? formatFixed(*v, decimals) : std::string();

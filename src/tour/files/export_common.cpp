@@ -1,12 +1,27 @@
 #include "tour/files/export_common.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "tour/derived/saturate.h"
 #include "tour/device_codes.h"
 
 namespace vd::tour {
+
+std::string isoUtc(std::int64_t unixSeconds) {
+    using namespace std::chrono;
+    const sys_seconds t{seconds{unixSeconds}};
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), int(hms.hours().count()),
+                  int(hms.minutes().count()), int(hms.seconds().count()));
+    return buf;
+}
 
 std::vector<ExportLap> exportLaps(const TTourData& tour) {
     const auto& samples = tour.slot(0).Samples;

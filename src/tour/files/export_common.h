@@ -22,6 +22,9 @@ struct ExportLap {
 };
 std::vector<ExportLap> exportLaps(const TTourData& tour);
 
+// ISO 8601 in UTC: "2024-05-01T08:00:00Z".
+std::string isoUtc(std::int64_t unixSeconds);
+
 // The clock of a sample: its stamp, or the recording start plus its time (1 January 1970 when
 // the tour has no date). The devices record the local clock time; UTC follows from the zone's
 // offset at the start of the tour, kept for the whole tour so that the time steps stay those

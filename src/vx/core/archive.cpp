@@ -76,6 +76,11 @@ std::vector<ArchiveEntry> ZipArchive::plainEntries() const {
     return entries;
 }
 
+std::size_t ZipArchive::entryCount() const {
+    const zip_int64_t count = zip_get_num_entries(zip_, 0);
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
 std::optional<std::vector<std::uint8_t>> ZipArchive::read(std::uint64_t index,
                                                           std::size_t maxBytes,
                                                           std::size_t* work) const {

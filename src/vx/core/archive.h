@@ -45,6 +45,8 @@ public:
 
     // The entries with a plain name in archive order, each name once (its first entry).
     std::vector<ArchiveEntry> plainEntries() const;
+    // Every entry the archive holds, plain or not.
+    std::size_t entryCount() const;
     // The bytes of an entry; nothing when it cannot be read or holds more than maxBytes. The
     // bytes inflated, whether or not the read succeeds, are added to *work when given.
     std::optional<std::vector<std::uint8_t>> read(std::uint64_t index, std::size_t maxBytes,

@@ -32,6 +32,7 @@ HeaderRow headerRow(int listedIndex, const HeaderValues& h) {
     HeaderRow row;
     row.id = std::to_string(listedIndex);
     row.date = format("%.2d.%.2d.%.2d", h.day, h.month, h.year);
+    row.isoDate = format("%.4d-%.2d-%.2d", h.year, h.month, h.day);
     row.time = format("%.2d:%.2d:%.2d", h.hour, h.minute, h.second);
     const int s = recordingSeconds(h.blockCount);
     row.recTime = format("%.2d:%.2d:%.2d", s / 3600, s / 60 % 60, s % 60);

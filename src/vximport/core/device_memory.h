@@ -29,6 +29,7 @@ int recordingSeconds(int blockCount);
 
 struct HeaderRow {
     std::string id, date, time, recTime, blocks, bytes;
+    std::string isoDate; // the date as "YYYY-MM-DD", for scripts
     long long byteCount = 0; // N x 64
 };
 

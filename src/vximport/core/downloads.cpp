@@ -20,7 +20,7 @@ bool recordingComplete(const std::string& path) {
 std::vector<int> ImportResult::missing() const {
     std::vector<int> numbers;
     for (int k = 0; k < count; ++k)
-        if (!arrived.contains(k))
+        if (!arrived.contains(k) && !known.contains(k))
             numbers.push_back(k + 1);
     return numbers;
 }
@@ -47,6 +47,8 @@ std::string importOutcomeText(const ImportResult& result, int language, const st
     case ImportEnd::Open:
     case ImportEnd::Empty:
         return {};
+    case ImportEnd::NothingNew:
+        return importText(txNothingNew, language, count, archive);
     case ImportEnd::Cancelled:
         return importText(txImportCancelled, language);
     case ImportEnd::Finished:

@@ -4,8 +4,23 @@ namespace vd::vximport {
 
 ImportSequence::ImportSequence(int count) {
     result_.count = count;
+    for (int k = 0; k < count; ++k)
+        order_.push_back(k);
     if (count <= 0)
         end(ImportEnd::Empty);
+}
+
+ImportSequence::ImportSequence(int count, const std::vector<int>& wanted) {
+    result_.count = count;
+    for (int k = 0; k < count; ++k)
+        result_.known.insert(k);
+    for (int k : wanted)
+        if (result_.known.erase(k))
+            order_.push_back(k);
+    if (count <= 0)
+        end(ImportEnd::Empty);
+    else if (order_.empty())
+        end(ImportEnd::NothingNew);
 }
 
 bool ImportSequence::fetched(const std::string& path, VxMissingReason why) {
@@ -13,7 +28,7 @@ bool ImportSequence::fetched(const std::string& path, VxMissingReason why) {
         return true;
     ++attempts_;
     if (!path.empty()) {
-        result_.arrived[index_] = path;
+        result_.arrived[order_[pos_]] = path;
         moveOn();
         return true;
     }
@@ -26,7 +41,7 @@ bool ImportSequence::fetched(const std::string& path, VxMissingReason why) {
         stop(ImportEnd::Cancelled);
         return true;
     case VxMissingReason::NoAnswer:
-        reasons_[index_] = why;
+        reasons_[order_[pos_]] = why;
         stalled_ = true;
         end(ImportEnd::Finished);
         return true;
@@ -35,7 +50,7 @@ bool ImportSequence::fetched(const std::string& path, VxMissingReason why) {
     }
     if (attempts_ <= kRetries)
         return false;
-    reasons_[index_] = why;
+    reasons_[order_[pos_]] = why;
     moveOn();
     return true;
 }
@@ -45,15 +60,15 @@ void ImportSequence::stop(ImportEnd how) {
         return;
     // The recording under way keeps the reason its last attempt gave.
     if (attempts_ > 0)
-        reasons_.try_emplace(index_, lastWhy_);
+        reasons_.try_emplace(order_[pos_], lastWhy_);
     end(how);
 }
 
 void ImportSequence::moveOn() {
-    ++index_;
+    ++pos_;
     attempts_ = 0;
     lastWhy_ = VxMissingReason::NotAsked;
-    if (index_ >= result_.count)
+    if (pos_ >= order_.size())
         end(ImportEnd::Finished);
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "vximport/core/downloads.h"
 
@@ -27,10 +28,14 @@ public:
     // A recording is asked for this many more times when it did not arrive whole.
     static constexpr int kRetries = 3;
 
+    // Asks for every one of count recordings.
     explicit ImportSequence(int count);
+    // Asks only for the wanted recordings (from 0, ascending); the others are known: the
+    // archive holds them. No recording wanted ends the import as NothingNew.
+    ImportSequence(int count, const std::vector<int>& wanted);
 
     // The recording (from 0) to ask for now; -1 once the import is over.
-    int next() const { return over_ ? -1 : index_; }
+    int next() const { return over_ ? -1 : order_[pos_]; }
     // The outcome of asking for recording next(): its file when it arrived whole, else empty
     // with why not. True when the sequence is done with that recording (no retry follows).
     // A recording that still fails after its retries is skipped: the others are worth keeping.
@@ -39,6 +44,8 @@ public:
     // Ends the import early: end is LinkLost or Cancelled.
     void stop(ImportEnd end);
 
+    // How many recordings the import asks for.
+    int planned() const { return int(order_.size()); }
     // Which recordings arrived and how the import ended (Open while it runs).
     const ImportResult& result() const { return result_; }
     // Why each recording that did not arrive is missing.
@@ -52,7 +59,8 @@ private:
 
     ImportResult result_;
     std::map<int, VxMissingReason> reasons_;
-    int index_ = 0;
+    std::vector<int> order_;
+    std::size_t pos_ = 0;
     int attempts_ = 0;
     VxMissingReason lastWhy_ = VxMissingReason::NotAsked;
     bool over_ = false;

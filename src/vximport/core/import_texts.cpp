@@ -119,6 +119,34 @@ constexpr Entry kTexts[] = {
       "La liaison avec le dispositif VX a été perdue."}},
     {txFilesDeleted, {"Dateien gelöscht", "Files deleted", "Fichiers supprimés"}},
     {txNote, {"Hinweis", "Note", "Remarque"}},
+    {txPairing, {"Verbinde...", "Pairing...", "Appairage..."}},
+    {txPaired, {"Verbunden (%1)", "Paired (%1)", "Appairé (%1)"}},
+    {txUnpaired, {"Nicht verbunden", "Unpaired", "Non appairé"}},
+    {txPairingError, {"Verbindungsfehler", "Pairing Error", "Erreur d'appairage"}},
+    {txStickOpened, {"ANT-Stick geöffnet", "ANT stick opened", "Clé ANT ouverte"}},
+    {txStickAnswers, {"Verbunden mit ANT", "Connected with ANT", "Connecté à ANT"}},
+    {txStickMute, {"ANT-Stick stumm", "ANT stick mute", "Clé ANT muette"}},
+    {txNoStick, {"Kein ANT-Stick", "No ANT stick", "Pas de clé ANT"}},
+    {txPanelState, {"Verbindung", "Connectstate", "Connexion"}},
+    {txPanelResult, {"Ergebnis", "Result", "Résultat"}},
+    {txTimeout, {"Zeitlimit", "Timeout", "Délai"}},
+    {txFileError, {"Dateifehler", "File error", "Err. fichier"}},
+    {txNothingNew,
+     {"Alle %1 Touren des Geräts sind bereits in der Datei %2. Es wurde nichts übertragen.",
+      "All %1 tours of the device are in the file %2 already. Nothing was transferred.",
+      "Les %1 excursions du dispositif sont déjà dans le fichier %2. Rien n'a été transféré."}},
+    {txEarlierKept,
+     {"Die bisherige Datei %1 ließ sich nicht vollständig als VX8.x-Archiv lesen. Sie ist "
+      "unverändert unter %2 aufbewahrt.",
+      "The previous file %1 could not be read whole as a VX8.x archive. It is kept unchanged "
+      "as %2.",
+      "Le fichier précédent %1 n'a pas pu être lu entièrement comme archive VX8.x. Il est "
+      "conservé tel quel sous %2."}},
+    {txAllTours,
+     {"Auch Touren einlesen, die schon im Archiv sind", "Also import tours already in the archive",
+      "Importer aussi les excursions déjà dans l'archive"}},
+    {txColNew, {"Neu", "New", "Nouv."}},
+    {txRowNew, {"neu", "new", "nouv."}},
 };
 
 } // namespace

@@ -40,6 +40,25 @@ enum TextId : int {
     txLinkBroke = 111,
     txFilesDeleted = 112,  // the service window's box after the memory was deleted
     txNote = 113,          // its caption
+    // The link's state in the windows' top panel and status bar.
+    txPairing = 130,
+    txPaired = 131,        // %1 device id
+    txUnpaired = 132,
+    txPairingError = 133,  // the heading of a box when no channel opens
+    txStickOpened = 134,   // the stick's line is open; it has not answered yet
+    txStickAnswers = 135,  // the stick opened a channel
+    txStickMute = 136,
+    txNoStick = 137,
+    txPanelState = 138,    // the status panels before the link says anything
+    txPanelResult = 139,
+    txTimeout = 140,
+    txFileError = 141,
+    // An import adds to the archive: what it left on the device and what it kept.
+    txNothingNew = 114,    // %1 number of tours, %2 archive
+    txEarlierKept = 115,   // %1 archive, %2 where the earlier file is kept
+    txAllTours = 116,      // the import window's choice to fetch the known tours too
+    txColNew = 117,        // the service window's column of the tours the archive lacks
+    txRowNew = 118,        // its mark
 };
 
 // 1, 2 or 3; any other number (the host passes 0 for the default) is German.

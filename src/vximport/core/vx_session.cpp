@@ -248,12 +248,14 @@ bool VxSession::connect() {
 
 bool VxSession::list() {
     listing_.clear();
+    headers_.assign(std::size_t(std::max(count_, 0)), std::nullopt);
     for (int i = 0; i < count_; ++i) {
         AnswerStep header(headerRule(t_));
         run(header, [&] { return link_.requestFileHeader(deviceId_, std::uint16_t(i)); });
         switch (header.end()) {
         case AnswerStep::End::Answered:
             listing_.add(i + 1, header.answer().header);
+            headers_[std::size_t(i)] = header.answer().header;
             break;
         case AnswerStep::End::NotTaken:
             // A request the link did not take gets no answer; the next header is asked for.
@@ -334,8 +336,14 @@ std::optional<std::string> VxSession::download(int index) {
     return std::nullopt;
 }
 
-const ImportResult& VxSession::importAll() {
-    ImportSequence sequence(count_);
+const ImportResult& VxSession::importAll() { return import(ImportSequence(count_)); }
+
+const ImportResult& VxSession::importSome(const std::vector<int>& wanted) {
+    return import(ImportSequence(count_, wanted));
+}
+
+const ImportResult& VxSession::import(ImportSequence sequence) {
+    int done = 0;
     if (count_ == 0)
         log_.emplace_back(importText(txNoTours, kEnglish));
     long long total = 0;
@@ -352,7 +360,7 @@ const ImportResult& VxSession::importAll() {
             total += ec ? 0 : static_cast<long long>(size);
         }
         if (sequence.fetched(path, why) && onRecording)
-            onRecording(k + 1, count_);
+            onRecording(++done, sequence.planned());
     }
     import_ = sequence.result();
     reasons_ = sequence.reasons();

@@ -89,6 +89,8 @@ public:
     std::optional<std::string> download(int index);
     // Every recording fetched with the import window's retries.
     const ImportResult& importAll();
+    // The wanted recordings (from 0, ascending) fetched the same way; the others are known.
+    const ImportResult& importSome(const std::vector<int>& wanted);
     // Deletes the device memory; true once the device confirmed it.
     bool deleteMemory();
     // Ends the link (end_comm, waiting for the release) and closes it. Also run by the
@@ -101,13 +103,15 @@ public:
     std::uint32_t deviceId() const { return deviceId_; }
     int count() const { return count_; }
     const std::vector<HeaderRow>& rows() const { return listing_.rows(); }
+    // After list(): the header of each recording (from 0), none where no header came.
+    const std::vector<std::optional<antlink::FileHeader>>& headers() const { return headers_; }
     const ImportResult& imported() const { return import_; }
     const std::map<int, VxMissingReason>& missingReasons() const { return reasons_; }
     // What the window would have shown, line by line.
     const std::vector<std::string>& log() const { return log_; }
 
     // Called while a file arrives with the link's percentage, and after each recording of an
-    // import with (recordings done, recordings in all).
+    // import with (recordings done, recordings asked for).
     std::function<void(int percent)> onFilePercent;
     std::function<void(int done, int total)> onRecording;
 
@@ -127,6 +131,7 @@ private:
     // Requests recording index once: its path when it arrived whole, with why not otherwise.
     std::string fetch(int index, VxMissingReason& why);
     std::string recordingPath(const std::string& name) const;
+    const ImportResult& import(ImportSequence sequence);
 
     VxLink& link_;
     const std::atomic<bool>& cancel_;
@@ -146,6 +151,7 @@ private:
     std::uint8_t code_ = 0;
     std::uint8_t lastResult_ = 0; // of the last request_file
     HeaderListing listing_;
+    std::vector<std::optional<antlink::FileHeader>> headers_;
     ImportResult import_;
     std::map<int, VxMissingReason> reasons_;
     std::vector<std::string> log_;
