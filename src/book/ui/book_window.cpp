@@ -210,13 +210,16 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     chartBar->addWidget(period_);
     chartBar->addWidget(measure_);
     chartBar->addStretch(1);
-    chartBar->addWidget(status_);
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(table_, 1);
-    topLayout->addWidget(sum_);
+    // The status line stays in sight whichever tab is open: it tells when the index was not kept.
+    auto* sumBar = new QHBoxLayout;
+    sumBar->addWidget(sum_, 1);
+    sumBar->addWidget(status_);
+    topLayout->addLayout(sumBar);
     auto* sums = new QWidget(this);
     auto* sumsLayout = new QVBoxLayout(sums);
     sumsLayout->setContentsMargins(0, 0, 0, 0);
