@@ -76,8 +76,13 @@ static const Command kCommands[] = {
     {"tav4pro-update",
      "velodat-cli tav4pro-update FILE (--port PORT | --usb) [--progress] [--json]",
      cmdTav4ProUpdate, "The TAV4Pro firmware update run as its window runs it."},
-    {"book", "velodat-cli book FOLDER... [--json] [--totals week|month|year]", cmdBook,
-     "One row per ride in the folders, oldest first, then the totals per period."},
+    {"book",
+     "velodat-cli book FOLDER... [--json] [--totals week|month|year] [--load] [--bikes] "
+     "[--bests] [--bikes-file PATH]",
+     cmdBook,
+     "One row per ride in the folders, oldest first, then the totals per period; with --load the "
+     "training load per day, with --bikes the bikes and their components (from PATH, default "
+     "the user's bike list), with --bests the best rides per year and of all time."},
     {"vx-device",
      "velodat-cli vx-device list|download N|import|delete [--ant DEVICE] [-o OUT] [--all] "
      "[--yes] [--progress] [--json]",

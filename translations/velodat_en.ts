@@ -1723,6 +1723,190 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <translation>larger than this program may write (its file size limit, see ulimit -f)</translation>
     </message>
     <message>
+        <source>Fitness (42 Tage)</source>
+        <translation>Fitness (42 days)</translation>
+    </message>
+    <message>
+        <source>Ermüdung (7 Tage)</source>
+        <translation>Fatigue (7 days)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Tageslast (TRIMP)</source>
+        <translation>Daily load (TRIMP)</translation>
+    </message>
+    <message>
+        <source>unter der Zone</source>
+        <translation>below the zone</translation>
+    </message>
+    <message>
+        <source>in der Zone</source>
+        <translation>in the zone</translation>
+    </message>
+    <message>
+        <source>über der Zone</source>
+        <translation>above the zone</translation>
+    </message>
+    <message>
+        <source>Längste Fahrt</source>
+        <translation>Longest ride</translation>
+    </message>
+    <message>
+        <source>Meiste Höhenmeter</source>
+        <translation>Most climbing</translation>
+    </message>
+    <message>
+        <source>Schnellster Schnitt (ab 20 km)</source>
+        <translation>Fastest average (20 km or more)</translation>
+    </message>
+    <message>
+        <source>Schnellste 10 km</source>
+        <translation>Fastest 10 km</translation>
+    </message>
+    <message>
+        <source>Schnellste 40 km</source>
+        <translation>Fastest 40 km</translation>
+    </message>
+    <message>
+        <source>Höchste Belastung (TRIMP)</source>
+        <translation>Highest load (TRIMP)</translation>
+    </message>
+    <message>
+        <source>%1 km/h</source>
+        <translation>%1 km/h</translation>
+    </message>
+    <message>
+        <source>Teil neu montiert</source>
+        <translation>Part fitted anew</translation>
+    </message>
+    <message>
+        <source>Rad / Teil</source>
+        <translation>Bike / part</translation>
+    </message>
+    <message>
+        <source>Fahrten</source>
+        <translation>Rides</translation>
+    </message>
+    <message>
+        <source>km</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>km diese Woche</source>
+        <translation>km this week</translation>
+    </message>
+    <message>
+        <source>km diesen Monat</source>
+        <translation>km this month</translation>
+    </message>
+    <message>
+        <source>km dieses Jahr</source>
+        <translation>km this year</translation>
+    </message>
+    <message>
+        <source>montiert</source>
+        <translation>fitted</translation>
+    </message>
+    <message>
+        <source>km seit Montage</source>
+        <translation>km since fitted</translation>
+    </message>
+    <message>
+        <source>Wartung nach km</source>
+        <translation>Service after km</translation>
+    </message>
+    <message>
+        <source>Zustand</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3 von %4 km)</source>
+        <translation>%1 – %2 (%3 of %4 km)</translation>
+    </message>
+    <message>
+        <source>Wartung fällig: %1</source>
+        <translation>Service due: %1</translation>
+    </message>
+    <message>
+        <source>Wartung fällig</source>
+        <translation>Service due</translation>
+    </message>
+    <message>
+        <source>Bestwert</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Fahrt vom</source>
+        <translation>Ride of</translation>
+    </message>
+    <message>
+        <source>alle Jahre</source>
+        <translation>all years</translation>
+    </message>
+    <message>
+        <source>Summen</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>Belastung</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Pulszonen je Woche</source>
+        <translation>Heart-rate zones per week</translation>
+    </message>
+    <message>
+        <source>Räder</source>
+        <translation>Bikes</translation>
+    </message>
+    <message>
+        <source>Bestwerte</source>
+        <translation>Bests</translation>
+    </message>
+    <message>
+        <source>Die Räderliste %1 kann nicht gelesen werden: %2. Sie bleibt, wie sie ist; prüfen Sie die Datei und öffnen Sie das Tourenbuch erneut.</source>
+        <translation>The bike list %1 cannot be read: %2. It is left as it is; check the file and open the ride log again.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Räderliste (%2). Sie bleibt, wie sie ist; korrigieren oder entfernen Sie sie und öffnen Sie das Tourenbuch erneut.</source>
+        <translation>The file %1 is not a bike list (%2). It is left as it is; correct or remove it and open the ride log again.</translation>
+    </message>
+    <message>
+        <source>Die Räderliste kann nicht in %1 geschrieben werden: %2. Die bisherige Liste bleibt erhalten; schaffen Sie Platz oder Schreibrechte und versuchen Sie es erneut.</source>
+        <translation>The bike list cannot be written to %1: %2. The previous list is kept; free some space or get write permission and try again.</translation>
+    </message>
+    <message>
+        <source>Zähler des Geräts (%1): %2</source>
+        <translation>Device counters (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>Einem Rad zuordnen</source>
+        <translation>Assign to a bike</translation>
+    </message>
+    <message>
+        <source>Dem Rad ihrer Sportart</source>
+        <translation>To the bike of their sport</translation>
+    </message>
+    <message>
+        <source>km seit Datum</source>
+        <translation>km since the date</translation>
+    </message>
+    <message>
+        <source>km seit</source>
+        <translation>km since</translation>
+    </message>
+    <message>
         <source>von einem anderen Programm belegt</source>
         <translation>held by another program</translation>
     </message>

@@ -1723,6 +1723,190 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <translation>plus grand que ce que ce programme peut écrire (sa limite de taille de fichier, voir ulimit -f)</translation>
     </message>
     <message>
+        <source>Fitness (42 Tage)</source>
+        <translation>Forme de fond (42 jours)</translation>
+    </message>
+    <message>
+        <source>Ermüdung (7 Tage)</source>
+        <translation>Fatigue (7 jours)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Fraîcheur</translation>
+    </message>
+    <message>
+        <source>Tageslast (TRIMP)</source>
+        <translation>Charge du jour (TRIMP)</translation>
+    </message>
+    <message>
+        <source>unter der Zone</source>
+        <translation>sous la zone</translation>
+    </message>
+    <message>
+        <source>in der Zone</source>
+        <translation>dans la zone</translation>
+    </message>
+    <message>
+        <source>über der Zone</source>
+        <translation>au-dessus de la zone</translation>
+    </message>
+    <message>
+        <source>Längste Fahrt</source>
+        <translation>Sortie la plus longue</translation>
+    </message>
+    <message>
+        <source>Meiste Höhenmeter</source>
+        <translation>Dénivelé le plus grand</translation>
+    </message>
+    <message>
+        <source>Schnellster Schnitt (ab 20 km)</source>
+        <translation>Moyenne la plus rapide (20 km et plus)</translation>
+    </message>
+    <message>
+        <source>Schnellste 10 km</source>
+        <translation>10 km les plus rapides</translation>
+    </message>
+    <message>
+        <source>Schnellste 40 km</source>
+        <translation>40 km les plus rapides</translation>
+    </message>
+    <message>
+        <source>Höchste Belastung (TRIMP)</source>
+        <translation>Charge la plus élevée (TRIMP)</translation>
+    </message>
+    <message>
+        <source>%1 km/h</source>
+        <translation>%1 km/h</translation>
+    </message>
+    <message>
+        <source>Teil neu montiert</source>
+        <translation>Pièce remplacée</translation>
+    </message>
+    <message>
+        <source>Rad / Teil</source>
+        <translation>Vélo / pièce</translation>
+    </message>
+    <message>
+        <source>Fahrten</source>
+        <translation>Sorties</translation>
+    </message>
+    <message>
+        <source>km</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>km diese Woche</source>
+        <translation>km cette semaine</translation>
+    </message>
+    <message>
+        <source>km diesen Monat</source>
+        <translation>km ce mois-ci</translation>
+    </message>
+    <message>
+        <source>km dieses Jahr</source>
+        <translation>km cette année</translation>
+    </message>
+    <message>
+        <source>montiert</source>
+        <translation>montée le</translation>
+    </message>
+    <message>
+        <source>km seit Montage</source>
+        <translation>km depuis le montage</translation>
+    </message>
+    <message>
+        <source>Wartung nach km</source>
+        <translation>Entretien après km</translation>
+    </message>
+    <message>
+        <source>Zustand</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3 von %4 km)</source>
+        <translation>%1 – %2 (%3 sur %4 km)</translation>
+    </message>
+    <message>
+        <source>Wartung fällig: %1</source>
+        <translation>Entretien à faire : %1</translation>
+    </message>
+    <message>
+        <source>Wartung fällig</source>
+        <translation>Entretien à faire</translation>
+    </message>
+    <message>
+        <source>Bestwert</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Fahrt vom</source>
+        <translation>Sortie du</translation>
+    </message>
+    <message>
+        <source>alle Jahre</source>
+        <translation>toutes les années</translation>
+    </message>
+    <message>
+        <source>Summen</source>
+        <translation>Totaux</translation>
+    </message>
+    <message>
+        <source>Belastung</source>
+        <translation>Charge</translation>
+    </message>
+    <message>
+        <source>Pulszonen je Woche</source>
+        <translation>Zones cardiaques par semaine</translation>
+    </message>
+    <message>
+        <source>Räder</source>
+        <translation>Vélos</translation>
+    </message>
+    <message>
+        <source>Bestwerte</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Die Räderliste %1 kann nicht gelesen werden: %2. Sie bleibt, wie sie ist; prüfen Sie die Datei und öffnen Sie das Tourenbuch erneut.</source>
+        <translation>La liste des vélos %1 ne peut pas être lue : %2. Elle reste telle quelle ; vérifiez le fichier et rouvrez le carnet de sorties.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Räderliste (%2). Sie bleibt, wie sie ist; korrigieren oder entfernen Sie sie und öffnen Sie das Tourenbuch erneut.</source>
+        <translation>Le fichier %1 n&apos;est pas une liste de vélos (%2). Il reste tel quel ; corrigez-le ou supprimez-le, puis rouvrez le carnet de sorties.</translation>
+    </message>
+    <message>
+        <source>Die Räderliste kann nicht in %1 geschrieben werden: %2. Die bisherige Liste bleibt erhalten; schaffen Sie Platz oder Schreibrechte und versuchen Sie es erneut.</source>
+        <translation>La liste des vélos ne peut pas être écrite dans %1 : %2. La liste précédente est conservée ; libérez de la place ou obtenez le droit d&apos;écriture et réessayez.</translation>
+    </message>
+    <message>
+        <source>Zähler des Geräts (%1): %2</source>
+        <translation>Compteurs de l&apos;appareil (%1) : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1 : %2 %3</translation>
+    </message>
+    <message>
+        <source>Einem Rad zuordnen</source>
+        <translation>Attribuer à un vélo</translation>
+    </message>
+    <message>
+        <source>Dem Rad ihrer Sportart</source>
+        <translation>Au vélo de leur sport</translation>
+    </message>
+    <message>
+        <source>km seit Datum</source>
+        <translation>km depuis la date</translation>
+    </message>
+    <message>
+        <source>km seit</source>
+        <translation>km depuis</translation>
+    </message>
+    <message>
         <source>von einem anderen Programm belegt</source>
         <translation>utilisé par un autre programme</translation>
     </message>

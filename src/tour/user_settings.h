@@ -12,6 +12,9 @@ struct UserSettings {
     std::string Name, FirstName, Birthday, Union, Material;
     std::string BodyWeight = "75", MatWeight = "10";
     std::string UHeart = "150", LHeart = "110";
+    // The training load's heart: resting and maximum heart rate (1/min) and sex ("1" male,
+    // "0" female). Read only; the window of the rider's data does not show them.
+    std::string RestHeart = "60", MaxHeart = "190", Sex = "1";
 };
 
 // Copies the rider's texts and weights (and, with pulseLimits, the pulse limits) into the tour.

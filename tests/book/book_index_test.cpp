@@ -144,8 +144,17 @@ TEST_F(BookIndexTest, ReadsAFileAgainOnlyWhenItChanged) {
 
 TEST_F(BookIndexTest, DamagedOrOutdatedDatabaseIsRebuiltWithEveryRide) {
     test::makeLibrary(lib_.string(), {.rides = 40, .firstYear = 2012, .years = 2});
-    const size_t rides = syncedBook({lib_.string()}).rides.size();
+    auto trimpOf = [](const Book& b) {
+        double sum = 0;
+        for (const BookRide& r : b.rides)
+            sum += r.summary.diary.trimp;
+        return sum;
+    };
+    const Book first = syncedBook({lib_.string()});
+    const size_t rides = first.rides.size();
     ASSERT_EQ(rides, 40u);
+    const double trimp = trimpOf(first);
+    ASSERT_GT(trimp, 0);
 
     const std::vector<std::pair<const char*, std::function<void()>>> damages = {
         {"truncated", [&] { fs::resize_file(db_, fs::file_size(db_) / 3); }},
@@ -155,6 +164,14 @@ TEST_F(BookIndexTest, DamagedOrOutdatedDatabaseIsRebuiltWithEveryRide) {
              sqlite3* db = nullptr;
              sqlite3_open(db_.c_str(), &db);
              sqlite3_exec(db, "PRAGMA user_version=0", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        // The layout that marked damaged rides but had no diary table yet.
+        {"layout without the diary",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(db_.c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE diary; PRAGMA user_version=2", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
     };
@@ -169,7 +186,9 @@ TEST_F(BookIndexTest, DamagedOrOutdatedDatabaseIsRebuiltWithEveryRide) {
         ASSERT_TRUE(index);
         EXPECT_TRUE(index->rebuilt());
         index->sync({lib_.string()}, options_);
-        EXPECT_EQ(index->book({lib_.string()}).rides.size(), rides);
+        const Book book = index->book({lib_.string()});
+        EXPECT_EQ(book.rides.size(), rides);
+        EXPECT_DOUBLE_EQ(trimpOf(book), trimp);
     }
 }
 

@@ -1,17 +1,19 @@
 // Shows the main window with the tour book open on a folder, for pictures of the window:
 // book_shot FOLDER week|month|year [distance|time|ascent] [SELECTED-ROWS] [SETTING...]
 // with the settings to=DD.MM.YYYY (typed into the "bis" field), folder=PATH (added to the book),
-// hover=FRACTION (the mouse over the chart that far from its left), today=YYYY-MM-DD and
+// hover=FRACTION (the mouse over the chart that far from its left), today=YYYY-MM-DD (for the
+// marked period and the bikes), tab=sums|load|zones|bikes|bests (the tab shown) and
 // tour=PATH (that tour window opens first and the book opens beside it where the program puts
 // it; without one the book fills the main window).
 // A settings file named by VELODAT_INI, as the program takes it, also gives the language.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMdiArea>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     const auto period = vd::book::parsePeriod(argv[2]);
     const QString measure = argc > 3 ? argv[3] : "distance";
     const int selected = argc > 4 ? std::atoi(argv[4]) : 0;
-    QString to, folder, today, tour;
+    QString to, folder, today, tour, tab = "sums";
     double hover = -1;
     for (int i = 5; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
             today = value;
         else if (a.startsWith("tour="))
             tour = value;
+        else if (a.startsWith("tab="))
+            tab = value;
     }
     vd::shell::TMainForm::Places places;
     places.dataDir = QString::fromLocal8Bit(argv[1]);
@@ -82,6 +86,8 @@ int main(int argc, char** argv) {
         }
         book->setPeriod(period.value_or(vd::book::Period::Month));
         book->setMeasure(measure == "time" ? 1 : measure == "ascent" ? 2 : 0);
+        book->tabs()->setCurrentIndex(
+            std::max(0, int(QStringList{"sums", "load", "zones", "bikes", "bests"}.indexOf(tab))));
         for (int r = 0; r < selected; ++r)
             book->table()->selectionModel()->select(book->table()->model()->index(r, 0),
                                                     QItemSelectionModel::Select |

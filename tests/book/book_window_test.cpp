@@ -2,14 +2,22 @@
 // and the selection's sum, the chart per period with today's period marked, a file written
 // while the window is open, double click, and the main window's menu item and tool button. The
 // date filter typed and cleared, the folder list, the chart over the whole library, damaged
-// rows, files that are not tours, and an index that cannot be kept.
+// rows, files that are not tours, and an index that cannot be kept. The diary's load and zone
+// charts, the bikes with a component due and kept through a failed write and a damaged list,
+// and the bests opening their rides.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,9 +29,13 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "book/ui/book_window.h"
+#include "book/ui/diary_charts.h"
+#include "book/ui/diary_views.h"
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
 #include "library_gen.h"
@@ -62,6 +74,8 @@ protected:
         lib_ = dir_.path() / "lib";
         made_ = test::makeLibrary(lib_.string(), {.rides = 60, .firstYear = 2019, .years = 2});
         index_ = QString::fromStdString((dir_.path() / "cache" / "book.sqlite").string());
+        // The user's own bike list stays out of the tests.
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir_.path() / "data").string()));
     }
     std::unique_ptr<TBookWindow> window() {
         auto w = std::make_unique<TBookWindow>(QStringList{QString::fromStdString(lib_.string())},
@@ -337,6 +351,146 @@ TEST_F(BookWindowTest, FoldersRemovedInTheWindowLeaveTheSettingsFile) {
     EXPECT_EQ(saved.get("Tourenbuch", "Folder2", ""), "");
     EXPECT_EQ(book->folders(), (QStringList{QString::fromStdString(lib_.string()),
                                             QString::fromStdString(b.string())}));
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Closes the next message box once it shows and keeps its text.
+void answerBox(QString* text) {
+    QTimer::singleShot(50, [text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        } else {
+            answerBox(text);
+        }
+    });
+}
+
+TEST_F(BookWindowTest, DiaryChartsBikesAndBests) {
+    const fs::path bikes = dir_.path() / "data" / "velodat" / "bikes.json";
+    fs::create_directories(bikes.parent_path());
+    std::ofstream(bikes) << R"({"bikes":[{"name":"Renner","sports":["Bike1"],
+        "components":[{"name":"Kette","fitted":"2020-01-01","service_km":100}]}]})";
+    auto w = window();
+    ASSERT_TRUE(waitSynced(*w));
+    const std::vector<BookRide>& rides = w->model()->rides();
+
+    // The load chart holds every day from the first ride to the last and all of their load;
+    // the zone bars all of their zone times.
+    const std::vector<LoadDay>& days = w->loadChart()->days();
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(days.front().day, std::floor(rides.front().summary.start));
+    double trimp = 0, dayTrimp = 0;
+    long long zoneS = 0, weekS = 0;
+    for (const BookRide& r : rides) {
+        trimp += r.summary.diary.trimp;
+        zoneS += r.summary.diary.zoneBelowS + r.summary.diary.zoneInS + r.summary.diary.zoneAboveS;
+    }
+    for (const LoadDay& d : days)
+        dayTrimp += d.trimp;
+    for (const ZoneWeek& z : w->zoneChart()->weeks())
+        weekS += z.belowS + z.inS + z.aboveS;
+    EXPECT_GT(trimp, 0);
+    EXPECT_NEAR(dayTrimp, trimp, 1e-6);
+    EXPECT_EQ(weekS, zoneS);
+    // They follow the filter.
+    w->textFilter()->setText("titisee");
+    EXPECT_LT(w->loadChart()->days().size(), days.size() + 1);
+    double filtered = 0;
+    for (const LoadDay& d : w->loadChart()->days())
+        filtered += d.trimp;
+    EXPECT_LT(filtered, trimp);
+    w->textFilter()->clear();
+
+    // The chain has run more than its 100 km since 2020: named above the list and in the tab.
+    EXPECT_TRUE(w->reminderText().startsWith(QString::fromUtf8("Wartung fällig: Renner – Kette (")))
+        << w->reminderText().toStdString();
+    // Today moves on: the bikes' figures are shown again.
+    w->setToday(QDate(2021, 1, 1));
+    QTreeWidget* tree = w->bikesView()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* chain = tree->topLevelItem(0)->child(0);
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->text(10), QString::fromUtf8("Wartung fällig"));
+
+    // A failed write keeps the list as it was and says so.
+    const std::string before = slurp(bikes);
+    tree->setCurrentItem(chain);
+    auto* fitted = w->findChild<QPushButton*>("BookBikesFitted");
+    ASSERT_TRUE(fitted->isEnabled());
+    QString box;
+    {
+        vd::test::FileSizeLimit limit(16);
+        answerBox(&box);
+        fitted->click();
+    }
+    EXPECT_TRUE(box.contains(QString::fromStdString(bikes.string()))) << box.toStdString();
+    EXPECT_TRUE(box.contains("bisherige Liste bleibt erhalten")) << box.toStdString();
+    EXPECT_EQ(slurp(bikes), before);
+    EXPECT_FALSE(w->reminderText().isEmpty());
+
+    // Fitted anew today: written, nothing run since, no reminder.
+    tree->setCurrentItem(w->bikesView()->tree()->topLevelItem(0)->child(0));
+    fitted->click();
+    EXPECT_NE(slurp(bikes).find("\"fitted\": \"2021-01-01\""), std::string::npos) << slurp(bikes);
+    EXPECT_TRUE(w->reminderText().isEmpty()) << w->reminderText().toStdString();
+
+    // A ride of a device without bike modes, assigned by the user: the bike counts it, the
+    // list keeps it under the ride's key; given back, the bike's figures are as before.
+    const QString renner = tree->topLevelItem(0)->text(1);
+    int tav4Row = -1;
+    for (int r = 0; r < w->proxy()->rowCount() && tav4Row < 0; ++r)
+        if (w->model()->ride(w->proxy()->mapToSource(w->proxy()->index(r, 0)).row()).summary.device == 1)
+            tav4Row = r;
+    ASSERT_GE(tav4Row, 0);
+    const BookRide& tav4 = w->model()->ride(w->proxy()->mapToSource(w->proxy()->index(tav4Row, 0)).row());
+    w->table()->selectRow(tav4Row);
+    ASSERT_TRUE(w->assignSelectedRides("Renner"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(1).toInt(), renner.toInt() + 1);
+    EXPECT_NE(slurp(bikes).find("\"" + rideKey(tav4.summary) + "\": \"Renner\""), std::string::npos)
+        << slurp(bikes);
+    ASSERT_TRUE(w->assignSelectedRides({}));
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), renner);
+    EXPECT_EQ(slurp(bikes).find(rideKey(tav4.summary)), std::string::npos);
+
+    // A list that is not one is named and cannot be changed here.
+    const std::string damaged = "{\"bikes\": [";
+    std::ofstream(bikes, std::ios::trunc) << damaged;
+    w->setBikesPath(QString::fromStdString(bikes.string()));
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->findChild<QLabel*>("BookBikesNote")->text().contains("ist keine Räderliste"));
+    EXPECT_FALSE(fitted->isEnabled());
+    EXPECT_FALSE(w->assignSelectedRides("Renner"));
+    EXPECT_EQ(slurp(bikes), damaged);
+
+    // The device's own counter from the memory image of the newest ride found in one.
+    auto* counters = w->findChild<QLabel*>("BookDeviceCounters");
+    EXPECT_FALSE(counters->isHidden());
+    EXPECT_TRUE(counters->text().startsWith(QString::fromUtf8("Zähler des Geräts (") +
+                                            QString::fromStdString((lib_ / "geraet").string())))
+        << counters->text().toStdString();
+    EXPECT_TRUE(counters->text().contains("Gesamt: ")) << counters->text().toStdString();
+
+    // The longest ride of all time opens as a row of the list does.
+    QSignalSpy opened(w.get(), &TBookWindow::openRide);
+    const std::vector<Best>& bests = w->bestsView()->bests();
+    ASSERT_FALSE(bests.empty());
+    EXPECT_EQ(bests[0].kind, BestKind::LongestRide);
+    EXPECT_FALSE(bests[0].year);
+    emit w->bestsView()->table()->cellDoubleClicked(0, 0);
+    ASSERT_EQ(opened.size(), 1);
+    int longest = 0;
+    for (const BookRide& r : rides)
+        longest = std::max(longest, r.summary.dist10m);
+    bool found = false;
+    for (const BookRide& r : rides)
+        for (const RideFile& f : r.files)
+            found = found || (r.summary.dist10m == longest && opened[0][0].toString().toStdString() == f.path);
+    EXPECT_TRUE(found) << opened[0][0].toString().toStdString();
 }
 
 } // namespace

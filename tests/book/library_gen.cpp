@@ -95,12 +95,20 @@ std::string name(const char* prefix, int i, const char* ext) {
 
 std::vector<unsigned char> makeRecording(int year, int month, int day, int hour, int minute,
                                          int records, int speed01, int puls) {
+    return makeRecording(year, month, day, hour, minute, std::vector<int>(std::size_t(records), speed01),
+                         std::vector<int>(std::size_t(records), puls), 0);
+}
+
+std::vector<unsigned char> makeRecording(int year, int month, int day, int hour, int minute,
+                                         const std::vector<int>& speeds,
+                                         const std::vector<int>& pulses, int mode) {
+    const int records = int(std::min(speeds.size(), pulses.size()));
     const std::size_t used = vx::kHeaderSize + std::size_t(records) * vx::kRecordSize + 4;
     const std::size_t blocks = (used + 63) / 64;
     std::vector<unsigned char> b(blocks * 64, 0xFF);
     std::fill(b.begin(), b.begin() + vx::kHeaderSize, 0);
     putDate(&b[0], year, month, day, hour, minute, 0);
-    b[12] = 0; // Bike1
+    b[12] = static_cast<unsigned char>(mode);
     b[13] = static_cast<unsigned char>(blocks - 1);
     b[14] = static_cast<unsigned char>((blocks - 1) >> 8);
     const int end = hour * 3600 + minute * 60 + records * vx::kRecordSeconds;
@@ -108,7 +116,8 @@ std::vector<unsigned char> makeRecording(int year, int month, int day, int hour,
     for (int r = 0; r < records; ++r) {
         // Up for the first third, down for the second: 3 ft per record.
         const int climb = r < records / 3 ? 3 : r < 2 * records / 3 ? 1024 + 3 : 0;
-        const std::uint32_t w = std::uint32_t(speed01) | std::uint32_t(puls) << 12 |
+        const std::uint32_t w = std::uint32_t(speeds[std::size_t(r)]) |
+                                std::uint32_t(pulses[std::size_t(r)]) << 12 |
                                 std::uint32_t(climb) << 20;
         unsigned char* p = &b[vx::kHeaderSize + std::size_t(r) * vx::kRecordSize];
         p[0] = static_cast<unsigned char>(w);
@@ -212,6 +221,53 @@ std::vector<MadeRide> makeLibrary(const std::string& folder, const LibraryPlan& 
                       tour::TourFileBytes(t, -1));
             }
         }
+    }
+    return made;
+}
+
+std::string vxTextOf(const std::vector<unsigned char>& recording) {
+    return textOf(recording);
+}
+
+std::vector<MadeRide> makeDiaryYear(const std::string& folder, int year) {
+    const fs::path root(folder);
+    fs::create_directories(root);
+    std::vector<MadeRide> made;
+    const int days = daysInYear(year);
+    const long long jan1 = static_cast<long long>(*encodeDate(year, 1, 1));
+    // A small linear congruential generator: the same year every time.
+    std::uint32_t seed = std::uint32_t(year);
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    for (int d = 0; d < days; ++d) {
+        const int week = d / 7;
+        const int weekday = d % 7;
+        const bool hardWeek = week % 4 == 3;
+        if (weekday == 1 || (weekday == 3 && !hardWeek) || next(10) == 0)
+            continue;
+        const DateParts p = decodeDateTime(DateTime(jan1 + d));
+        // Longer rides at the weekend and in summer.
+        const bool summer = p.month >= 5 && p.month <= 9;
+        const int hours = 1 + (weekday >= 5 ? 2 : 0) + (summer ? 1 : 0);
+        const int records = hours * 180 + next(60);
+        std::vector<int> speeds(static_cast<std::size_t>(records)), pulses(speeds.size());
+        for (int r = 0; r < records; ++r) {
+            // Blocks of ten minutes: easy below the zone, steady in it, intervals above.
+            const int block = (r / 30 + d) % (hardWeek ? 3 : 5);
+            const int base = block == 0 ? 100 : block == 1 && hardWeek ? 165 : 130;
+            pulses[std::size_t(r)] = base + next(15);
+            speeds[std::size_t(r)] = 220 + (base - 100) + next(40);
+        }
+        const int mode = weekday == 6 && d % 14 == 6 ? 1 : 0;
+        const auto rec = makeRecording(p.year, p.month, p.day, 8 + next(9), 15 * next(4), speeds,
+                                       pulses, mode);
+        write(root / name("tag", d, ".txt"), textOf(rec));
+        MadeRide m;
+        m.start = DateTime(jan1 + d);
+        m.durationS = records * vx::kRecordSeconds;
+        made.push_back(m);
     }
     return made;
 }

@@ -32,4 +32,17 @@ std::vector<MadeRide> makeLibrary(const std::string& folder, const LibraryPlan& 
 std::vector<unsigned char> makeRecording(int year, int month, int day, int hour, int minute,
                                          int records, int speed01, int puls);
 
+// A recording with speed (0.1 km/h) and heart rate per 20-second record; mode 0 Bike1, 1 Bike2.
+std::vector<unsigned char> makeRecording(int year, int month, int day, int hour, int minute,
+                                         const std::vector<int>& speed01,
+                                         const std::vector<int>& puls, int mode);
+
+// The VX text file of a recording, as converting it writes it.
+std::string vxTextOf(const std::vector<unsigned char>& recording);
+
+// A year of training for the diary as VX text files: rides on four or five days a week of one
+// to four hours, heart rate in blocks below, within and above 110..150, mostly Bike1, some
+// Bike2; a harder block every fourth week. Returns the rides as made.
+std::vector<MadeRide> makeDiaryYear(const std::string& folder, int year);
+
 } // namespace vd::book::test

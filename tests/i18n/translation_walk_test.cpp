@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -189,7 +191,8 @@ TEST_P(TranslationWalk, NoGermanLeftInAnyWindow) {
 }
 
 // The book over a folder with a tour, a damaged file and a folder that is gone: the list of
-// what cannot be read names each in the session's language.
+// what cannot be read names each in the session's language; so do the diary's bikes with a part
+// due for service and the bests.
 TEST_P(TranslationWalk, TourBookWindow) {
     namespace fs = std::filesystem;
     const fs::path rides = fs::path(dir_.path().toStdString()) / "rides";
@@ -199,7 +202,11 @@ TEST_P(TranslationWalk, TourBookWindow) {
     fs::copy_file(VELODAT_TEST_DATA "/../../data/demo.tur", rides / "damaged.tur");
     fs::resize_file(rides / "damaged.tur", 64);
     const QStringList folders{QString::fromStdString(rides.string()), dir_.filePath("gone")};
+    const QString bikes = dir_.filePath("bikes.json");
+    std::ofstream(bikes.toStdString()) << R"({"bikes":[{"name":"R","sports":["Bike","Bike1","Bike2",
+        "Joggen","Ski","Ski-Bike","RDS"],"components":[{"name":"K","fitted":"1990-01-01","service_km":1}]}]})";
     book::TBookWindow book(folders, dir_.filePath("book.sqlite"), book::ReadOptions{});
+    book.setBikesPath(bikes);
     QSignalSpy synced(&book, &book::TBookWindow::synced);
     book.refresh();
     ASSERT_TRUE(synced.wait(20000));
@@ -208,6 +215,20 @@ TEST_P(TranslationWalk, TourBookWindow) {
 
     QStringList german;
     collect(&book, german);
+    ASSERT_FALSE(book.reminderText().isEmpty());
+    const QTreeWidget* tree = book.findChild<QTreeWidget*>("BookBikes");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    for (const QTreeWidgetItem* item : {tree->topLevelItem(0), tree->topLevelItem(0)->child(0)})
+        for (int c = 0; c < tree->columnCount(); ++c)
+            if (looksGerman(item->text(c)))
+                german << "bikes: " + item->text(c);
+    const QTableWidget* bests = book.findChild<QTableWidget*>("BookBests");
+    ASSERT_GT(bests->rowCount(), 0);
+    for (int r = 0; r < bests->rowCount(); ++r)
+        for (int c = 0; c < bests->columnCount(); ++c)
+            if (looksGerman(bests->item(r, c)->text()))
+                german << "bests: " + bests->item(r, c)->text();
     for (int i = 0; i < book.unreadableList()->count(); ++i)
         if (const QString line = book.unreadableList()->item(i)->text(); looksGerman(line))
             german << "unreadable: " + line;

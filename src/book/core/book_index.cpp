@@ -33,6 +33,14 @@ constexpr int kLayoutVersion = 3;
 // How often a file that changes while it is read is read again before it waits for the next pass.
 constexpr int kReadAttempts = 3;
 
+// The training diary's figures of each row of rides, by file and part.
+const char* const kDiarySchema = R"(CREATE TABLE IF NOT EXISTS diary(
+  file TEXT NOT NULL, part TEXT NOT NULL, sport TEXT NOT NULL,
+  zone_below_s INTEGER NOT NULL, zone_in_s INTEGER NOT NULL, zone_above_s INTEGER NOT NULL,
+  trimp REAL NOT NULL, best10k_s REAL NOT NULL, best40k_s REAL NOT NULL,
+  PRIMARY KEY(file, part)) WITHOUT ROWID;
+)";
+
 // One prepared statement; every value from outside is bound, never spliced into the text.
 class Stmt {
 public:
@@ -142,7 +150,8 @@ std::string schema() {
            "  path TEXT PRIMARY KEY, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL,\n"
            "  hash INTEGER NOT NULL, kind INTEGER NOT NULL,\n"
            "  status INTEGER NOT NULL, io INTEGER NOT NULL, err INTEGER NOT NULL);\n" +
-           rides + "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);\n";
+           rides + "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);\n" +
+           kDiarySchema;
 }
 
 std::string rideColumnList() {
@@ -433,7 +442,8 @@ int BookIndex::prepareSchema() {
     int rc = SQLITE_OK;
     for (const std::string& sql : {std::string("DROP TABLE IF EXISTS rides"),
                                    std::string("DROP TABLE IF EXISTS files"),
-                                   std::string("DROP TABLE IF EXISTS meta"), schema(),
+                                   std::string("DROP TABLE IF EXISTS meta"),
+                                   std::string("DROP TABLE IF EXISTS diary"), schema(),
                                    "PRAGMA user_version=" + std::to_string(kLayoutVersion)})
         if (rc == SQLITE_OK)
             rc = exec(sql.c_str());
@@ -540,6 +550,15 @@ int BookIndex::syncOnce(const std::vector<std::string>& folders, const ReadOptio
             rawTagChanged = q.text(0) != rawTag;
     }
 
+    // The load figures follow the rider's heart: another one figures every ride again.
+    const std::string heart = heartTag(riderHeartOf(options.user));
+    bool heartChanged = true;
+    {
+        Stmt q(db_, "SELECT value FROM meta WHERE key = 'heart'");
+        if (q.step() == SQLITE_ROW)
+            heartChanged = q.text(0) != heart;
+    }
+
     // Gone from a folder that was read whole; below a folder that could not be read, a file
     // not seen may well still be there.
     std::vector<std::string> removed;
@@ -561,10 +580,10 @@ int BookIndex::syncOnce(const std::vector<std::string>& folders, const ReadOptio
     for (const auto& [path, s] : seen) {
         auto k = known.find(path);
         if (k != known.end() && k->second.size == s.size && k->second.mtimeNs == s.mtimeNs &&
-            !(rawTagChanged && k->second.kind == int(shell::FileKind::Raw)))
+            !(rawTagChanged && k->second.kind == int(shell::FileKind::Raw)) && !heartChanged)
             continue;
         std::optional<std::uint32_t> hash;
-        if (k != known.end() && k->second.size == s.size)
+        if (k != known.end() && k->second.size == s.size && !heartChanged)
             hash = k->second.hash;
         jobs.push_back(Job{&path, s, hash, {}, false, false});
     }
@@ -613,13 +632,21 @@ int BookIndex::syncOnce(const std::vector<std::string>& folders, const ReadOptio
     Stmt touch(db_, "UPDATE files SET mtime_ns = ?2 WHERE path = ?1");
     Stmt putRide(db_, insertRideSql());
     Stmt putMeta(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('raw_options', ?1)");
-    int rc = delFile.ok() && delRides.ok() && putFile.ok() && touch.ok() && putRide.ok()
+    Stmt delDiary(db_, "DELETE FROM diary WHERE file = ?1");
+    Stmt putDiary(db_, "INSERT OR REPLACE INTO diary VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Stmt putHeart(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('heart', ?1)");
+    int rc = delFile.ok() && delRides.ok() && putFile.ok() && touch.ok() && putRide.ok() &&
+                     delDiary.ok() && putDiary.ok()
                  ? putMeta.bind(1, rawTag).run()
                  : sqlite3_errcode(db_);
     auto ok = [&] { return rc == SQLITE_DONE; };
+    if (ok())
+        rc = putHeart.bind(1, heart).run();
     for (const std::string& path : removed) {
         if (ok())
             rc = delRides.bind(1, path).run();
+        if (ok())
+            rc = delDiary.bind(1, path).run();
         if (ok())
             rc = delFile.bind(1, path).run();
         ++report.filesRemoved;
@@ -639,6 +666,8 @@ int BookIndex::syncOnce(const std::vector<std::string>& folders, const ReadOptio
         const FileRides& f = j.rides;
         rc = delRides.bind(1, *j.path).run();
         if (ok())
+            rc = delDiary.bind(1, *j.path).run();
+        if (ok())
             rc = putFile.bind(1, *j.path)
                      .bind(2, static_cast<long long>(j.file.size))
                      .bind(3, static_cast<long long>(j.file.mtimeNs))
@@ -656,6 +685,19 @@ int BookIndex::syncOnce(const std::vector<std::string>& folders, const ReadOptio
             for (const RideColumn& c : rideColumns())
                 c.put(putRide, ++i, fr.summary);
             rc = putRide.run();
+            if (!ok())
+                break;
+            const DiaryFigures& d = fr.summary.diary;
+            rc = putDiary.bind(1, *j.path)
+                     .bind(2, fr.part)
+                     .bind(3, d.sport)
+                     .bind(4, d.zoneBelowS)
+                     .bind(5, d.zoneInS)
+                     .bind(6, d.zoneAboveS)
+                     .bind(7, d.trimp)
+                     .bind(8, d.best10kS)
+                     .bind(9, d.best40kS)
+                     .run();
         }
     }
     if (ok())
@@ -693,6 +735,16 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
             kinds.emplace(std::move(path), q.i32(4));
         }
     }
+    // By file and part, joined with a zero byte (which neither holds).
+    std::unordered_map<std::string, DiaryFigures> diary;
+    {
+        Stmt d(db_, "SELECT file, part, sport, zone_below_s, zone_in_s, zone_above_s, trimp,"
+                    " best10k_s, best40k_s FROM diary");
+        while (d.step() == SQLITE_ROW)
+            diary.emplace(d.text(0) + '\0' + d.text(1),
+                          DiaryFigures{d.text(2), d.i32(3), d.i32(4), d.i32(5), d.f64(6),
+                                       d.f64(7), d.f64(8)});
+    }
     Stmt q(db_, "SELECT " + rideColumnList() + " FROM rides ORDER BY file, part");
     std::unordered_map<std::string, std::size_t> byKey;
     while (q.step() == SQLITE_ROW) {
@@ -704,6 +756,8 @@ Book BookIndex::book(const std::vector<std::string>& folders) const {
         int col = kRideKeyColumns;
         for (const RideColumn& c : rideColumns())
             c.get(q, col++, s);
+        if (auto d = diary.find(file.path + '\0' + file.part); d != diary.end())
+            s.diary = d->second;
         auto [it, fresh] = byKey.emplace(q.text(2), book.rides.size());
         if (!fresh) {
             BookRide& known = book.rides[it->second];

@@ -1,8 +1,9 @@
 // The tour book's index: every ride of the files below some folders, kept in an SQLite database
 // that is only a cache of the files and can always be built again from them.
 //
-// Tables: files (path, size, modification time, content hash, kind, why it could not be read)
-// and rides (one row per ride per file, with the ride's key; rows sharing a key are one ride).
+// Tables: files (path, size, modification time, content hash, kind, why it could not be read),
+// rides (one row per ride per file, with the ride's key; rows sharing a key are one ride) and
+// diary (the training diary's figures of each such row, by file and part).
 // The layout's version is the database's user_version; a database of another version is emptied,
 // one that is damaged is replaced by a fresh one. WAL lets two running programs share it.
 //

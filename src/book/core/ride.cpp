@@ -9,7 +9,7 @@
 
 namespace vd::book {
 
-RideSummary summaryOf(const tour::TTourData& tour) {
+RideSummary summaryOf(const tour::TTourData& tour, const RiderHeart& heart) {
     const tour::InfoFigures f = tour::InfoPageFigures(tour);
     RideSummary r;
     r.start = tour.RecStart;
@@ -32,6 +32,7 @@ RideSummary summaryOf(const tour::TTourData& tour) {
             r.note += '\n';
         r.note += line;
     }
+    r.diary = diaryFiguresOf(tour, heart);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "book/core/diary.h"
 #include "common/datetime.h"
 #include "common/file_io.h"
 #include "common/status.h"
@@ -29,9 +30,10 @@ struct RideSummary {
     int samples = 0;
     std::string title, startPlace, destination, note; // note: lines joined by line feeds
     int damaged = 0; // 1: read from a damaged or cut file, so the figures may fall short
+    DiaryFigures diary;
 };
 
-RideSummary summaryOf(const tour::TTourData& tour);
+RideSummary summaryOf(const tour::TTourData& tour, const RiderHeart& heart);
 
 // The same ride may lie in several files: a memory image downloaded from the device, the tour
 // saved from it, a recording in an archive and its converted text file. Those copies share the

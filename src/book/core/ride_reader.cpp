@@ -48,7 +48,7 @@ void addTour(std::span<const std::uint8_t> bytes, const std::string& part,
     if (s != Status::Ok && out.fault.ok())
         out.fault = Fault{s};
     if (s == Status::Ok || (s == Status::Damaged && tour.SampleCount(0) > 0)) {
-        out.rides.push_back(FoundRide{part, summaryOf(tour)});
+        out.rides.push_back(FoundRide{part, summaryOf(tour, riderHeartOf(o.user))});
         out.rides.back().summary.damaged = s != Status::Ok;
     }
 }
@@ -88,7 +88,7 @@ void addRawTours(const std::string& path, const ReadOptions& o, FileRides& out) 
         const device::TourBuild b = device::buildTourFromImage(
             image.bytes, e.firstWord, device::originOf(image, e), o.user, o.units, tour);
         if (b.rawWords > 0)
-            out.rides.push_back(FoundRide{std::to_string(e.number), summaryOf(tour)});
+            out.rides.push_back(FoundRide{std::to_string(e.number), summaryOf(tour, riderHeartOf(o.user))});
         else if (out.fault.ok())
             out.fault = Fault{Status::Damaged};
     }

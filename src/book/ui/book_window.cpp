@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +27,8 @@
 #include <algorithm>
 #include <set>
 
+#include "book/ui/diary_charts.h"
+#include "book/ui/diary_views.h"
 #include "book/ui/period_chart.h"
 #include "book/ui/ride_table_model.h"
 #include "views/ui_text.h"
@@ -111,7 +115,9 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
       device_(new QComboBox(this)), period_(new QComboBox(this)), measure_(new QComboBox(this)),
       sum_(new QLabel(this)), status_(new QLabel(this)), unreadable_(new QListWidget(this)),
       folderList_(new QListWidget(this)), removeButton_(new QPushButton(VdText::tr("Ordner entfernen"), this)),
-      chart_(new PeriodChart(this)), watcher_(new QFileSystemWatcher(this)),
+      chart_(new PeriodChart(this)), tabs_(new QTabWidget(this)), loadChart_(new LoadChart(this)),
+      zoneChart_(new ZoneWeekChart(this)), bikes_(new BikesView(this)), bests_(new BestsView(this)),
+      reminder_(new QLabel(this)), watcher_(new QFileSystemWatcher(this)),
       debounce_(new QTimer(this)), retry_(new QTimer(this)) {
     setObjectName("BookWindow");
     setWindowTitle(VdText::tr("Tourenbuch"));
@@ -137,6 +143,13 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     status_->setObjectName("BookStatus");
     unreadable_->setObjectName("BookUnreadable");
     chart_->setObjectName("BookChart");
+    tabs_->setObjectName("BookTabs");
+    loadChart_->setObjectName("BookLoadChart");
+    zoneChart_->setObjectName("BookZoneChart");
+    reminder_->setObjectName("BookReminder");
+    reminder_->setStyleSheet(QStringLiteral("color: #c8281e; font-weight: bold"));
+    reminder_->hide();
+    bikesPath_ = QString::fromStdString(defaultBikesPath());
 
     proxy_->setSourceModel(model_);
     proxy_->setSortRole(RideTableModel::SortRole);
@@ -197,18 +210,30 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     chartBar->addWidget(period_);
     chartBar->addWidget(measure_);
     chartBar->addStretch(1);
-    chartBar->addWidget(status_);
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(table_, 1);
-    topLayout->addWidget(sum_);
+    // The status line stays in sight whichever tab is open: it tells when the index was not kept.
+    auto* sumBar = new QHBoxLayout;
+    sumBar->addWidget(sum_, 1);
+    sumBar->addWidget(status_);
+    topLayout->addLayout(sumBar);
+    auto* sums = new QWidget(this);
+    auto* sumsLayout = new QVBoxLayout(sums);
+    sumsLayout->setContentsMargins(0, 0, 0, 0);
+    sumsLayout->addLayout(chartBar);
+    sumsLayout->addWidget(chart_, 1);
+    tabs_->addTab(sums, VdText::tr("Summen"));
+    tabs_->addTab(loadChart_, VdText::tr("Belastung"));
+    tabs_->addTab(zoneChart_, VdText::tr("Pulszonen je Woche"));
+    tabs_->addTab(bikes_, VdText::tr("Räder"));
+    tabs_->addTab(bests_, VdText::tr("Bestwerte"));
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addLayout(chartBar);
-    bottomLayout->addWidget(chart_, 1);
+    bottomLayout->addWidget(tabs_, 1);
     bottomLayout->addLayout(lists);
     unreadable_->setMaximumHeight(5 * fontMetrics().height());
     unreadable_->hide();
@@ -220,6 +245,7 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(reminder_);
     layout->addWidget(split, 1);
 
     connect(from_, &QLineEdit::textChanged, this, &TBookWindow::applyFilter);
@@ -231,11 +257,18 @@ TBookWindow::TBookWindow(const QStringList& folders, const QString& indexPath,
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TBookWindow::updateSum);
     connect(table_, &QTableView::doubleClicked, this, &TBookWindow::rowActivated);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QTableView::customContextMenuRequested, this, &TBookWindow::rideMenu);
     connect(addButton, &QPushButton::clicked, this, &TBookWindow::chooseFolder);
     connect(removeButton_, &QPushButton::clicked, this,
             [this] { removeFolder(folderList_->currentRow()); });
     connect(folderList_, &QListWidget::currentRowChanged, this,
             [this](int row) { removeButton_->setEnabled(row > 0); });
+    connect(bikes_, &BikesView::edited, this, &TBookWindow::keepBikes);
+    connect(bests_, &BestsView::openRide, this, [this](std::size_t i) {
+        if (i < shown_.size())
+            openFile(shown_[i]);
+    });
 
     debounce_->setSingleShot(true);
     debounce_->setInterval(kDebounceMs);
@@ -279,7 +312,92 @@ void TBookWindow::setMeasure(int measure) {
     measure_->setCurrentIndex(measure_->findData(measure));
 }
 
+void TBookWindow::setBikesPath(const QString& path) {
+    bikesPath_ = path;
+    readBikes();
+    bikes_->setRides(model_->rides(), today_);
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
+}
+
+QString TBookWindow::reminderText() const {
+    return reminder_->isHidden() ? QString() : reminder_->text();
+}
+
+// A list that cannot be read is said so and left alone: the view does not offer to change it.
+void TBookWindow::readBikes() {
+    BikeList list;
+    const BikesLoad l = loadBikes(bikesPath_.toStdString(), list);
+    switch (l.result) {
+    case BikesRead::Ok:
+    case BikesRead::Missing: bikes_->setBikes(list, true, {}); break;
+    case BikesRead::Unreadable:
+        bikes_->setBikes({}, false,
+                         VdText::tr("Die Räderliste %1 kann nicht gelesen werden: %2. Sie bleibt, "
+                                    "wie sie ist; prüfen Sie die Datei und öffnen Sie das "
+                                    "Tourenbuch erneut.")
+                             .arg(bikesPath_, coreText(fileFaultTextGerman(l.io))));
+        break;
+    case BikesRead::Damaged:
+        bikes_->setBikes({}, false,
+                         VdText::tr("Die Datei %1 ist keine Räderliste (%2). Sie bleibt, wie sie "
+                                    "ist; korrigieren oder entfernen Sie sie und öffnen Sie das "
+                                    "Tourenbuch erneut.")
+                             .arg(bikesPath_, QString::fromStdString(l.error)));
+        break;
+    }
+}
+
+void TBookWindow::rideMenu(const QPoint& at) {
+    if (table_->selectionModel()->selectedRows().isEmpty())
+        return;
+    QMenu menu(this);
+    QMenu* assign = menu.addMenu(VdText::tr("Einem Rad zuordnen"));
+    assign->setEnabled(bikes_->editable());
+    for (const Bike& b : bikes_->bikes().bikes) {
+        const QString name = QString::fromStdString(b.name);
+        assign->addAction(name, this, [this, name] { assignSelectedRides(name); });
+    }
+    assign->addSeparator();
+    assign->addAction(VdText::tr("Dem Rad ihrer Sportart"), this, [this] { assignSelectedRides({}); });
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+bool TBookWindow::assignSelectedRides(const QString& bike) {
+    if (!bikes_->editable())
+        return false;
+    BikeList list = bikes_->bikes();
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) {
+        const std::string key = rideKey(model_->ride(proxy_->mapToSource(i).row()).summary);
+        if (bike.isEmpty())
+            list.assigned.erase(key);
+        else
+            list.assigned[key] = bike.toStdString();
+    }
+    if (!keepBikes(list))
+        return false;
+    bikes_->setRides(model_->rides(), today_);
+    return true;
+}
+
+bool TBookWindow::keepBikes(const BikeList& bikes) {
+    const FileStatus st = saveBikes(bikesPath_.toStdString(), bikes);
+    if (!st.ok()) {
+        QMessageBox::warning(this, VdText::tr("Achtung"),
+                             VdText::tr("Die Räderliste kann nicht in %1 geschrieben werden: %2. "
+                                        "Die bisherige Liste bleibt erhalten; schaffen Sie Platz "
+                                        "oder Schreibrechte und versuchen Sie es erneut.")
+                                 .arg(bikesPath_, coreText(fileFaultTextGerman(st))));
+        return false;
+    }
+    bikes_->setBikes(bikes, true, {});
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
+    return true;
+}
+
 void TBookWindow::refresh() {
+    readBikes();
     showFolders();
     // What the index holds, at once; the worker waits for a lock and reads the files when the
     // index cannot be used, so the window does not.
@@ -295,6 +413,7 @@ void TBookWindow::startSync() {
     }
     status_->setText(VdText::tr("Ordner werden gelesen..."));
     auto result = std::make_shared<Book>();
+    auto counters = std::make_shared<std::optional<DeviceCounters>>();
     const std::string path = indexPath_.toStdString();
     const std::vector<std::string> folders = stdFolders(folders_);
     const ReadOptions options = options_;
@@ -303,11 +422,13 @@ void TBookWindow::startSync() {
         auto index = BookIndex::open(path);
         index->sync(folders, options);
         *result = index->book(folders);
+        *counters = deviceCounters(result->rides, options.raw, options.units);
     });
-    connect(worker_, &QThread::finished, this, [this, result] {
+    connect(worker_, &QThread::finished, this, [this, result, counters] {
         worker_->deleteLater();
         worker_ = nullptr;
         showBook(*result);
+        bikes_->setDeviceCounters(*counters);
         watch(*result);
         if (syncAgain_) {
             syncAgain_ = false;
@@ -479,6 +600,19 @@ void TBookWindow::updateChart() {
     const DateTime now = dateTimeOf(today_);
     chart_->setData(shown, p, Measure(measure_->currentData().toInt()),
                     QString::fromStdString(periodOf(now, p)));
+    updateDiary(shown);
+}
+
+// The load, zones and bests follow the filter; a bike's and its components' distances are what
+// they ran, so they count every ride of the folders.
+void TBookWindow::updateDiary(const std::vector<BookRide>& shown) {
+    shown_ = shown;
+    loadChart_->setDays(loadSeries(shown));
+    zoneChart_->setWeeks(zoneWeeks(shown));
+    bests_->setRides(shown);
+    bikes_->setRides(model_->rides(), today_);
+    reminder_->setText(bikes_->reminder());
+    reminder_->setVisible(!reminder_->text().isEmpty());
 }
 
 void TBookWindow::chooseFolder() {
@@ -503,7 +637,10 @@ void TBookWindow::removeFolder(int row) {
 }
 
 void TBookWindow::rowActivated(const QModelIndex& index) {
-    const BookRide& ride = model_->ride(proxy_->mapToSource(index).row());
+    openFile(model_->ride(proxy_->mapToSource(index).row()));
+}
+
+void TBookWindow::openFile(const BookRide& ride) {
     const RideFile& f = preferredFile(ride);
     emit openRide(QString::fromStdString(f.path), QString::fromStdString(f.part));
 }

@@ -1,8 +1,10 @@
 // The "Tourenbuch" window: every ride of the data folder and the folders the user added, in a
 // sortable, filterable table with the sum of the selected rows and a chart of the totals per
-// week, month or year. The index is read at once; it is brought up to date on a worker thread,
-// again whenever something changes in the folders. The first folder is the data folder, which
-// always belongs to the book; the others can be added and removed in the window.
+// week, month or year; beside it the diary: the training load, the time in the heart-rate zone
+// per week, the bikes with their components and the best rides. The index is read at once; it
+// is brought up to date on a worker thread, again whenever something changes in the folders.
+// The first folder is the data folder, which always belongs to the book; the others can be
+// added and removed in the window.
 #pragma once
 
 #include <QDate>
@@ -11,6 +13,7 @@
 
 #include <memory>
 
+#include "book/core/bikes.h"
 #include "book/core/book_index.h"
 #include "book/core/book_totals.h"
 #include "book/core/ride_reader.h"
@@ -21,13 +24,18 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QThread;
 class QTimer;
 
 namespace vd::book {
 
+class BestsView;
+class BikesView;
+class LoadChart;
 class PeriodChart;
+class ZoneWeekChart;
 class RideFilterProxy;
 class RideTableModel;
 
@@ -48,6 +56,8 @@ public:
     void setToday(const QDate& today);
     void setPeriod(Period p);
     void setMeasure(int measure);
+    // The user's bike list (default: defaultBikesPath()); read again at once.
+    void setBikesPath(const QString& path);
 
     // Shows what the index holds now, then brings it up to date in the background.
     void refresh();
@@ -67,6 +77,17 @@ public:
     QDate calendarDate(const QLineEdit* field) const;
     QListWidget* folderList() const { return folderList_; }
     QString statusText() const;
+    QTabWidget* tabs() const { return tabs_; }
+    LoadChart* loadChart() const { return loadChart_; }
+    ZoneWeekChart* zoneChart() const { return zoneChart_; }
+    BikesView* bikesView() const { return bikes_; }
+    BestsView* bestsView() const { return bests_; }
+    // The components due for service, as the window shows them above the table.
+    QString reminderText() const;
+    // The selected rides go to the named bike (a ride of another device, a ride of the other
+    // mode); an empty name gives them back to the bike of their sport. The list is written at
+    // once; false when it could not be (the user was told) or cannot be changed.
+    bool assignSelectedRides(const QString& bike);
 
 signals:
     // A ride was double-clicked: open the tour in this file (part: the tour number of a raw-data
@@ -87,6 +108,11 @@ private:
     void showFolders();
     void pickDate(QLineEdit* field, QWidget* button);
     void rowActivated(const QModelIndex& index);
+    void readBikes();
+    bool keepBikes(const BikeList& bikes);
+    void updateDiary(const std::vector<BookRide>& shown);
+    void openFile(const BookRide& ride);
+    void rideMenu(const QPoint& at);
 
     QStringList folders_;
     QString indexPath_;
@@ -95,6 +121,8 @@ private:
     bool syncAgain_ = false;
     QThread* worker_ = nullptr;
     std::shared_ptr<Book> result_;
+    QString bikesPath_;
+    std::vector<BookRide> shown_; // the rides the diary's views were given, for opening a best
 
     RideTableModel* model_;
     RideFilterProxy* proxy_;
@@ -111,6 +139,12 @@ private:
     QListWidget* folderList_;
     QPushButton* removeButton_;
     PeriodChart* chart_;
+    QTabWidget* tabs_;
+    LoadChart* loadChart_;
+    ZoneWeekChart* zoneChart_;
+    BikesView* bikes_;
+    BestsView* bests_;
+    QLabel* reminder_;
     QFileSystemWatcher* watcher_;
     QTimer* debounce_;
     QTimer* retry_;

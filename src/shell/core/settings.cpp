@@ -125,6 +125,9 @@ UserSettings readUser(const platform::IniFile& ini) {
     u.MatWeight = ini.get("USER", "MATWEIGHT", u.MatWeight);
     u.UHeart = ini.get("USER", "UHEART", u.UHeart);
     u.LHeart = ini.get("USER", "LHEART", u.LHeart);
+    u.RestHeart = ini.get("USER", "RESTHEART", u.RestHeart);
+    u.MaxHeart = ini.get("USER", "MAXHEART", u.MaxHeart);
+    u.Sex = ini.get("USER", "SEX", u.Sex);
     return u;
 }
 
