@@ -17,6 +17,7 @@
 
 #include "common/file_io.h"
 #include "device/core/raw_file.h"
+#include "device/tav4pro/monitor_device.h"
 #include "platform/library.h"
 #include "run_cli.h"
 #include "support/scratch_dir.h"
@@ -354,6 +355,52 @@ TEST_F(CliDevice, Tav4ProUpdateSaysWhichStepFailed) {
         }
         EXPECT_NE(r.err.find("velodat-cli: " + sim.path() + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// A bootloader that reaches 0xFE00 would lose its upper half when the update erases the vector
+// table's segment: such a file is refused before the line is even opened.
+TEST_F(CliDevice, Tav4ProBootloaderReachingTheVectorSegmentIsRefusedBeforeSending) {
+    for (const std::size_t codeN : {std::size_t(512), std::size_t(513), std::size_t(1024)}) {
+        SCOPED_TRACE(codeN);
+        std::string text = "@8000\r\n01\r\n@FC00\r\n";
+        for (std::size_t i = 0; i < codeN; ++i) text += i % 16 == 15 ? "5A\r\n" : "5A ";
+        if (codeN % 16 != 0) text += "\r\n";
+        text += "@FFE0\r\n03\r\nq\r\n";
+        const std::string firmware = at("bootloader.txt");
+        std::ofstream(firmware, std::ios::binary) << text;
+        const std::string report = at("report.txt");
+        fs::remove(report);
+        SimProcess sim(kSim, {"tav4pro", "--dump", at("memory.bin").string(), "--report", report});
+        if (codeN <= 512) {
+            // The longest bootloader that fits is written as before.
+            const CliRun r = run({"tav4pro-update", firmware, "--port", sim.path()});
+            EXPECT_EQ(r.rc, 0) << r.err;
+            continue;
+        }
+        const CliRun r = run({"tav4pro-update", firmware, "--port", sim.path()});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err, "velodat-cli: " + firmware + ": segment CODEn is " + std::to_string(codeN) +
+                             " bytes long and reaches 0xFE00, the vector table's flash segment, "
+                             "which the update erases after writing the bootloader (at most 512 "
+                             "bytes); nothing was sent to the device\n");
+        EXPECT_NE(r.out.find("Fehler: Segment CODEn ist " + std::to_string(codeN) + " Byte lang"),
+                  std::string::npos)
+            << r.out;
+        // The device saw nothing: a host that asks for the version next is its first command,
+        // and the device leaves with its memory untouched.
+        const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "v", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(fd);
+        EXPECT_EQ(sim.exitStatus(), 0);
+        EXPECT_NE(slurp(report).find("commands 1\nearly-bytes 0\nrefused-writes 0\nerases 0\n"),
+                  std::string::npos)
+            << slurp(report);
+        const std::string memory = slurp(at("memory.bin"));
+        EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.end()),
+                  vd::device::tav4pro::MonitorDevice::initialMemory());
     }
 }
 

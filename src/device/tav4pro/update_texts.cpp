@@ -23,6 +23,10 @@ std::string errorLine(const LoadResult& r) {
         return "Fehler: Speicherüberlauf " + name + "  (Übertragung abgebrochen)!";
     case LoadError::Empty:
         return "Fehler: Segment " + name + " enthält keine Daten  (Übertragung abgebrochen)!";
+    case LoadError::ReachesVectors:
+        return "Fehler: Segment " + name + " ist " + std::to_string(r.image[r.segment].size()) +
+               " Byte lang und reicht über FE00 in das Segment der Interrupt-Vektoren, das die "
+               "Aktualisierung danach löscht; erlaubt sind 512 Byte  (Übertragung abgebrochen)!";
     case LoadError::None:
         break;
     }
