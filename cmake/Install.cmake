@@ -4,6 +4,7 @@
 #                           in the build tree
 #   share/doc/velodat/help/ the help pages (platform/app_paths.h: helpDir() finds them there)
 #   bin/                    links to the three programs
+#   share/bash-completion/completions/velodat-cli  its completion, loaded on first use
 #   share/applications, share/icons, share/mime: desktop integration (the package adds the man
 #                           pages and the udev rule)
 include(GNUInstallDirs)
@@ -32,6 +33,9 @@ foreach(program ${programs})
     file(CREATE_LINK ../${VELODAT_PROGRAM_DIR}/${program}
          \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program} SYMBOLIC)")
 endforeach()
+
+install(FILES packaging/bash-completion/velodat-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(VELODAT_GUI)
   install(FILES src/app/ZirkoSport.png DESTINATION ${VELODAT_PROGRAM_DIR})

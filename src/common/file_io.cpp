@@ -275,20 +275,47 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
     return fault(path, FileFault::None);
 }
 
-FileStatus writeFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Where a write of path goes and what stands there now; fails as the write would.
+FileStatus writeTarget(const std::string& path, std::string& target, struct stat& old,
+                       bool& exists) {
     if (path.empty())
         return fault(path, FileFault::NotFound);
-    std::string target;
     if (FileStatus st = resolveTarget(path, target); !st.ok())
         return st;
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failure(path, errno);
     if (exists)
         if (FileStatus kind = checkRegular(path, old); !kind.ok())
             return kind;
+    return fault(path, FileFault::None);
+}
+
+} // namespace
+
+FileStatus checkWritable(const std::string& path) {
+    std::string target;
+    struct stat old {};
+    bool exists = false;
+    if (FileStatus st = writeTarget(path, target, old, exists); !st.ok())
+        return st;
+    std::string named;
+    Fd fd(openTemp(folderOf(target), named));
+    if (fd.get() < 0)
+        return failure(path, errno);
+    if (!named.empty())
+        ::unlink(named.c_str());
+    return fault(path, FileFault::None);
+}
+
+FileStatus writeFile(const std::string& path, std::string_view bytes) {
+    std::string target;
+    struct stat old {};
+    bool exists = false;
+    if (FileStatus st = writeTarget(path, target, old, exists); !st.ok())
+        return st;
 
     const std::string folder = folderOf(target);
     removeStaleTemps(folder);

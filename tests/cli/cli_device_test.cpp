@@ -238,7 +238,10 @@ TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
          {"--fault", "fail-page", "--page", "3", "--times", "50"},
          1,
          "Data Processor NOT flashed, Main Processor NOT flashed; run the update again"},
-        {"silent device", true, {"--fault", "silent"}, 3, "no reaction from the device"},
+        {"silent device", true, {"--fault", "silent"}, 3,
+         "no reaction from the device; Data Processor NOT flashed, Main Processor NOT flashed; "
+         "plug in the cable, set the TAV5 in its PC-Connect mode and run the update again; the "
+         "TAV5's firmware is unchanged"},
         {"no such port", false, {}, 3, "port cannot be opened"},
         {"cable pulled", true, {"--fault", "disconnect"}, 1, "line lost"},
         {"Ctrl-C", true, {}, 1, "update cancelled (Abbruch)", 2500},
@@ -259,6 +262,61 @@ TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
         EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// The exit status follows what the device now holds: a run that flashed a processor changed
+// it (1), even when the line goes before the second; one that flashed both is done, even when
+// the line goes while the port is being closed.
+TEST_F(CliDevice, FlashStatusFollowsWhatTheDeviceHolds) {
+    struct Case {
+        const char* name;
+        const char* dump;   // the simulator is killed once this processor's flash is in
+        int killAfterMs;    // and this long after
+        int rc;
+        const char* says;
+    } cases[] = {
+        {"gone between the processors", "data.bin", 400, 1,
+         "Data Processor flashed, Main Processor NOT flashed; check that the cable is plugged in "
+         "and the port is free; until then the TAV5's firmware is incomplete"},
+        {"gone while closing after both", "main.bin", 100, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dumps = at(std::string("dumps-") + c.dump);
+        fs::create_directories(dumps);
+        SimProcess sim(kSim, {"tav5-boot", "--baud", "9600", "--dump-dir", dumps.string()});
+        std::thread killer([&] {
+            for (int i = 0; i < 6000 && !fs::exists(dumps / c.dump); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.killAfterMs));
+            sim.kill();
+        });
+        const CliRun r = run({"flash", kFirmware, "--port", sim.path(), "--baud", "9600"});
+        killer.join();
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.rc == 0)
+            EXPECT_EQ(r.err, "");
+    }
+}
+
+// An output that cannot be written is found before the device is asked for anything.
+TEST_F(CliDevice, DownloadChecksItsOutputBeforeTheDevice) {
+    SimProcess sim(kSim, "tav4", kTav4, 115200);
+    fs::create_directories(at("folder.dat"));
+    for (const fs::path& out : {at("missing/x.dat"), at("folder.dat")}) {
+        SCOPED_TRACE(out);
+        const CliRun r = run({"download", "--port", sim.path(), "--device", "tav4", "--baud",
+                              "115200", "-o", out.string()});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err.rfind("velodat-cli: " + out.string() + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("; nothing was read from the device\n"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(at("missing")));
+    // The device saw no request: it serves a whole download next.
+    const CliRun next = run({"download", "--port", sim.path(), "--device", "tav4", "--baud",
+                             "115200", "-o", at("x.dat").string()});
+    EXPECT_EQ(next.rc, 0) << next.err;
 }
 
 // Reading gives the device's six records as a settings file; writing sends the file's records
@@ -410,7 +468,11 @@ TEST_F(CliDevice, WrongUsageIsStatusTwo) {
           {"download", "--port", "COM1", "--usb", "-o", "x.dat"},
           {"download", "--port", "COM1"},
           {"download", "--port", "COM1", "--device", "tav9", "-o", "x.dat"},
-          {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"}}) {
+          {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"},
+          // 2^32 + 9600: once narrowed to 9600.
+          {"download", "--port", "COM1", "--baud", "4294976896", "-o", "x.dat"},
+          {"flash", kFirmware, "--usb", "--baud", "4294976896"},
+          {"tav5-settings", "--read", "--port", "COM1", "--baud", "-9600", "-o", "x.dat"}}) {
         EXPECT_EQ(run(args).rc, 2) << args[1];
     }
 }
