@@ -295,8 +295,9 @@ TEST_F(CliDevice, FlashStatusFollowsWhatTheDeviceHolds) {
         killer.join();
         EXPECT_EQ(r.rc, c.rc) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        if (c.rc == 0)
+        if (c.rc == 0) {
             EXPECT_EQ(r.err, "");
+        }
     }
 }
 

@@ -64,12 +64,14 @@ TEST(CliTimeZone, ExportTakesTheZoneAsDateAndTheDeviceCommandsDo) {
             ::setenv("VELODAT_INI", c.userIni.c_str(), 1);
         });
         EXPECT_EQ(r.rc, c.rc) << c.what << ": " << r.err;
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(r.err, "") << c.what;
-        else
+        } else {
             EXPECT_EQ(count(r.err, c.err), 1) << c.what << ": " << r.err;
-        if (!c.firstTime.empty())
+        }
+        if (!c.firstTime.empty()) {
             EXPECT_NE(vd::test::fileText(out).find("<Id>" + c.firstTime + "</Id>"), std::string::npos)
                 << c.what;
+        }
     }
 }
