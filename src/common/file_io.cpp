@@ -330,11 +330,13 @@ FileStatus writeFile(const std::string& path, std::string_view bytes) {
             err = errno ? errno : EIO;
         return ok;
     };
-    // The new file keeps the old one's owner where the process may give it, and its permission
-    // bits without set-user-ID and set-group-ID, which must never pass to new content.
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-        (void)::fchown(fd.get(), old.st_uid, old.st_gid);
-    const mode_t mode = exists ? (old.st_mode & 0777) : defaultMode();
+    // The new file keeps the old one's owner and group where the process may give them, and its
+    // permission bits without set-user-ID and set-group-ID, which must never pass to new
+    // content; the group's bits only when the group was kept, as they were meant for that group.
+    const bool otherOwner = exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid());
+    const bool groupKept = !otherOwner || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 ||
+                           ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+    const mode_t mode = exists ? (old.st_mode & (groupKept ? 0777 : 0707)) : defaultMode();
     bool ok = step(::fchmod(fd.get(), mode) == 0) && step(writeAll(fd.get(), bytes)) &&
               step(::fsync(fd.get()) == 0);
     if (ok && named.empty())
