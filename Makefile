@@ -5,9 +5,10 @@ SANBUILD ?= build-san
 GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 LAUNCHER  = $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test deps build build-san test-main test-san fuzz deb clean
+.PHONY: run test deps configure build build-run build-san test-main test-san fuzz deb clean
 
-run: build
+# Builds only what the demo runs (CMake target velodat_programs); `make test` builds the rest.
+run: build-run
 	scripts/run-demo.sh $(BUILD)
 
 test: test-main test-san
@@ -15,9 +16,14 @@ test: test-main test-san
 deps:
 	scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target velodat_programs
 
 # Second build with clang: AddressSanitizer, UndefinedBehaviorSanitizer and the libFuzzer targets.
 build-san: deps

@@ -96,6 +96,15 @@ int cmdDownload(const Options& o) {
     if (int rc = resolveLine(o, ini, device::downloadBaud(family, settingsBaud(*ini)), line))
         return rc;
 
+    // The file must be writable before the device is asked: a download takes minutes, and its
+    // image would be lost at the end.
+    if (const FileStatus st = checkWritable(out); !st.ok()) {
+        const std::string why = fileFaultText(st) + "; nothing was read from the device";
+        if (o.json)
+            printJson(false, {shownName(out) + ": " + why}, out, o);
+        return fail(out, why);
+    }
+
     std::vector<std::string> log;
     auto failWith = [&](const std::string& reason, int status) {
         log.push_back(reason);

@@ -6,6 +6,7 @@
 #include "json.h"
 #include "common/file_io.h"
 #include "common/time_zone.h"
+#include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "raw_input.h"
 #include "tour/files/export.h"
@@ -27,10 +28,8 @@ int cmdExport(const Options& o) {
     if (o.json && (out.empty() || out == kStandardStream))
         return usageError(o, "--json needs -o OUT: the JSON document takes standard output");
 
-    platform::IniFile ini;
-    if (int rc = loadIni(o, ini)) return rc;
     std::optional<TimeZone> zone;
-    if (int rc = chosenZone(o, ini, zone)) return rc;
+    if (int rc = chosenZone(o, zone)) return rc;
 
     tour::TTourData t;
     tour::TUnits units;

@@ -44,24 +44,34 @@ private:
     Progress& progress_;
 };
 
-// What the user can do after a failed update.
-const char* adviceFor(FlashFailure f) {
-    switch (f) {
+// Whether the run changed the device: a page it acknowledged, or a flashed processor.
+bool changedDevice(const FlashResult& r) {
+    return r.pagesWritten() > 0 || r.targets[0].flashed || r.targets[1].flashed;
+}
+
+// What the user can do after a failed update, and what the TAV5 now holds.
+std::string adviceFor(const FlashResult& r) {
+    std::string advice;
+    switch (r.failure) {
     case FlashFailure::PortFailed:
-        return "check that the cable is plugged in and the port is free";
+        advice = "check that the cable is plugged in and the port is free";
+        break;
     case FlashFailure::LowBattery:
-        return "charge the TAV5's battery and run the update again";
+        advice = "charge the TAV5's battery and run the update again";
+        break;
     case FlashFailure::NoReaction:
     case FlashFailure::LineLost:
-        return "plug in the cable, set the TAV5 in its PC-Connect mode and run the update again; "
-               "until then its firmware is incomplete";
+        advice = "plug in the cable, set the TAV5 in its PC-Connect mode and run the update again";
+        break;
     case FlashFailure::Refused:
     case FlashFailure::Aborted:
-        return "run the update again; until then the TAV5's firmware is incomplete";
+        advice = "run the update again";
+        break;
     case FlashFailure::None:
         break;
     }
-    return "";
+    return advice + (changedDevice(r) ? "; until then the TAV5's firmware is incomplete"
+                                      : "; the TAV5's firmware is unchanged");
 }
 
 // The failure line without its frame: "line lost (...); Data Processor flashed, ...".
@@ -75,13 +85,11 @@ std::string outcomeOf(const FlashResult& r) {
     return line;
 }
 
-// No device was reached and nothing on it changed: the port did not open, or nothing answered
+// No device was reached and nothing on it changed: the port did not open, or nothing answered,
 // before the first page was acknowledged.
 bool unreached(const FlashResult& r) {
-    const bool nothingWritten = r.pagesWritten() == 0 && !r.targets[0].flashed &&
-                                !r.targets[1].flashed;
-    return r.failure == FlashFailure::PortFailed ||
-           (r.failure == FlashFailure::NoReaction && nothingWritten);
+    return !changedDevice(r) &&
+           (r.failure == FlashFailure::PortFailed || r.failure == FlashFailure::NoReaction);
 }
 
 void printJson(bool ok, const std::vector<std::string>& log, const FlashResult& r) {
@@ -143,9 +151,10 @@ int cmdFlash(const Options& o) {
             [](const std::string& text) { std::cerr << "velodat-cli: " << text << "\n"; });
         std::string description = args.size() > 1 ? args[1] : driver->findCable();
         line.shown = "the USB cable" + (description.empty() ? "" : " \"" + description + "\"");
-        line.baud = flashBaud(settingsBaud(*ini));
-        if (const std::string b = optionValue(o, "--baud"); !b.empty())
-            line.baud = flashBaud(std::atoi(b.c_str()));
+        line.baud = settingsBaud(*ini);
+        if (int rc = baudOption(o, line.baud))
+            return rc;
+        line.baud = flashBaud(line.baud);
         if (description.empty())
             return deviceFailure(line, "no USB cable is plugged in; plug it in or name a port with "
                                        "--port", kExitNoDevice);
@@ -186,7 +195,7 @@ int cmdFlash(const Options& o) {
     std::string why = "update failed: " + outcomeOf(r);
     if (r.failure == FlashFailure::Aborted)
         why = "update cancelled (Abbruch): " + outcomeOf(r);
-    return deviceFailure(line, why + "; " + adviceFor(r.failure), unreached(r) ? kExitNoDevice : 1);
+    return deviceFailure(line, why + "; " + adviceFor(r), unreached(r) ? kExitNoDevice : 1);
 }
 
 } // namespace vd::cli

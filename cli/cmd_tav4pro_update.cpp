@@ -102,6 +102,13 @@ int cmdTav4ProUpdate(const Options& o) {
     if (loaded.error != tp::LoadError::None) {
         if (o.json)
             printJson(false, log.lines);
+        if (loaded.error == tp::LoadError::ReachesVectors)
+            return fail(file, "segment CODEn is " +
+                                  std::to_string(loaded.image[tp::Segment::CodeN].size()) +
+                                  " bytes long and reaches 0xFE00, the vector table's flash "
+                                  "segment, which the update erases after writing the "
+                                  "bootloader (at most " + std::to_string(tp::kCodeNLimit) +
+                                  " bytes); nothing was sent to the device");
         return fail(file, "not a TAV4Pro firmware file (see the log above)");
     }
 

@@ -428,6 +428,25 @@ int cmdVxDevice(const Options& o) {
         }
     }
 
+    // The file a transfer ends in must be writable before the device is asked for anything,
+    // or the transfer would be lost at its end.
+    if (op == Op::Import || op == Op::Download) {
+        const std::string target = op == Op::Import && optionValue(o, "-o").empty()
+                                       ? defaultArchive()
+                                       : optionValue(o, "-o");
+        if (const FileStatus st = checkWritable(target); !st.ok()) {
+            const std::string why = fileFaultText(st) + "; nothing was fetched from the device";
+            if (o.json) {
+                Json j = Json::object();
+                j["ok"] = false;
+                j["log"] = Json::array();
+                j["error"] = shownName(target) + ": " + why;
+                std::cout << jsonText(j) << "\n";
+            }
+            return fail(target, why);
+        }
+    }
+
     DeviceLine stick;
     const std::string ant = optionValue(o, "--ant");
     stick.shown = ant.empty() ? "the ANT stick" : "the ANT stick (" + ant + ")";

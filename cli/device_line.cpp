@@ -1,6 +1,7 @@
 #include "device_line.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +74,28 @@ int loadDeviceSettings(const Options& o, platform::IniFile& ini) {
     return 0;
 }
 
+std::optional<int> parseBaud(std::string_view text) {
+    int baud = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), baud);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !platform::isSupportedBaud(baud))
+        return std::nullopt;
+    return baud;
+}
+
 int settingsBaud(const platform::IniFile& ini) {
-    const std::string baud = ini.get("DEVICE", "Baud", "");
-    char* end = nullptr;
-    const long b = std::strtol(baud.c_str(), &end, 10);
-    return !baud.empty() && *end == '\0' && platform::isSupportedBaud(int(b)) ? int(b) : 9600;
+    return parseBaud(ini.get("DEVICE", "Baud", "")).value_or(9600);
+}
+
+int baudOption(const Options& o, int& baud) {
+    const std::string text = optionValue(o, "--baud");
+    if (text.empty())
+        return 0;
+    const std::optional<int> b = parseBaud(text);
+    if (!b)
+        return usageError(o, "--baud " + text + ": not a line speed a serial port can run");
+    baud = *b;
+    return 0;
 }
 
 int checkLineChoice(const Options& o) {
@@ -92,14 +110,8 @@ int resolveLine(const Options& o, std::shared_ptr<const platform::IniFile> ini, 
     if (int rc = checkLineChoice(o))
         return rc;
     line.baud = defaultBaud;
-    if (const std::string baud = optionValue(o, "--baud"); !baud.empty()) {
-        char* end = nullptr;
-        const long b = std::strtol(baud.c_str(), &end, 10);
-        if (*end != '\0' || !platform::isSupportedBaud(int(b))) {
-            return usageError(o, "--baud " + baud + ": not a line speed a serial port can run");
-        }
-        line.baud = int(b);
-    }
+    if (int rc = baudOption(o, line.baud))
+        return rc;
     if (usb) {
         line.path = platform::portTableFromIni(ini).devicePath(platform::kUsbCablePort);
         line.shown = "the USB cable" + (line.path.empty() ? "" : " (" + line.path + ")");

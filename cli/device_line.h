@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands.h"
 #include "platform/serial/tty_link.h"
@@ -38,8 +40,13 @@ struct DeviceLine {
 // the windows use them). Returns 0, or 1 after printing why --ini cannot be read.
 int loadDeviceSettings(const Options& o, platform::IniFile& ini);
 
+// A line speed a serial port can run, as decimal text; nothing for any other text, a number
+// out of range included.
+std::optional<int> parseBaud(std::string_view text);
 // The line speed the settings file sets ("DEVICE", "Baud"), else 9600.
 int settingsBaud(const platform::IniFile& ini);
+// Sets baud from --baud when given. Returns 0, or 2 after saying why the speed is wrong.
+int baudOption(const Options& o, int& baud);
 
 // Wrong usage unless exactly one of --port PORT and --usb is given: returns 0, or 2 after saying
 // so with the usage.

@@ -1,5 +1,7 @@
 #include "tour_input.h"
 
+#include "device_line.h"
+#include "platform/app_paths.h"
 #include "platform/ini.h"
 #include "shell/core/file_kind.h"
 #include "shell/core/settings.h"
@@ -8,6 +10,7 @@
 #include "tour/files/tour_file.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace vd::cli {
 
@@ -26,21 +29,38 @@ const char* loadFailure(Status st) {
 
 } // namespace
 
-int chosenZone(const Options& o, const platform::IniFile& ini, std::optional<TimeZone>& zone) {
+// The zone of a ride's clock: --tz, else "TIMEZONE" of the settings file the device commands
+// read, else the computer's (TZ as `date` reads it, with one warning when TZ is no zone).
+int chosenZone(const Options& o, std::optional<TimeZone>& zone) {
     std::string zoneName = optionValue(o, "--tz");
     const bool fromOption = !zoneName.empty();
+    std::string iniPath = o.ini;
     if (!fromOption) {
+        platform::IniFile ini;
+        if (int rc = loadDeviceSettings(o, ini)) return rc;
+        if (iniPath.empty()) iniPath = platform::runningIniPath();
         tour::TUnits ignored;
         zoneName = shell::readSettings(ini, ignored).TimeZone;
     }
-    zone = TimeZone::chosen(zoneName);
-    if (zone)
-        return 0;
-    const std::string reason = "no such time zone \"" + zoneName +
-                               "\" (a name of the time-zone database, such as Europe/Berlin)";
-    if (fromOption)
-        return usageError(o, "--tz: " + reason);
-    return fail(o.ini, "REGION TIMEZONE: " + reason);
+    std::string badTz;
+    zone = !zoneName.empty() ? TimeZone::fromTz(zoneName) : std::optional(TimeZone::system(&badTz));
+    if (!zone) {
+        const std::string reason = "no such time zone \"" + zoneName +
+                                   "\" (a name of the time-zone database, such as Europe/Berlin, "
+                                   "or a POSIX rule, such as CET-1CEST,M3.5.0,M10.5.0/3)";
+        if (fromOption)
+            return usageError(o, "--tz: " + reason);
+        return fail(iniPath, "REGION TIMEZONE: " + reason);
+    }
+    // Said once per run, however many rides ask for the zone.
+    static bool warned = false;
+    if (!badTz.empty() && !warned) {
+        warned = true;
+        std::cerr << "velodat-cli: warning: TZ=" << shownName(badTz)
+                  << " is no time zone; times are taken as UTC, as `date` does. Set TZ to a zone "
+                     "such as Europe/Berlin or give --tz.\n";
+    }
+    return 0;
 }
 
 int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, tour::TUnits& units) {
@@ -50,7 +70,7 @@ int loadTour(const Options& o, const std::string& file, tour::TTourData& tour, t
     const shell::UserSettings user = shell::readUser(ini);
 
     std::optional<TimeZone> zone;
-    if (int rc = chosenZone(o, ini, zone)) return rc;
+    if (int rc = chosenZone(o, zone)) return rc;
     shell::TourSource source{units, user};
     source.zone = &*zone;
     // The whole value must be a number, whatever the file: "2x" is wrong usage, not tour 2.

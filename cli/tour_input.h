@@ -12,9 +12,10 @@
 
 namespace vd::cli {
 
-// The zone a tour was ridden in: --tz, else "TIMEZONE" of the settings, else the computer's.
+// The zone a tour was ridden in: --tz, else "TIMEZONE" of the settings file the device commands
+// read, else the computer's.
 // Returns 0, or the exit status after printing why the name is not a zone.
-int chosenZone(const Options& o, const platform::IniFile& ini, std::optional<TimeZone>& zone);
+int chosenZone(const Options& o, std::optional<TimeZone>& zone);
 
 // Reads the settings given with --ini (units and rider) and loads FILE into tour. Returns 0, or
 // the exit status after printing the reason (1: unreadable or undecodable input).

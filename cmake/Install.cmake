@@ -4,6 +4,7 @@
 #                           in the build tree
 #   share/doc/velodat/help/ the help pages (platform/app_paths.h: helpDir() finds them there)
 #   bin/                    links to the three programs
+#   share/bash-completion/completions/velodat-cli  its completion, loaded on first use
 #   share/applications, share/icons, share/mime: desktop integration (the package adds the man
 #                           pages and the udev rule)
 include(GNUInstallDirs)
@@ -20,7 +21,8 @@ install(TARGETS ${programs} RUNTIME DESTINATION ${VELODAT_PROGRAM_DIR})
 
 # Libraries we ship; the ones a configuration does not build are skipped. Each finds the
 # libraries it links beside itself.
-foreach(lib ZirkoImport ZirkoVXImport ZirkoFirmFlash ZirkoTAV5Setup antbridge ANT_Interface)
+set(libraries ZirkoImport ZirkoVXImport ZirkoFirmFlash ZirkoTAV5Setup antbridge ANT_Interface)
+foreach(lib ${libraries})
   if(TARGET ${lib})
     set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${lib} LIBRARY DESTINATION ${VELODAT_PROGRAM_DIR})
@@ -32,6 +34,9 @@ foreach(program ${programs})
     file(CREATE_LINK ../${VELODAT_PROGRAM_DIR}/${program}
          \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program} SYMBOLIC)")
 endforeach()
+
+install(FILES packaging/bash-completion/velodat-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(VELODAT_GUI)
   install(FILES src/app/ZirkoSport.png DESTINATION ${VELODAT_PROGRAM_DIR})
@@ -51,3 +56,14 @@ if(VELODAT_GUI)
   add_custom_target(velodat_icons ALL DEPENDS ${icons}/256x256/apps/velodat.png)
   install(DIRECTORY ${icons}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
+
+# What `make run` builds: the programs, the libraries they load, what they find beside
+# themselves (pictures, help, languages, translations) and the demo tools of
+# scripts/run-demo.sh, which live with the tests. The tests and benchmarks are left to `make test`.
+add_custom_target(velodat_programs)
+foreach(target ${programs} ${libraries} velodat_assets tav5setup_lang velodat_icons
+               velodat-demo-image velodat-demo-vx)
+  if(TARGET ${target})
+    add_dependencies(velodat_programs ${target})
+  endif()
+endforeach()

@@ -1374,6 +1374,10 @@ Velodat opens rides (*.tur), raw data of the devices (*.dat), VX8.x raw data (*.
         <translation>Error: segment %1 contains no data  (transfer aborted)!</translation>
     </message>
     <message>
+        <source>Fehler: Segment %1 ist %2 Byte lang und reicht über FE00 in das Segment der Interrupt-Vektoren, das die Aktualisierung danach löscht; erlaubt sind 512 Byte  (Übertragung abgebrochen)!</source>
+        <translation>Error: segment %1 is %2 bytes long and reaches past FE00 into the interrupt vector segment, which the update erases afterwards; 512 bytes are allowed  (transfer aborted)!</translation>
+    </message>
+    <message>
         <source>Aktualisierung gestartet (%1)</source>
         <translation>Update started (%1)</translation>
     </message>

@@ -1374,6 +1374,10 @@ Velodat ouvre les sorties (*.tur), les données brutes des appareils (*.dat), le
         <translation>Erreur : le segment %1 ne contient aucune donnée  (transfert interrompu) !</translation>
     </message>
     <message>
+        <source>Fehler: Segment %1 ist %2 Byte lang und reicht über FE00 in das Segment der Interrupt-Vektoren, das die Aktualisierung danach löscht; erlaubt sind 512 Byte  (Übertragung abgebrochen)!</source>
+        <translation>Erreur : le segment %1 fait %2 octets et dépasse FE00 dans le segment des vecteurs d&apos;interruption, que la mise à jour efface ensuite ; 512 octets sont permis  (transfert interrompu) !</translation>
+    </message>
+    <message>
         <source>Aktualisierung gestartet (%1)</source>
         <translation>Mise à jour démarrée (%1)</translation>
     </message>

@@ -275,20 +275,47 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
     return fault(path, FileFault::None);
 }
 
-FileStatus writeFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Where a write of path goes and what stands there now; fails as the write would.
+FileStatus writeTarget(const std::string& path, std::string& target, struct stat& old,
+                       bool& exists) {
     if (path.empty())
         return fault(path, FileFault::NotFound);
-    std::string target;
     if (FileStatus st = resolveTarget(path, target); !st.ok())
         return st;
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failure(path, errno);
     if (exists)
         if (FileStatus kind = checkRegular(path, old); !kind.ok())
             return kind;
+    return fault(path, FileFault::None);
+}
+
+} // namespace
+
+FileStatus checkWritable(const std::string& path) {
+    std::string target;
+    struct stat old {};
+    bool exists = false;
+    if (FileStatus st = writeTarget(path, target, old, exists); !st.ok())
+        return st;
+    std::string named;
+    Fd fd(openTemp(folderOf(target), named));
+    if (fd.get() < 0)
+        return failure(path, errno);
+    if (!named.empty())
+        ::unlink(named.c_str());
+    return fault(path, FileFault::None);
+}
+
+FileStatus writeFile(const std::string& path, std::string_view bytes) {
+    std::string target;
+    struct stat old {};
+    bool exists = false;
+    if (FileStatus st = writeTarget(path, target, old, exists); !st.ok())
+        return st;
 
     const std::string folder = folderOf(target);
     removeStaleTemps(folder);
@@ -303,11 +330,13 @@ FileStatus writeFile(const std::string& path, std::string_view bytes) {
             err = errno ? errno : EIO;
         return ok;
     };
-    // The new file keeps the old one's owner where the process may give it, and its permission
-    // bits without set-user-ID and set-group-ID, which must never pass to new content.
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-        (void)::fchown(fd.get(), old.st_uid, old.st_gid);
-    const mode_t mode = exists ? (old.st_mode & 0777) : defaultMode();
+    // The new file keeps the old one's owner and group where the process may give them, and its
+    // permission bits without set-user-ID and set-group-ID, which must never pass to new
+    // content; the group's bits only when the group was kept, as they were meant for that group.
+    const bool otherOwner = exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid());
+    const bool groupKept = !otherOwner || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 ||
+                           ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+    const mode_t mode = exists ? (old.st_mode & (groupKept ? 0777 : 0707)) : defaultMode();
     bool ok = step(::fchmod(fd.get(), mode) == 0) && step(writeAll(fd.get(), bytes)) &&
               step(::fsync(fd.get()) == 0);
     if (ok && named.empty())

@@ -56,6 +56,11 @@ FileStatus readFile(const std::string& path, std::size_t maxBytes, std::vector<s
 // program left in the folder are removed.
 FileStatus writeFile(const std::string& path, std::string_view bytes);
 
+// Whether writeFile could write path now, without touching it: the target is no folder or
+// device, and a new file can be made in its folder. For callers that must know before they
+// fetch what they will write.
+FileStatus checkWritable(const std::string& path);
+
 // The status of a failed system call on a file, by its errno.
 FileStatus systemFailure(const std::string& path, int err);
 

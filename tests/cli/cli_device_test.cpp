@@ -21,6 +21,7 @@
 
 #include "common/file_io.h"
 #include "device/core/raw_file.h"
+#include "device/tav4pro/monitor_device.h"
 #include "platform/library.h"
 #include "run_cli.h"
 #include "support/scratch_dir.h"
@@ -277,7 +278,10 @@ TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
          {"--fault", "fail-page", "--page", "3", "--times", "50"},
          1,
          "Data Processor NOT flashed, Main Processor NOT flashed; run the update again"},
-        {"silent device", true, {"--fault", "silent"}, 3, "no reaction from the device"},
+        {"silent device", true, {"--fault", "silent"}, 3,
+         "no reaction from the device; Data Processor NOT flashed, Main Processor NOT flashed; "
+         "plug in the cable, set the TAV5 in its PC-Connect mode and run the update again; the "
+         "TAV5's firmware is unchanged"},
         {"no such port", false, {}, 3, "port cannot be opened"},
         {"cable pulled", true, {"--fault", "disconnect"}, 1, "line lost"},
         {"Ctrl-C", true, {}, 1, "update cancelled (Abbruch)", 2500},
@@ -298,6 +302,62 @@ TEST_F(CliDevice, FlashFailuresSayWhichProcessorWasNotFlashed) {
         EXPECT_NE(r.err.find("velodat-cli: " + port + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// The exit status follows what the device now holds: a run that flashed a processor changed
+// it (1), even when the line goes before the second; one that flashed both is done, even when
+// the line goes while the port is being closed.
+TEST_F(CliDevice, FlashStatusFollowsWhatTheDeviceHolds) {
+    struct Case {
+        const char* name;
+        const char* dump;   // the simulator is killed once this processor's flash is in
+        int killAfterMs;    // and this long after
+        int rc;
+        const char* says;
+    } cases[] = {
+        {"gone between the processors", "data.bin", 400, 1,
+         "Data Processor flashed, Main Processor NOT flashed; check that the cable is plugged in "
+         "and the port is free; until then the TAV5's firmware is incomplete"},
+        {"gone while closing after both", "main.bin", 100, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dumps = at(std::string("dumps-") + c.dump);
+        fs::create_directories(dumps);
+        SimProcess sim(kSim, {"tav5-boot", "--baud", "9600", "--dump-dir", dumps.string()});
+        std::thread killer([&] {
+            for (int i = 0; i < 6000 && !fs::exists(dumps / c.dump); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.killAfterMs));
+            sim.kill();
+        });
+        const CliRun r = run({"flash", kFirmware, "--port", sim.path(), "--baud", "9600"});
+        killer.join();
+        EXPECT_EQ(r.rc, c.rc) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.rc == 0) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// An output that cannot be written is found before the device is asked for anything.
+TEST_F(CliDevice, DownloadChecksItsOutputBeforeTheDevice) {
+    SimProcess sim(kSim, "tav4", kTav4, 115200);
+    fs::create_directories(at("folder.dat"));
+    for (const fs::path& out : {at("missing/x.dat"), at("folder.dat")}) {
+        SCOPED_TRACE(out);
+        const CliRun r = run({"download", "--port", sim.path(), "--device", "tav4", "--baud",
+                              "115200", "-o", out.string()});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err.rfind("velodat-cli: " + out.string() + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("; nothing was read from the device\n"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(at("missing")));
+    // The device saw no request: it serves a whole download next.
+    const CliRun next = run({"download", "--port", sim.path(), "--device", "tav4", "--baud",
+                             "115200", "-o", at("x.dat").string()});
+    EXPECT_EQ(next.rc, 0) << next.err;
 }
 
 // Reading gives the device's six records as a settings file; writing sends the file's records
@@ -488,6 +548,52 @@ TEST_F(CliDevice, JsonOnAnAbsentPortIsOneDocumentWithOk) {
     }
 }
 
+// A bootloader that reaches 0xFE00 would lose its upper half when the update erases the vector
+// table's segment: such a file is refused before the line is even opened.
+TEST_F(CliDevice, Tav4ProBootloaderReachingTheVectorSegmentIsRefusedBeforeSending) {
+    for (const std::size_t codeN : {std::size_t(512), std::size_t(513), std::size_t(1024)}) {
+        SCOPED_TRACE(codeN);
+        std::string text = "@8000\r\n01\r\n@FC00\r\n";
+        for (std::size_t i = 0; i < codeN; ++i) text += i % 16 == 15 ? "5A\r\n" : "5A ";
+        if (codeN % 16 != 0) text += "\r\n";
+        text += "@FFE0\r\n03\r\nq\r\n";
+        const std::string firmware = at("bootloader.txt");
+        std::ofstream(firmware, std::ios::binary) << text;
+        const std::string report = at("report.txt");
+        fs::remove(report);
+        SimProcess sim(kSim, {"tav4pro", "--dump", at("memory.bin").string(), "--report", report});
+        if (codeN <= 512) {
+            // The longest bootloader that fits is written as before.
+            const CliRun r = run({"tav4pro-update", firmware, "--port", sim.path()});
+            EXPECT_EQ(r.rc, 0) << r.err;
+            continue;
+        }
+        const CliRun r = run({"tav4pro-update", firmware, "--port", sim.path()});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err, "velodat-cli: " + firmware + ": segment CODEn is " + std::to_string(codeN) +
+                             " bytes long and reaches 0xFE00, the vector table's flash segment, "
+                             "which the update erases after writing the bootloader (at most 512 "
+                             "bytes); nothing was sent to the device\n");
+        EXPECT_NE(r.out.find("Fehler: Segment CODEn ist " + std::to_string(codeN) + " Byte lang"),
+                  std::string::npos)
+            << r.out;
+        // The device saw nothing: a host that asks for the version next is its first command,
+        // and the device leaves with its memory untouched.
+        const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "v", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(fd);
+        EXPECT_EQ(sim.exitStatus(), 0);
+        EXPECT_NE(slurp(report).find("commands 1\nearly-bytes 0\nrefused-writes 0\nerases 0\n"),
+                  std::string::npos)
+            << slurp(report);
+        const std::string memory = slurp(at("memory.bin"));
+        EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.end()),
+                  vd::device::tav4pro::MonitorDevice::initialMemory());
+    }
+}
+
 TEST_F(CliDevice, WrongUsageIsStatusTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"download", "-o", "x.dat"},
@@ -495,7 +601,11 @@ TEST_F(CliDevice, WrongUsageIsStatusTwo) {
           {"download", "--port", "COM1"},
           {"download", "--port", "COM1", "--device", "tav9", "-o", "x.dat"},
           {"download", "--port", "COM1", "--baud", "12x", "-o", "x.dat"},
-          {"tav4pro-update", kTav4ProFirmware}}) {
+          {"tav4pro-update", kTav4ProFirmware},
+          // 2^32 + 9600: once narrowed to 9600.
+          {"download", "--port", "COM1", "--baud", "4294976896", "-o", "x.dat"},
+          {"flash", kFirmware, "--usb", "--baud", "4294976896"},
+          {"tav5-settings", "--read", "--port", "COM1", "--baud", "-9600", "-o", "x.dat"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.rc, 2) << args[1];
         // The reason, then the usage.

@@ -359,9 +359,10 @@ TEST_F(CliManners, TheManualPageKeepsInStepWithTheHelp) {
             << name << " is not in the manual page";
         while (words >> word) {
             word.erase(0, word.find_first_not_of("[(|"));
-            if (word.starts_with("-"))
+            if (word.starts_with("-")) {
                 EXPECT_NE(man.find(word.substr(0, word.find_first_of("])|"))), std::string::npos)
                     << name << ": " << word << " is not in the manual page";
+            }
         }
     }
     // And lists no command the program does not have.
@@ -369,8 +370,9 @@ TEST_F(CliManners, TheManualPageKeepsInStepWithTheHelp) {
     bool inCommands = false;
     for (std::string line; std::getline(manLines, line);) {
         if (line.starts_with(".SH")) inCommands = line == ".SH COMMANDS";
-        if (inCommands && line.starts_with(".BI "))
+        if (inCommands && line.starts_with(".BI ")) {
             EXPECT_EQ(commands.count(line.substr(4, line.find(' ', 4) - 4)), 1u) << line;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "antlink/recordings.h"
 #include "run_cli.h"
@@ -224,6 +225,30 @@ TEST_F(CliVxDevice, RecordingsThatDoNotArriveAreNamed) {
 }
 
 // No VX8.x in range, a stick held elsewhere or none at all: status 3 and the old archive stays.
+// An output that cannot be written is found before the device is asked for anything, so no
+// transfer runs only to be lost at its end.
+TEST_F(CliVxDevice, AnOutputThatCannotBeWrittenStopsBeforeTheDevice) {
+    startSim();
+    fs::create_directories(at("folder.daz"));
+    for (const auto& [what, args, target] :
+         {std::tuple{"import", std::vector<std::string>{"import", "-o"}, at("missing/Connect.daz")},
+          {"import onto a folder", {"import", "-o"}, at("folder.daz")},
+          {"download", {"download", "1", "-o"}, at("missing/tour.dat")}}) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> a = args;
+        a.push_back(target.string());
+        const Printed r = run(a);
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err.rfind("velodat-cli: " + target.string() + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("; nothing was fetched from the device\n"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(at("missing")));
+    // The device was not reached by those runs: it still answers a list at once.
+    EXPECT_EQ(run({"list"}).rc, 0);
+}
+
 TEST_F(CliVxDevice, UnreachedDeviceGivesThreeAndChangesNothing) {
     startSim("absent");
     const fs::path archive = oldArchive();

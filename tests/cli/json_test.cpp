@@ -23,7 +23,9 @@ TEST(CliJson, NumbersPrintAsWrittenAndReadBackTheSame) {
     };
     for (const auto& [f, text] : floats) {
         EXPECT_EQ(jsonText(jsonNumber(f)), text) << f;
-        if (std::isfinite(f)) EXPECT_EQ(std::strtof(text, nullptr), f) << text;
+        if (std::isfinite(f)) {
+            EXPECT_EQ(std::strtof(text, nullptr), f) << text;
+        }
     }
     const std::pair<double, const char*> doubles[] = {
         {45000.0, "45000"}, {39447.5, "39447.5"}, {0.1, "0.1"}, {1e300, "1e+300"},

@@ -321,8 +321,9 @@ TEST_P(TranslationWalk, FirmwareUpdateLogLinesKeepTheirValues) {
     for (const Line& l : lines) {
         const QString shown = device::updateLogText(l.german);
         EXPECT_FALSE(looksGerman(shown)) << l.german << " -> " << shown.toStdString();
-        if (l.german.find_first_not_of('-') != std::string::npos)
+        if (l.german.find_first_not_of('-') != std::string::npos) {
             EXPECT_NE(shown.toStdString(), l.german);
+        }
         for (const QString& v : l.values)
             EXPECT_TRUE(shown.contains(v)) << l.german << " -> " << shown.toStdString();
     }

@@ -120,7 +120,9 @@ TEST(DesktopFiles, OnlyTheDeviceCableGetsTheStableName) {
                                         {"ATTRS{product}", c.productText}});
         SCOPED_TRACE(c.vendor + ":" + c.product + " " + c.productText);
         EXPECT_EQ(a.count("SYMLINK+"), c.named ? 1u : 0u);
-        if (c.named) EXPECT_EQ(a.find("SYMLINK+")->second, "velodat-cable");
+        if (c.named) {
+            EXPECT_EQ(a.find("SYMLINK+")->second, "velodat-cable");
+        }
         EXPECT_EQ(a.count("GROUP") == 1 && a.find("GROUP")->second == "dialout", c.dialout);
     }
 }

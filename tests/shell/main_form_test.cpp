@@ -799,7 +799,7 @@ TEST_F(MainFormTest, HelpWindowShowsThePageOfTheActiveWindowAndSearches) {
     views::TChildTour* tour = tours()[0];
     tour->pages()->setCurrentWidget(tour->findChild<QWidget*>("tsPuls"));
     f.activateWindow();
-    QTest::qWaitForWindowActive(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(&f, Qt::Key_F1);
     EXPECT_EQ(help->browser()->source().toString(), "tour.html#puls");
 

@@ -86,6 +86,9 @@ TEST(FirmwareText, Faults) {
         {"CODEn past the end of memory",
          test::firmwareText({1}, test::pattern(1025, 0), {3}), LoadError::Overflow,
          Segment::CodeN, 1},
+        {"CODEn into the vector segment at 0xFE00",
+         test::firmwareText({1}, test::pattern(513, 0), {3}), LoadError::ReachesVectors,
+         Segment::CodeN, 2},
         {"CODEh past the end of memory", test::firmwareText({1}, {2}, test::pattern(33, 0)),
          LoadError::Overflow, Segment::CodeH, 2},
         {"an empty CODEh", "@8000\r\n01\r\n@FC00\r\n02\r\n@FFE0\r\nq\r\n", LoadError::Empty,
@@ -143,6 +146,16 @@ TEST(FirmwareText, LoadLinesSayWhatWasReadAndWhatFailed) {
         "Fehler: Formatfehler in Zeile 'xy'  (Übertragung abgebrochen)!",
     };
     EXPECT_EQ(loadLines("fw.txt", format), formatLines);
+
+    const LoadResult vectors = read(test::firmwareText({1}, test::pattern(600, 0), {3}));
+    EXPECT_EQ(loadLines("fw.txt", vectors),
+              (std::vector<std::string>{
+                  "Lade Daten aus Datei 'fw.txt'", "Lade Daten des Segmentes CODE1",
+                  "Daten des Segmentes CODE1 geladen (1 Byte)", "Lade Daten des Segmentes CODEn",
+                  "Daten des Segmentes CODEn geladen (600 Byte)",
+                  "Fehler: Segment CODEn ist 600 Byte lang und reicht über FE00 in das Segment der "
+                  "Interrupt-Vektoren, das die Aktualisierung danach löscht; erlaubt sind 512 Byte  "
+                  "(Übertragung abgebrochen)!"}));
 
     const LoadResult over = read("@8000\r\n01\r\n");
     EXPECT_EQ(loadLines("fw.txt", over).back(),

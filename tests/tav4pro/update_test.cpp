@@ -177,8 +177,9 @@ TEST_F(UpdateTest, DeviceFaultsEndTheRunWithTheirStep) {
         EXPECT_EQ(out.inBootloader, c.inBootloader);
         ASSERT_FALSE(log_.lines.empty());
         EXPECT_EQ(log_.lines.back(), c.lastLine);
-        if (c.step == UpdateStep::SetUpFlash)
+        if (c.step == UpdateStep::SetUpFlash) {
             EXPECT_EQ(log_.lines.front(), "Version: '\\x1B[2J\\xC3(\\xFF\\x07\\x08MO\\x0AN'");
+        }
         const auto next = failureLines(out, false);
         ASSERT_EQ(next.size(), 3u);
         EXPECT_TRUE(next[0].starts_with("Fehlgeschlagen beim Schritt: "));

@@ -303,8 +303,9 @@ TEST_F(BootSim, EveryFaultEndsWithItsResultAndFailureLine) {
             EXPECT_EQ(view.count("[Abort] -> Line Lost"), 1);
             EXPECT_EQ(view.count("[Abort] -> No Reaction"), 0);
         }
-        if (c.failure == FlashFailure::NoReaction)
+        if (c.failure == FlashFailure::NoReaction) {
             EXPECT_EQ(view.count("[Abort] -> No Reaction"), c.pagesWritten == 0 ? 1 : 11);
+        }
         if (!ok) {
             EXPECT_EQ(r.failedTarget, c.dataFlashed ? kMainProcessor : kDataProcessor);
             EXPECT_EQ(fs::exists(dir_ / "data.bin"), c.dataFlashed);

@@ -403,11 +403,13 @@ TEST_F(SetupWindow, DeviceFaultsSayWhatHappenedAndWhatTheDeviceHolds) {
             EXPECT_GE(found, at) << part.toStdString() << " in\n" << box.toStdString();
             at = std::max(at, found);
         }
-        if (!c.monitorLast.isEmpty())
+        if (!c.monitorLast.isEmpty()) {
             EXPECT_EQ(monitor(w.get()).back(), c.monitorLast);
+        }
         EXPECT_EQ(child<QLabel>(w.get(), "StatusPanel0")->text(), "Abort");
-        if (c.progress >= 0)
+        if (c.progress >= 0) {
             EXPECT_EQ(child<QProgressBar>(w.get(), "ProgressBar")->value(), c.progress);
+        }
         if (c.act == Act::Set && !c.pullCable) {
             // What went out is in the device; the rest is as it was.
             const bool wrote = fs::exists(dir() / "device-now.dat");

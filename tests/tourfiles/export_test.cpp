@@ -26,8 +26,8 @@ TimeZone berlin() {
     return z.value_or(TimeZone::utc());
 }
 
-// Three samples 20 s apart from the given local start; no date when year is 0.
-TTourData ride(int year, int month, int day, int hour, int minute) {
+// Three samples step seconds apart from the given local start; no date when year is 0.
+TTourData ride(int year, int month, int day, int hour, int minute, int step = 20) {
     TTourData t;
     t.DeviceType = kFamilyTav4;
     t.DeviceVariant = 3;
@@ -35,7 +35,7 @@ TTourData ride(int year, int month, int day, int hour, int minute) {
     if (year != 0) t.RecStart = *encodeDate(year, month, day) + *encodeTime(hour, minute, 0);
     for (int i = 0; i < 3; ++i) {
         TTourSample s = NewSample(kFirstDataRow + i);
-        s.Time = i * 20;
+        s.Time = i * step;
         s.Dist = i * 10;
         s.Alti = 100;
         s.Puls = 120;
@@ -110,6 +110,26 @@ TEST(Export, ARideThroughTheClockChangeKeepsItsTimeSteps) {
     const std::string tcx = TourTcx(t, berlin());
     EXPECT_NE(tcx.find("<Time>2008-10-26T00:59:00Z</Time>"), std::string::npos) << tcx;
     EXPECT_NE(tcx.find("<Time>2008-10-26T00:59:40Z</Time>"), std::string::npos);
+}
+
+TEST(Export, FitLocalTimestampHasTheOffsetOfItsOwnMoment) {
+    // Two hours from 01:30 local on the night summer time ends: the ride ends at 01:30 UTC, after
+    // the change, where the local clock shows 02:30 (UTC+1), not 03:30.
+    const TTourData t = ride(2008, 10, 26, 1, 30, 3600);
+    const std::string fit = TourFit(t, berlin());
+    const std::int64_t end = 1224984600 - 631065600; // 2008-10-26 01:30 UTC in FIT seconds
+    // The activity record: timestamp, total timer time, sessions 1, type, event 26, event type 1,
+    // local_timestamp, all little-endian.
+    std::string record;
+    for (int b = 0; b < 4; ++b) record += char((end >> (8 * b)) & 0xFF);
+    const std::string tail("\x01\x00\x00\x1a\x01", 5);
+    std::size_t at = fit.find(record);
+    while (at != std::string::npos && fit.compare(at + 8, tail.size(), tail) != 0)
+        at = fit.find(record, at + 1);
+    ASSERT_NE(at, std::string::npos) << "no activity record ending at 01:30 UTC";
+    std::int64_t local = 0;
+    for (int b = 3; b >= 0; --b) local = local << 8 | std::uint8_t(fit[at + 13 + std::size_t(b)]);
+    EXPECT_EQ(local - end, 3600);
 }
 
 TEST(Export, ATourWithoutDateKeepsRelativeTimes) {

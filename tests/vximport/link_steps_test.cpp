@@ -137,8 +137,9 @@ TEST(CountStep, OnlyTheBoundedWaitGivesUpAndLossOrCancelEndIt) {
         EXPECT_EQ(step.done(), bounded);
         // One request per tick of 100 ms: ten within the bound of a second, thirty in 3 s.
         EXPECT_EQ(asked, bounded ? 10 : 30);
-        if (bounded)
+        if (bounded) {
             EXPECT_EQ(step.end(), CountStep::End::NoCount);
+        }
     }
     CountStep lost(timings(), false);
     lost.onCallResult(antlink::kDone, t0);

@@ -699,8 +699,9 @@ TEST_P(VxImportFaults, TheUserIsToldWhatHappenedAndNoRideIsLost) {
     }
     EXPECT_EQ(leftBehind(), 0);
     // A stick that is gone leaves no dead line open.
-    if (fault == "killed")
+    if (fault == "killed") {
         EXPECT_EQ(openOn(tty), 0);
+    }
 }
 
 const FaultCase kFaults[] = {

@@ -43,7 +43,7 @@ std::vector<PeriodTotals> periodSeries(const std::vector<PeriodTotals>& totals, 
 struct RideFilter {
     DateTime from = 0; // first day shown, 0: no bound
     DateTime to = 0;   // last day shown (whole day), 0: no bound
-    std::string text;  // found in the texts or file names, ASCII letters in any case
+    std::string text{}; // found in the texts or file names, ASCII letters in any case
     int device = -1;   // DeviceType, -1: any
 };
 // Rides without a date pass a date bound only when there is none.

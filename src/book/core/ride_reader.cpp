@@ -67,7 +67,8 @@ void addForeignRide(std::span<const std::uint8_t> bytes, FileKind kind, const Re
     if (r.status != Status::Ok)
         out.fault = Fault{r.status};
     if (tour.SampleCount(0) > 0) {
-        FoundRide ride{{}, summaryOf(tour)};
+        FoundRide ride{{}, summaryOf(tour, riderHeartOf(o.user))};
+        ride.summary.damaged = r.status != Status::Ok;
         // Our own FIT exports name the tour's device family, which the book shows as it is.
         if (tour.DeviceType == tour::kFamilyOther)
             ride.summary.deviceText = device;

@@ -140,14 +140,14 @@ std::string writeRawData(ImageView image, RawLayout layout) {
         if (image.size() != kImageBytesTav5)
             return {};
         out += "\x03\x0D";
-        out.append(image.begin(), image.end());
+        out.append(reinterpret_cast<const char*>(image.data()), image.size());
         appendU16le(out, wordSum(image));
         break;
     case RawLayout::Pro:
         if (image.size() != kImageBytesPro)
             return {};
         out += "\x02\x0D";
-        out.append(image.begin(), image.end());
+        out.append(reinterpret_cast<const char*>(image.data()), image.size());
         std::snprintf(hex, sizeof hex, "%04X\r", wordSum(image));
         out += hex;
         break;

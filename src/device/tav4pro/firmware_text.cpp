@@ -112,6 +112,8 @@ LoadResult readFirmwareText(std::istream& in) {
         r.segmentsLoaded = i + 1;
         if (data.empty())
             return fail(LoadError::Empty, seg);
+        if (seg == Segment::CodeN && data.size() > kCodeNLimit)
+            return fail(LoadError::ReachesVectors, seg);
     }
     return r;
 }

@@ -40,6 +40,12 @@ inline constexpr std::array<SegmentInfo, kSegmentCount> kSegments = {{
     {"CODEh", "@FFE0", 0xFFE0, 0x10000 - 0xFFE0},
 }};
 
+// The flash segment of the vector table. The update erases it to write CODEh, after the
+// bootloader was written and started, so CODEn must end below it or the bootloader loses its
+// upper half.
+inline constexpr std::uint32_t kVectorSegmentStart = 0xFE00;
+inline constexpr std::size_t kCodeNLimit = kVectorSegmentStart - 0xFC00;
+
 inline const SegmentInfo& segmentInfo(Segment s) {
     return kSegments[std::size_t(s)];
 }
@@ -52,6 +58,7 @@ enum class LoadError {
     Format,         // a data line holds something other than hex digits and blanks
     Overflow,       // the segment passed its capacity, or the file ended inside it
     Empty,          // the segment holds no byte
+    ReachesVectors, // CODEn is longer than kCodeNLimit bytes
 };
 
 struct FirmwareImage {

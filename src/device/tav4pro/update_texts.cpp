@@ -29,6 +29,12 @@ constexpr Text kOverflow{"Fehler: Speicherüberlauf %1  (Übertragung abgebroche
                          "Error: memory overflow %1  (transfer aborted)!"};
 constexpr Text kEmpty{"Fehler: Segment %1 enthält keine Daten  (Übertragung abgebrochen)!",
                       "Error: segment %1 contains no data  (transfer aborted)!"};
+constexpr Text kReachesVectors{
+    "Fehler: Segment %1 ist %2 Byte lang und reicht über FE00 in das Segment der "
+    "Interrupt-Vektoren, das die Aktualisierung danach löscht; erlaubt sind 512 Byte  "
+    "(Übertragung abgebrochen)!",
+    "Error: segment %1 is %2 bytes long and reaches past FE00 into the interrupt vector segment, "
+    "which the update erases afterwards; 512 bytes are allowed  (transfer aborted)!"};
 constexpr Text kLoaded[] = {
     {"Laden der Daten erfolgreich abgeschlossen.", "Data loaded successfully."},
     {"------------", "------------"},
@@ -112,6 +118,8 @@ std::string errorLine(const LoadResult& r, Language lang) {
         return say(kOverflow, lang, {name});
     case LoadError::Empty:
         return say(kEmpty, lang, {name});
+    case LoadError::ReachesVectors:
+        return say(kReachesVectors, lang, {name, std::to_string(r.image[r.segment].size())});
     case LoadError::None:
         break;
     }

@@ -17,7 +17,7 @@ struct LinePattern {
 
 // The lines of device/tav4pro/update_texts.cpp that carry values; their fixed lines are listed
 // in translations/core_texts.h.
-constexpr std::array<LinePattern, 17> kPatterns = {{
+constexpr std::array<LinePattern, 18> kPatterns = {{
     {QT_TRANSLATE_NOOP("Velodat", "Datei: '%1'"), false},
     {QT_TRANSLATE_NOOP("Velodat", "Fehler: Datei '%1' kann nicht geöffnet werden (Übertragung "
                                   "abgebrochen)!"),
@@ -35,6 +35,10 @@ constexpr std::array<LinePattern, 17> kPatterns = {{
      false},
     {QT_TRANSLATE_NOOP("Velodat", "Fehler: Segment %1 enthält keine Daten  (Übertragung "
                                   "abgebrochen)!"),
+     false},
+    {QT_TRANSLATE_NOOP("Velodat", "Fehler: Segment %1 ist %2 Byte lang und reicht über FE00 in das "
+                                  "Segment der Interrupt-Vektoren, das die Aktualisierung danach "
+                                  "löscht; erlaubt sind 512 Byte  (Übertragung abgebrochen)!"),
      false},
     {QT_TRANSLATE_NOOP("Velodat", "Aktualisierung gestartet (%1)"), false},
     {QT_TRANSLATE_NOOP("Velodat", "Schnittstelle '%1' mit %2:8N1 geöffnet"), false},

@@ -58,7 +58,9 @@ std::vector<PortRow> listPorts(const PortTable& table) {
     std::vector<PortRow> rows;
     std::vector<std::string> named;
     for (int port = 1; port <= kPortCount; ++port) {
-        PortRow row{PortTable::displayName(port), table.devicePath(port)};
+        PortRow row;
+        row.name = PortTable::displayName(port);
+        row.path = table.devicePath(port);
         row.status = probeAvailability(row.path);
         if (const UsbSerialDevice* d = describe(row.path))
             row.description = d->description;
@@ -71,7 +73,9 @@ std::vector<PortRow> listPorts(const PortTable& table) {
             seen = seen || p == d.devicePath;
         if (seen)
             continue;
-        PortRow row{PortTable::displayName(kUsbCablePort), d.devicePath};
+        PortRow row;
+        row.name = PortTable::displayName(kUsbCablePort);
+        row.path = d.devicePath;
         row.status = probeAvailability(d.devicePath);
         row.description = d.description;
         rows.push_back(std::move(row));

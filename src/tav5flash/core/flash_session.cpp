@@ -434,6 +434,14 @@ void FlashSession::poll(Millis now) {
 void FlashSession::lineClosed(Millis now) {
     if (!running())
         return;
+    // Once the last processor acknowledged its flash the port is only being closed: a line lost
+    // then takes nothing from the update.
+    const bool lastTarget = target_ == kMainProcessor || !images_[kMainProcessor];
+    if (mode_ == Mode::Update && targetOk_ && lastTarget && phase_ == Phase::CloseBefore) {
+        port_.close();
+        endTarget(now);
+        return;
+    }
     port_.close();
     view_.status("Abort");
     // Not "No Reaction": the device did not stay silent, the line itself went away.

@@ -46,28 +46,40 @@ public:
 
     void range(Field f, long v, long lo, long hi, int zone = 0) {
         if (!found() && (v < lo || v > hi))
-            problem_ = FieldProblem{FieldProblem::OutOfRange, block_, f, zone, std::to_string(v),
-                                    std::to_string(lo), std::to_string(hi)};
+            problem_ = problem(FieldProblem::OutOfRange, f, zone, std::to_string(v),
+                               std::to_string(lo), std::to_string(hi));
     }
     void timer(Field f, const std::uint8_t* hms, int zone = 0) {
         const int h = hms[0], m = hms[1], s = hms[2];
         if (!found() && (h > kTimerPartMax || m > kTimerPartMax || s > kTimerPartMax))
-            problem_ = FieldProblem{FieldProblem::OutOfRange, block_, f, zone, timeText(h, m, s),
-                                    timeText(0, 0, 0), timeText(99, 99, 99)};
+            problem_ = problem(FieldProblem::OutOfRange, f, zone, timeText(h, m, s),
+                               timeText(0, 0, 0), timeText(99, 99, 99));
     }
     void timeOfDay(Field f, int h, int m, int s) {
         if (!found() && !encodeTime(h, m, s))
-            problem_ = FieldProblem{FieldProblem::NotATime, block_, f, 0, timeText(h, m, s)};
+            problem_ = problem(FieldProblem::NotATime, f, 0, timeText(h, m, s));
     }
     // Day, month, year % 100, year / 100.
     void date(Field f, const std::uint8_t* d) {
         const int year = d[3] * 100 + d[2];
         if (!found() && !isValidDate(year, d[1], d[0]))
-            problem_ = FieldProblem{FieldProblem::NotADate, block_, f, 0,
-                                    std::to_string(d[0]) + "." + std::to_string(d[1]) + "." +
-                                        std::to_string(year)};
+            problem_ = problem(FieldProblem::NotADate, f, 0,
+                               std::to_string(d[0]) + "." + std::to_string(d[1]) + "." +
+                                   std::to_string(year));
     }
     bool found() const { return problem_.has_value(); }
+    FieldProblem problem(FieldProblem::Kind kind, Field f, int zone, std::string value,
+                         std::string lowest = {}, std::string highest = {}) const {
+        FieldProblem p;
+        p.kind = kind;
+        p.block = block_;
+        p.field = f;
+        p.zone = zone;
+        p.value = std::move(value);
+        p.lowest = std::move(lowest);
+        p.highest = std::move(highest);
+        return p;
+    }
     std::optional<FieldProblem> result() && { return std::move(problem_); }
 
 private:

@@ -55,7 +55,7 @@ std::vector<ExportLap> exportLaps(const TTourData& tour) {
     return laps;
 }
 
-ExportClock::ExportClock(const TTourData& tour, const TimeZone& zone) {
+ExportClock::ExportClock(const TTourData& tour, const TimeZone& zone) : zone_(zone) {
     if (tour.RecStart != 0) {
         const DateParts p = decodeDateTime(tour.RecStart);
         base_ = encodeStamp(p.day, p.month, p.year, p.hour, p.minute, p.second);
@@ -66,7 +66,7 @@ ExportClock::ExportClock(const TTourData& tour, const TimeZone& zone) {
         dated_ = true;
     if (dated_) {
         const Stamp start = samples.empty() ? base_ : at(samples.front());
-        offset_ = zone.offsetAtLocal(std::int64_t(start) - 86400);
+        offset_ = zone_.offsetAtLocal(std::int64_t(start) - 86400);
     }
 }
 

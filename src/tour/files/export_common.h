@@ -36,12 +36,16 @@ public:
     Stamp at(const TTourSample& s) const;
     // Seconds since 1970-01-01 00:00:00 UTC (an undated tour is taken as ridden at UTC).
     std::int64_t utc(const TTourSample& s) const;
-    // Seconds the local clock is ahead of UTC during the tour (0 for an undated tour).
-    std::int64_t utcOffset() const { return offset_; }
+    // Seconds the local clock is ahead of UTC at a moment (seconds since 1970-01-01 UTC), by the
+    // zone's rules for that moment: after a clock change within the tour, the new offset.
+    std::int64_t utcOffsetAt(std::int64_t utcSeconds) const {
+        return dated_ ? zone_.offsetAtUtc(utcSeconds) : 0;
+    }
     // Whether the tour knows its date (a recording start or stamps).
     bool dated() const { return dated_; }
 
 private:
+    TimeZone zone_;
     Stamp base_ = 86400;
     bool dated_ = false;
     std::int64_t offset_ = 0;

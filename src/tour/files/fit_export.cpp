@@ -50,7 +50,10 @@ public:
     bool absolute(const TTourSample& s) const {
         return clock_.dated() && clock_.utc(s) - kFitEpochUnix >= 0x10000000;
     }
-    std::int64_t utcOffset() const { return clock_.utcOffset(); }
+    // The local clock time of a moment in FIT seconds, by the zone's offset at that moment.
+    std::int64_t local(std::int64_t fitSeconds) const {
+        return fitSeconds + clock_.utcOffsetAt(fitSeconds + kFitEpochUnix);
+    }
 
 private:
     ExportClock clock_;
@@ -261,9 +264,10 @@ std::string TourFit(const TTourData& tour, const TimeZone& zone) {
          {2, fit::kEnum, 0},   // manual
          {3, fit::kEnum, 26},  // activity
          {4, fit::kEnum, 1}};  // stop
-    // The local clock time at the end, for readers that show the ride in the rider's time.
+    // The local clock time at the message's own time, for readers that show the ride in the
+    // rider's time: a ride through the night the clocks change ends in the new offset.
     if (!samples.empty() && clock.absolute(samples.back()))
-        f.push_back({5, fit::kUint32, end + clock.utcOffset()});
+        f.push_back({5, fit::kUint32, clock.local(end)});
     w.message(kActivity, f);
     return w.finish();
 }
