@@ -13,21 +13,18 @@ namespace {
 
 using fit::Field;
 
-enum Message : std::uint16_t {
-    kFileId = 0,
-    kSession = 18,
-    kLap = 19,
-    kRecord = 20,
-    kEvent = 21,
-    kDeviceInfo = 23,
-    kActivity = 34,
-};
+using fit::kActivity;
+using fit::kDeviceInfo;
+using fit::kEvent;
+using fit::kFileId;
+using fit::kFitEpochUnix;
+using fit::kLap;
+using fit::kRecord;
+using fit::kSession;
+using fit::kTimestamp;
 
-constexpr std::uint8_t kTimestamp = 253;
 constexpr std::uint8_t kMessageIndex = 254;
 constexpr int kManufacturerDevelopment = 255;
-// Seconds from 1 January 1970 to the FIT epoch, 31 December 1989 00:00:00.
-constexpr long long kFitEpochUnix = 631065600;
 
 std::uint8_t fitSport(const TTourData& t) {
     switch (exportSport(t)) {

@@ -25,17 +25,14 @@
 namespace vd::tour {
 namespace {
 
-enum Message : std::uint16_t {
-    kFileId = 0,
-    kSession = 18,
-    kLap = 19,
-    kRecord = 20,
-    kEvent = 21,
-    kActivity = 34,
-};
-constexpr std::uint8_t kTimestamp = 253;
-// Seconds from 1 January 1970 to the FIT epoch, 31 December 1989 00:00:00 UTC.
-constexpr std::int64_t kFitEpochUnix = 631065600;
+using fit::kActivity;
+using fit::kEvent;
+using fit::kFileId;
+using fit::kFitEpochUnix;
+using fit::kLap;
+using fit::kRecord;
+using fit::kSession;
+using fit::kTimestamp;
 // FIT times below this count seconds since the device was switched on, not since the epoch.
 constexpr std::uint32_t kFitMinAbsolute = 0x10000000;
 

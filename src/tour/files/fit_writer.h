@@ -29,6 +29,21 @@ enum BaseType : std::uint8_t {
     kUint32 = 0x86,
 };
 
+// Global message numbers of the FIT profile that rides use.
+enum Message : std::uint16_t {
+    kFileId = 0,
+    kSession = 18,
+    kLap = 19,
+    kRecord = 20,
+    kEvent = 21,
+    kDeviceInfo = 23,
+    kActivity = 34,
+};
+// The field number every message uses for its time.
+constexpr std::uint8_t kTimestamp = 253;
+// Seconds from 1 January 1970 to the FIT epoch, 31 December 1989 00:00:00 UTC.
+constexpr std::int64_t kFitEpochUnix = 631065600;
+
 // One field of a message: its number in the global message, its type and its value (signed
 // values are stored in two's complement of the type's size).
 struct Field {
