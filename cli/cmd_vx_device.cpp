@@ -431,9 +431,14 @@ int cmdVxDevice(const Options& o) {
     // The file a transfer ends in must be writable before the device is asked for anything,
     // or the transfer would be lost at its end.
     if (op == Op::Import || op == Op::Download) {
-        const std::string target = op == Op::Import && optionValue(o, "-o").empty()
-                                       ? defaultArchive()
-                                       : optionValue(o, "-o");
+        const bool toDataFolder = op == Op::Import && optionValue(o, "-o").empty();
+        const std::string target = toDataFolder ? defaultArchive() : optionValue(o, "-o");
+        // The data folder is the program's own to make, as the import makes it; a folder the
+        // user named must be there.
+        if (toDataFolder) {
+            std::error_code ec;
+            fs::create_directories(fs::path(target).parent_path(), ec);
+        }
         if (const FileStatus st = checkWritable(target); !st.ok()) {
             const std::string why = fileFaultText(st) + "; nothing was fetched from the device";
             if (o.json) {

@@ -574,7 +574,7 @@ TEST_F(CliDevice, Tav4ProBootloaderReachingTheVectorSegmentIsRefusedBeforeSendin
                              " bytes long and reaches 0xFE00, the vector table's flash segment, "
                              "which the update erases after writing the bootloader (at most 512 "
                              "bytes); nothing was sent to the device\n");
-        EXPECT_NE(r.out.find("Fehler: Segment CODEn ist " + std::to_string(codeN) + " Byte lang"),
+        EXPECT_NE(r.out.find("Error: segment CODEn is " + std::to_string(codeN) + " bytes long"),
                   std::string::npos)
             << r.out;
         // The device saw nothing: a host that asks for the version next is its first command,
