@@ -174,7 +174,8 @@ void TAntForm::pairingStarted(const PairStart& p) {
     case PairStart::Searching:
         setPanel(0, text(txStickAnswers));
         setPanel(2, hex(p.result));
-        if (mode_ == kServiceMode)
+        // A channel opened again after the link came up must not read as pairing anew.
+        if (mode_ == kServiceMode && !linked_)
             setPanel(1, text(txPairing));
         if (linked_ || abort_)
             break;
