@@ -25,19 +25,7 @@ namespace fs = std::filesystem;
 using namespace vd::book;
 
 fs::path libraryFor(int rides) {
-    const char* base = std::getenv("VELODAT_BOOK_BENCH_DIR");
-    const fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-                         ("velodat-book-bench-" + std::to_string(rides));
-    if (!fs::exists(dir / "done")) {
-        fs::remove_all(dir);
-        test::LibraryPlan plan;
-        plan.rides = rides;
-        plan.firstYear = 2006;
-        plan.years = 20;
-        test::makeLibrary((dir / "lib").string(), plan);
-        std::ofstream(dir / "done") << rides;
-    }
-    return dir;
+    return test::benchLibrary(rides);
 }
 
 void removeIndex(const std::string& db) {

@@ -23,19 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vd::book;
 
-// The same generated library bench_book uses (VELODAT_BOOK_BENCH_DIR to choose the folder).
 fs::path libraryFor(int rides) {
-    const char* base = std::getenv("VELODAT_BOOK_BENCH_DIR");
-    const fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-                         ("velodat-book-bench-" + std::to_string(rides));
-    if (!fs::exists(dir / "done")) {
-        fs::remove_all(dir);
-        test::LibraryPlan plan;
-        plan.rides = rides;
-        test::makeLibrary((dir / "lib").string(), plan);
-        std::ofstream(dir / "done") << rides;
-    }
-    return dir;
+    return test::benchLibrary(rides);
 }
 
 // The first index of the library, as bench_book measures it, for the share the figures take.

@@ -1,5 +1,7 @@
 #include "library_gen.h"
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -270,6 +272,21 @@ std::vector<MadeRide> makeDiaryYear(const std::string& folder, int year) {
         made.push_back(m);
     }
     return made;
+}
+
+std::string benchLibrary(int rides) {
+    namespace fs = std::filesystem;
+    const char* base = std::getenv("VELODAT_BOOK_BENCH_DIR");
+    const fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) /
+                         ("velodat-book-bench-" + std::to_string(rides));
+    if (!fs::exists(dir / "done")) {
+        fs::remove_all(dir);
+        LibraryPlan plan;
+        plan.rides = rides;
+        makeLibrary((dir / "lib").string(), plan);
+        std::ofstream(dir / "done") << rides;
+    }
+    return dir.string();
 }
 
 } // namespace vd::book::test

@@ -45,4 +45,9 @@ std::string vxTextOf(const std::vector<unsigned char>& recording);
 // Bike2; a harder block every fourth week. Returns the rides as made.
 std::vector<MadeRide> makeDiaryYear(const std::string& folder, int year);
 
+// The benchmarks' library of the given number of rides (the default plan), made once below
+// $VELODAT_BOOK_BENCH_DIR (else the temporary folder) and kept for later runs; returns its
+// folder, which holds the rides in "lib".
+std::string benchLibrary(int rides);
+
 } // namespace vd::book::test
